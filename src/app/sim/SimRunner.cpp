@@ -1,0 +1,313 @@
+#include "app/sim/SimRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include "backend/headless/Headless.h"
+#include "content/Game.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+#include "engine/UI.h"
+#include "level/EventManager.h"
+
+namespace sim {
+
+namespace {
+
+const char* kUsage =
+    "Usage: icefloe-sim [options]\n"
+    "Runs Icefloe headless at a fixed frame time and prints a trace of what happens.\n"
+    "\n"
+    "  --scene N        scene to start in (0 the menu, 1-5 the levels; default 0)\n"
+    "  --seconds S      real seconds to run (default 10)\n"
+    "  --frame-time D   seconds per frame (default 1/60)\n"
+    "  --seed K         seed of the random source (default 1)\n"
+    "  --data-dir DIR   persistent data folder (default: a fresh temporary folder)\n"
+    "  --script FILE    input script, one command a line: <seconds> <command> [arguments]\n"
+    "  --trace-ui       also trace UI texts and shown/hidden objects\n"
+    "  --help           this text\n"
+    "\n"
+    "Script commands: tilt X Y Z | touch begin|move|end X Y [FINGER] | key space|escape |\n"
+    "  event NAME | click OBJECT | type OBJECT TEXT... | timescale V | quit\n"
+    "Trace lines: <frame> <real-seconds> <level-seconds> <kind> <detail>\n";
+
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+// Prints one trace line per happening.
+class TracePrinter final : public engine::TraceObserver {
+public:
+    TracePrinter(std::ostream& out, bool traceUi) : out_(out), traceUi_(traceUi) {}
+    void OnEvent(std::string_view name) override { Line("event", name); }
+    void OnSoundPlay(std::string_view name) override { Line("sound play", name); }
+    void OnSoundStop(std::string_view name) override { Line("sound stop", name); }
+    void OnLog(engine::LogLevel level, std::string_view text) override {
+        Line(std::string("log ") + engine::ToString(level), text);
+    }
+    void OnSceneLoaded(int index) override { Line("scene", std::to_string(index)); }
+    void OnText(std::string_view object, std::string_view text) override {
+        if (traceUi_) Line("text", std::string(object) + " " + std::string(text));
+    }
+    void OnActive(std::string_view object, bool active) override {
+        if (traceUi_) Line("active", std::string(object) + (active ? " 1" : " 0"));
+    }
+
+private:
+    void Line(std::string_view kind, std::string_view detail) {
+        if (!engine::Engine::HasCurrent()) return;
+        std::string clean(detail);
+        for (char& c : clean)
+            if (c == '\n' || c == '\r') c = ' ';
+        out_ << engine::Time::frameCount() << ' ' << std::fixed << std::setprecision(3)
+             << engine::Time::realtimeSinceStartup() << ' ' << engine::Time::timeSinceLevelLoad() << ' ' << kind << ' '
+             << clean << '\n';
+    }
+    std::ostream& out_;
+    bool traceUi_;
+};
+
+struct CommandSpec {
+    const char* name;
+    size_t minArgs;
+    size_t maxArgs;  // SIZE_MAX: the rest of the line
+};
+const CommandSpec kCommands[] = {
+    {"tilt", 3, 3},  {"touch", 3, 4},     {"key", 1, 1}, {"event", 1, 1},
+    {"click", 1, 1}, {"type", 1, SIZE_MAX}, {"timescale", 1, 1}, {"quit", 0, 0},
+};
+
+std::string CheckArgs(const Command& c) {
+    double d = 0;
+    long long n = 0;
+    if (c.name == "tilt") {
+        for (const auto& a : c.args)
+            if (!ParseDouble(a, d)) return "tilt needs three numbers";
+    } else if (c.name == "touch") {
+        if (c.args[0] != "begin" && c.args[0] != "move" && c.args[0] != "end") return "touch begin|move|end X Y [FINGER]";
+        if (!ParseDouble(c.args[1], d) || !ParseDouble(c.args[2], d)) return "touch needs pixel coordinates";
+        if (c.args.size() == 4 && (!ParseInt(c.args[3], n) || n < 0)) return "the finger is a whole number from 0";
+    } else if (c.name == "key") {
+        if (c.args[0] != "space" && c.args[0] != "escape") return "key space|escape";
+    } else if (c.name == "timescale") {
+        if (!ParseDouble(c.args[0], d) || d < 0) return "timescale needs a number of 0 or more";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::vector<Command>> ParseScript(const std::string& text, const std::string& fileName,
+                                                std::string& error) {
+    std::vector<Command> commands;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;) {
+            if (w[0] == '#') break;  // a comment runs to the end of the line
+            tokens.push_back(w);
+        }
+        if (tokens.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = fileName + ":" + std::to_string(number) + ": " + why + ": " + line;
+            return std::nullopt;
+        };
+        Command c;
+        c.line = number;
+        if (!ParseDouble(tokens[0], c.at) || c.at < 0) return fail("a line starts with its time in seconds");
+        if (tokens.size() < 2) return fail("a command is missing");
+        c.name = tokens[1];
+        c.args.assign(tokens.begin() + 2, tokens.end());
+        const CommandSpec* spec = nullptr;
+        for (const auto& s : kCommands)
+            if (c.name == s.name) spec = &s;
+        if (!spec) return fail("unknown command \"" + c.name + "\"");
+        if (c.args.size() < spec->minArgs || c.args.size() > spec->maxArgs)
+            return fail("wrong number of arguments for " + c.name);
+        if (std::string why = CheckArgs(c); !why.empty()) return fail(why);
+        if (c.name == "type") {
+            // The text is the rest of the line after the object's name, spaces kept.
+            const size_t objectAt = line.find(c.args[0], line.find("type") + 4);
+            std::string rest = objectAt == std::string::npos ? "" : line.substr(objectAt + c.args[0].size());
+            const size_t start = rest.find_first_not_of(" \t");
+            rest = start == std::string::npos ? "" : rest.substr(start);
+            while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+            c.args = {c.args[0], rest};
+        }
+        commands.push_back(std::move(c));
+    }
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const Command& a, const Command& b) { return a.at < b.at; });
+    return commands;
+}
+
+namespace {
+
+void Apply(const Command& c, headless::HeadlessGame& game) {
+    using engine::GameObject;
+    auto number = [](const std::string& s) { return static_cast<float>(std::strtod(s.c_str(), nullptr)); };
+    if (c.name == "tilt") {
+        game.input().SetAcceleration({number(c.args[0]), number(c.args[1]), number(c.args[2])});
+    } else if (c.name == "touch") {
+        const engine::Vector2 p{number(c.args[1]), number(c.args[2])};
+        const int finger = c.args.size() == 4 ? std::atoi(c.args[3].c_str()) : 0;
+        if (c.args[0] == "begin") game.input().TouchBegin(finger, p);
+        else if (c.args[0] == "move") game.input().TouchMove(finger, p);
+        else game.input().TouchEnd(finger, p);
+    } else if (c.name == "key") {
+        game.input().PressKey(c.args[0] == "space" ? engine::KeyCode::Space : engine::KeyCode::Escape);
+    } else if (c.name == "event") {
+        icefloe::EventManager::TriggerEvent(icefloe::EventName(c.args[0]));
+    } else if (c.name == "click") {
+        GameObject* o = GameObject::Find(c.args[0]);
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (button) button->Click();
+        else engine::Log::Warning("click: no active object \"" + c.args[0] + "\" with a button");
+    } else if (c.name == "type") {
+        GameObject* o = GameObject::Find(c.args[0]);
+        auto* field = o ? o->GetComponent<engine::InputField>() : nullptr;
+        if (field) {
+            field->SetText(c.args[1]);
+            field->EndEdit();
+        } else {
+            engine::Log::Warning("type: no active object \"" + c.args[0] + "\" with an input field");
+        }
+    } else if (c.name == "timescale") {
+        engine::Time::SetTimeScale(number(c.args[0]));
+    } else if (c.name == "quit") {
+        engine::Engine::Current().RequestQuit();
+    }
+}
+
+std::string PackagedAssets() {
+    return (std::filesystem::path(engine::files::ExecutableDir()) / ".." / "share" / "icefloe")
+        .lexically_normal()
+        .string();
+}
+
+}  // namespace
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+    std::vector<Command> commands;
+    if (!options.script.empty()) {
+        const auto text = engine::files::Read(options.script);
+        if (!text) {
+            err << "icefloe-sim: cannot read the script " << options.script << "\n";
+            return 2;
+        }
+        std::string error;
+        auto parsed = ParseScript(*text, options.script, error);
+        if (!parsed) {
+            err << "icefloe-sim: " << error << "\n";
+            return 2;
+        }
+        commands = std::move(*parsed);
+    }
+
+    std::string dataDir = options.dataDir;
+    std::string tempDir;
+    if (dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "icefloe-sim-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            err << "icefloe-sim: cannot create a temporary data folder\n";
+            return 1;
+        }
+        dataDir = tempDir = pattern;
+    }
+
+    TracePrinter printer(out, options.traceUi);
+    engine::trace::SetObserver(&printer);
+    int code = 0;
+    {
+        headless::HeadlessGame::Options gameOptions;
+        gameOptions.dataDir = dataDir;
+        gameOptions.assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
+        gameOptions.seed = options.seed;
+        gameOptions.logToStderr = false;
+        headless::HeadlessGame game(gameOptions);
+        content::RegisterGame();
+        if (!game.engine().scenes().Has(options.scene)) {
+            err << "icefloe-sim: there is no scene " << options.scene << "\n";
+            code = 2;
+        } else {
+            game.engine().LoadFirstScene(options.scene);
+            const auto frames = static_cast<long long>(std::llround(options.seconds / options.frameTime));
+            size_t next = 0;
+            for (long long frame = 0; frame < frames && !game.engine().quitRequested(); ++frame) {
+                const double now = static_cast<double>(frame) * options.frameTime;
+                while (next < commands.size() && commands[next].at <= now + 1e-9) Apply(commands[next++], game);
+                if (game.engine().quitRequested()) break;
+                game.engine().Frame(static_cast<float>(options.frameTime));
+            }
+            game.engine().Shutdown();
+        }
+    }
+    engine::trace::SetObserver(nullptr);
+    out.flush();
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
+    return code;
+}
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        double d = 0;
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage;
+            return 0;
+        } else if (arg == "--trace-ui") {
+            options.traceUi = true;
+        } else if (arg == "--scene" && value(v) && ParseInt(v, n)) {
+            options.scene = static_cast<int>(n);
+        } else if (arg == "--seconds" && value(v) && ParseDouble(v, d) && d >= 0) {
+            options.seconds = d;
+        } else if (arg == "--frame-time" && value(v) && ParseDouble(v, d) && d > 0 && d <= 1) {
+            options.frameTime = d;
+        } else if (arg == "--seed" && value(v) && ParseInt(v, n) && n >= 0) {
+            options.seed = static_cast<unsigned long long>(n);
+        } else if (arg == "--data-dir" && value(v)) {
+            options.dataDir = v;
+        } else if (arg == "--assets-dir" && value(v)) {
+            options.assetsDir = v;
+        } else if (arg == "--script" && value(v)) {
+            options.script = v;
+        } else {
+            err << "icefloe-sim: bad option " << arg << (v.empty() ? "" : " " + v) << "\n\n" << kUsage;
+            return 2;
+        }
+    }
+    return Run(options, out, err);
+}
+
+}  // namespace sim

@@ -1,0 +1,21 @@
+// The game's sounds and music, synthesised in code (no sound files are packaged).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "shell/AudioManager.h"
+
+namespace content {
+
+// The clip of that name, made on first use and kept for the rest of the run.
+std::shared_ptr<engine::AudioClip> Clip(const std::string& name);
+// Every sound record the registry needs, with its volume, pitch and loop.
+std::vector<icefloe::Sound> GameSounds();
+// The effects and music groups of the game's mixer (made on first use).
+engine::AudioMixerGroup& MasterGroup();
+engine::AudioMixerGroup& MusicGroup();
+
+}  // namespace content

@@ -1,0 +1,703 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/Animation.h"
+#include "engine/Audio.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/PhysicsSystem.h"
+#include "engine/Settings.h"
+#include "engine/Trace.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+// Waits resume once their time has come, allowing for the rounding of summed frame times.
+constexpr double kWaitTolerance = 1e-5;
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().children()) CollectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+ResetOnShutdown::ResetOnShutdown(std::function<void()> reset) { ResetHooks().push_back(std::move(reset)); }
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+    assert(g_current == nullptr && "one engine at a time");
+    g_current = this;
+    Log::SetStderr(config_.logToStderr);
+    if (!config_.dataDir.empty()) files::CreateDirectories(config_.dataDir);
+    settings_ = std::make_unique<SettingsStore>(
+        config_.dataDir.empty() ? std::string() : files::Join(config_.dataDir, "settings.json"));
+    settings_->Load();
+    if (!config_.platform.audio) {
+        ownedAudio_ = std::make_unique<SilentAudioDevice>();
+        config_.platform.audio = ownedAudio_.get();
+    }
+    audio_ = std::make_unique<AudioSystem>(config_.platform.audio);
+    physics_ = CreatePhysicsSystem();
+    screenWidth = config_.platform.screenWidth;
+    screenHeight = config_.platform.screenHeight;
+    active_ = std::make_unique<Scene>(-1, "Untitled");
+    active_->loaded_ = true;
+    persistent_ = std::make_unique<Scene>(-2, "DontDestroyOnLoad");
+    persistent_->loaded_ = true;
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    // Tear the scenes down as a scene change would, so that every component gets OnDisable and
+    // OnDestroy, then free what is left (suspended sequences included).
+    for (Scene* scene : {active_.get(), persistent_.get()}) {
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (!root->dead_) DestroyNow(*root);
+    }
+    for (auto& record : sequences_)
+        if (record.handle) record.handle.destroy();
+    sequences_.clear();
+    loads_.clear();
+    active_.reset();
+    persistent_.reset();
+    physics_.reset();
+    if (settings_) settings_->Save();
+    for (auto& reset : ResetHooks()) reset();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+Scene& Engine::CreationScene() { return building_ ? *building_ : *active_; }
+
+std::vector<GameObject*> Engine::LoadedObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(active_->objects_.size() + persistent_->objects_.size());
+    for (const Scene* scene : {active_.get(), persistent_.get()})
+        for (const auto& o : scene->objects_)
+            if (!o->dead_) out.push_back(o.get());
+    return out;
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void Engine::ComponentAdded(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy_) return;  // woken when the object is first shown
+    if (!o.scene_->loaded_) {
+        o.scene_->pendingAwake_.push_back(&o);
+        return;
+    }
+    if (buildDepth_ > 0) {
+        buildAwake_.push_back(&o);
+        return;
+    }
+    WakeComponent(c);
+}
+
+void Engine::Awaken(GameObject& o) {
+    // Index loop: Awake may add components to its own object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.awoken_ && !c.destroyQueued_ && o.activeInHierarchy_ && !o.dead_) WakeComponent(c);
+    }
+}
+
+void Engine::WakeComponent(Component& c) {
+    c.awoken_ = true;
+    c.slot_ = static_cast<int64_t>(components_.size());
+    components_.push_back(&c);
+    if (auto* animator = dynamic_cast<Animator*>(&c)) animators_.push_back(animator);
+    c.Awake();
+    if (c.enabled_ && c.gameObject().activeInHierarchy_ && !c.destroyQueued_ && !c.enableCalled_) CallEnable(c);
+}
+
+void Engine::CallEnable(Component& c) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void Engine::CallDisable(Component& c) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+}
+
+void Engine::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(startQueue_);
+        for (Component* c : queue) {
+            if (!c->startQueued_) continue;  // dequeued (destroyed) meanwhile
+            c->startQueued_ = false;
+            // Start waits until the component is enabled on an active object.
+            if (c->started_ || !c->enableCalled_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::ObjectActivated(GameObject& o) {
+    if (!o.scene_->loaded_) {
+        o.scene_->pendingAwake_.push_back(&o);
+        return;
+    }
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyQueued_ || !o.activeInHierarchy_) continue;
+        if (!c.awoken_) {
+            if (buildDepth_ > 0) {
+                buildAwake_.push_back(&o);
+                continue;
+            }
+            WakeComponent(c);
+        } else if (c.enabled_ && !c.enableCalled_) {
+            CallEnable(c);
+        }
+    }
+}
+
+void Engine::ObjectDeactivated(GameObject& o) {
+    StopSequencesOfObject(o);
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enableCalled_) CallDisable(c);
+    }
+}
+
+void Engine::ComponentEnabledChanged(Component& c) {
+    if (!c.awoken_) return;
+    if (c.enabled_ && c.gameObject().activeInHierarchy_ && !c.enableCalled_ && !c.destroyQueued_)
+        CallEnable(c);
+    else if (!c.enabled_ && c.enableCalled_)
+        CallDisable(c);
+}
+
+void Engine::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<GameObject*> queue;
+    queue.swap(buildAwake_);
+    for (GameObject* o : queue)
+        if (!o->dead_) Awaken(*o);
+}
+
+// --- destruction -----------------------------------------------------------------------------------
+
+void Engine::QueueDestroy(GameObject& o, float delay) {
+    if (tearingDown_) return;
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({time_.time + delay, Ref<GameObject>(&o)});
+        return;
+    }
+    if (o.destroyQueued_) return;
+    // The object and everything below it are no longer found from now on.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(o, subtree);
+    for (GameObject* member : subtree) member->destroyQueued_ = true;
+    destroyQueue_.push_back(&o);
+}
+
+void Engine::QueueDestroy(Component& c) {
+    if (tearingDown_ || c.destroyQueued_) return;
+    c.destroyQueued_ = true;
+    componentDestroyQueue_.push_back(&c);
+}
+
+void Engine::ProcessDestroyQueue() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (time_.time >= delayedDestroys_[i].at - kWaitTolerance) {
+            if (GameObject* o = delayedDestroys_[i].object.get()) QueueDestroy(*o, 0.0f);
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Destruction callbacks may destroy further objects: go on until nothing is left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> components;
+        components.swap(componentDestroyQueue_);
+        for (Component* c : components) DestroyComponentNow(*c);
+        std::vector<Ref<GameObject>> objects;
+        for (GameObject* o : destroyQueue_) objects.emplace_back(o);
+        destroyQueue_.clear();
+        for (auto& ref : objects)
+            if (GameObject* o = ref.get(); o && !o->dead_) DestroyNow(*o);
+    }
+}
+
+void Engine::DestroyNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* o : subtree) o->destroyQueued_ = true;
+    for (GameObject* o : subtree) {
+        StopSequencesOfObject(*o);
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            CancelInvokes(c);
+            if (c.enableCalled_) CallDisable(c);
+        }
+    }
+    for (GameObject* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_) c.OnDestroy();
+            // OnDestroy may have started something on the dying object.
+            StopSequencesOf(c);
+            CancelInvokes(c);
+            if (c.slot_ >= 0) {
+                components_[static_cast<size_t>(c.slot_)] = nullptr;
+                c.slot_ = -1;
+                compactComponents_ = true;
+            }
+            if (c.startQueued_) c.startQueued_ = false;
+            if (auto* animator = dynamic_cast<Animator*>(&c)) std::erase(animators_, animator);
+        }
+        o->dead_ = true;
+    }
+    std::erase_if(startQueue_, [](Component* c) { return c->gameObject().dead_; });
+    if (Transform* parent = root.transform_.parent_) {
+        std::erase(parent->children_, &root.transform_);
+        root.transform_.parent_ = nullptr;
+    }
+    Scene& scene = *root.scene_;
+    std::erase_if(scene.pendingAwake_, [](GameObject* o) { return o->dead_; });
+    std::erase_if(buildAwake_, [](GameObject* o) { return o->dead_; });
+    std::erase_if(scene.objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    GameObject& o = c.gameObject();
+    if (o.dead_) return;
+    StopSequencesOf(c);
+    CancelInvokes(c);
+    if (c.enableCalled_) CallDisable(c);
+    if (c.awoken_) c.OnDestroy();
+    StopSequencesOf(c);
+    CancelInvokes(c);
+    if (c.slot_ >= 0) {
+        components_[static_cast<size_t>(c.slot_)] = nullptr;
+        compactComponents_ = true;
+    }
+    if (c.startQueued_) {
+        c.startQueued_ = false;
+        std::erase(startQueue_, &c);
+    }
+    if (auto* animator = dynamic_cast<Animator*>(&c)) std::erase(animators_, animator);
+    std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Engine::Compact() {
+    if (!compactComponents_) return;
+    compactComponents_ = false;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<int64_t>(i);
+}
+
+void Engine::MakePersistent(GameObject& o) {
+    GameObject* root = &o;
+    while (root->transform_.parent_) root = &root->transform_.parent_->gameObject();
+    root->dontDestroyOnLoad_ = true;
+    MoveSubtree(*root, *persistent_);
+}
+
+void Engine::MoveSubtree(GameObject& root, Scene& to) {
+    if (root.scene_ == &to) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* member : subtree) {
+        Scene& from = *member->scene_;
+        auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
+                               [&](const std::unique_ptr<GameObject>& p) { return p.get() == member; });
+        if (it == from.objects_.end()) continue;
+        to.objects_.push_back(std::move(*it));
+        from.objects_.erase(it);
+        member->scene_ = &to;
+    }
+}
+
+// --- timed sequences and delayed calls -------------------------------------------------------------
+
+SequenceHandle Engine::StartSequence(Component& owner, Sequence sequence) {
+    Sequence::Handle handle = sequence.release();
+    if (!handle) return {};
+    const GameObject& object = owner.gameObject();
+    if (tearingDown_ || !object.activeInHierarchy_ || object.destroyQueued_ || owner.destroyQueued_) {
+        if (!tearingDown_)
+            Log::Warning("A sequence cannot start on the inactive object \"" + object.name() + "\"");
+        handle.destroy();
+        return {};
+    }
+    const uint64_t id = nextSequenceId_++;
+    sequences_.push_back({handle, &owner, &object, id});
+    Resume(sequences_.size() - 1);
+    return {id};
+}
+
+void Engine::Resume(size_t index) {
+    Sequence::Handle handle = sequences_[index].handle;
+    sequences_[index].running = true;
+    handle.resume();
+    // Resuming may have started further sequences (and moved the records).
+    SequenceRecord& record = sequences_[index];
+    record.running = false;
+    if (handle.done() || record.cancelled) {
+        handle.destroy();
+        record.handle = {};
+    }
+}
+
+void Engine::ResumeSequences() {
+    const size_t count = sequences_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!sequences_[i].handle || sequences_[i].cancelled) continue;
+        const detail::WaitState& wait = sequences_[i].handle.promise().wait;
+        if (wait.afterFrame >= time_.frameCount) continue;
+        bool ready = true;
+        switch (wait.kind) {
+            case detail::WaitKind::GameTime:
+                ready = time_.time >= wait.until - kWaitTolerance;
+                break;
+            case detail::WaitKind::Condition:
+                ready = !wait.condition || wait.condition();
+                break;
+            case detail::WaitKind::Frame:
+            case detail::WaitKind::None:
+                break;
+        }
+        if (ready && sequences_[i].handle && !sequences_[i].cancelled) Resume(i);
+    }
+    std::erase_if(sequences_, [](const SequenceRecord& r) { return !r.handle; });
+}
+
+void Engine::StopSequence(uint64_t id) {
+    for (auto& record : sequences_) {
+        if (record.id != id || !record.handle) continue;
+        if (record.running) {
+            record.cancelled = true;
+        } else {
+            record.handle.destroy();
+            record.handle = {};
+        }
+    }
+}
+
+void Engine::StopSequencesOf(const Component& owner) {
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        SequenceRecord& record = sequences_[i];
+        if (record.owner != &owner || !record.handle) continue;
+        if (record.running) {
+            record.cancelled = true;
+        } else {
+            Sequence::Handle h = record.handle;
+            record.handle = {};
+            h.destroy();
+        }
+    }
+}
+
+void Engine::StopSequencesOfObject(const GameObject& owner) {
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        SequenceRecord& record = sequences_[i];
+        if (record.ownerObject != &owner || !record.handle) continue;
+        if (record.running) {
+            record.cancelled = true;
+        } else {
+            Sequence::Handle h = record.handle;
+            record.handle = {};
+            h.destroy();
+        }
+    }
+}
+
+void Engine::Invoke(Component& owner, std::function<void()> call, float delay) {
+    if (tearingDown_) return;
+    delayedCalls_.push_back({time_.time + delay, &owner, std::move(call)});
+}
+
+void Engine::CancelInvokes(const Component& owner) {
+    for (auto& call : delayedCalls_)
+        if (call.owner == &owner) call.cancelled = true;
+}
+
+void Engine::RunDelayedCalls() {
+    const size_t count = delayedCalls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (delayedCalls_[i].cancelled || time_.time < delayedCalls_[i].at - kWaitTolerance) continue;
+        delayedCalls_[i].cancelled = true;
+        auto call = std::move(delayedCalls_[i].call);
+        call();
+    }
+    std::erase_if(delayedCalls_, [](const DelayedCall& c) { return c.cancelled; });
+}
+
+// --- the frame -------------------------------------------------------------------------------------
+
+void Engine::FixedStep() {
+    time_.inFixedUpdate = true;
+    const float frameDelta = time_.deltaTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->enableCalled_ && c->started_) c->FixedUpdate();
+    }
+    if (physics_) physics_->Step(time_.fixedDeltaTime);
+    time_.deltaTime = frameDelta;
+    time_.inFixedUpdate = false;
+}
+
+void Engine::SampleInput() {
+    InputState& in = input_;
+    for (size_t i = 0; i < in.touches.size();) {
+        const TouchPhase p = in.touches[i].phase;
+        if (p == TouchPhase::Ended || p == TouchPhase::Canceled) {
+            in.touches.erase(in.touches.begin() + static_cast<std::ptrdiff_t>(i));
+            in.endPending.erase(in.endPending.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        in.touches[i].deltaPosition = {};
+        in.touches[i].phase = in.endPending[i] ? TouchPhase::Ended : TouchPhase::Stationary;
+        in.endPending[i] = false;
+        ++i;
+    }
+    in.keyDown[0] = in.keyDown[1] = false;
+    inputEvents_.clear();
+    if (config_.platform.input) config_.platform.input->Poll(inputEvents_);
+    auto find = [&](int finger) -> int {
+        for (size_t i = 0; i < in.touches.size(); ++i)
+            if (in.touches[i].fingerId == finger && in.touches[i].phase != TouchPhase::Ended) return static_cast<int>(i);
+        return -1;
+    };
+    for (const InputEvent& e : inputEvents_) {
+        switch (e.kind) {
+            case InputEvent::Kind::TouchBegin: {
+                const int i = find(e.finger);
+                if (i >= 0) {
+                    in.touches[static_cast<size_t>(i)].position = e.position;
+                } else {
+                    in.touches.push_back({e.finger, e.position, {}, TouchPhase::Began});
+                    in.endPending.push_back(false);
+                }
+                break;
+            }
+            case InputEvent::Kind::TouchMove: {
+                const int i = find(e.finger);
+                if (i < 0) break;
+                Touch& t = in.touches[static_cast<size_t>(i)];
+                t.deltaPosition = t.deltaPosition + (e.position - t.position);
+                t.position = e.position;
+                if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
+                break;
+            }
+            case InputEvent::Kind::TouchEnd: {
+                const int i = find(e.finger);
+                if (i < 0) break;
+                Touch& t = in.touches[static_cast<size_t>(i)];
+                t.position = e.position;
+                if (t.phase == TouchPhase::Began)
+                    in.endPending[static_cast<size_t>(i)] = true;
+                else
+                    t.phase = TouchPhase::Ended;
+                break;
+            }
+            case InputEvent::Kind::KeyDown: {
+                const int k = static_cast<int>(e.key);
+                in.keyDown[k] = true;
+                in.keyHeld[k] = true;
+                break;
+            }
+            case InputEvent::Kind::KeyUp:
+                in.keyHeld[static_cast<int>(e.key)] = false;
+                break;
+            case InputEvent::Kind::Acceleration:
+                in.acceleration = e.acceleration;
+                break;
+        }
+    }
+}
+
+void Engine::AdvanceAnimators() {
+    const size_t count = animators_.size();
+    for (size_t i = 0; i < count && i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (a->enableCalled_) a->Advance(time_.deltaTime);
+    }
+}
+
+void Engine::Frame(float realDeltaSeconds) {
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = realDeltaSeconds;
+    t.realTime += realDeltaSeconds;
+    t.deltaTime = std::min(realDeltaSeconds, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    RunStarts();
+    int steps = 0;
+    while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            t.fixedTime = t.time;  // too far behind: drop the debt rather than spiral
+            break;
+        }
+        FixedStep();
+        t.fixedTime += t.fixedDeltaTime;
+        ++steps;
+        RunStarts();
+    }
+
+    SampleInput();
+
+    RunStarts();
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->enableCalled_ && c->started_) c->Update();
+    }
+
+    ResumeSequences();
+    RunDelayedCalls();
+    AdvanceAnimators();
+
+    const size_t lateCount = components_.size();
+    for (size_t i = 0; i < lateCount; ++i) {
+        Component* c = components_[i];
+        if (c && c->enableCalled_ && c->started_) c->LateUpdate();
+    }
+    audio_->Update(realDeltaSeconds);
+    if (config_.platform.renderer) config_.platform.renderer->DrawFrame(*this);
+
+    ProcessDestroyQueue();
+    Compact();
+    AdvanceLoads();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (Component* c : std::vector<Component*>(components_))
+        if (c) c->OnApplicationQuit();
+    settings_->Save();
+}
+
+// --- scenes ----------------------------------------------------------------------------------------
+
+void Engine::RequestLoad(int index) {
+    if (!sceneManager_.Has(index)) {
+        Log::Error("Scene " + std::to_string(index) + " cannot be loaded: no such scene");
+        return;
+    }
+    // A second request in the same frame replaces the first.
+    std::erase_if(loads_, [](const PendingLoad& l) { return !l.operation; });
+    PendingLoad load;
+    load.index = index;
+    loads_.push_back(std::move(load));
+}
+
+std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(int index) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!sceneManager_.Has(index)) {
+        Log::Error("Scene " + std::to_string(index) + " cannot be loaded: no such scene");
+        return op;
+    }
+    PendingLoad load;
+    load.index = index;
+    load.operation = op;
+    loads_.push_back(std::move(load));
+    return op;
+}
+
+void Engine::LoadFirstScene(int index) {
+    RequestLoad(index);
+    AdvanceLoads();
+}
+
+std::unique_ptr<Scene> Engine::BuildScene(int index, SceneBuild& build) {
+    auto scene = std::make_unique<Scene>(index, sceneManager_.NameOf(index));
+    build = sceneManager_.builders_.at(index).builder(*scene);
+    return scene;
+}
+
+void Engine::AdvanceLoads() {
+    if (loads_.empty()) return;
+    std::vector<PendingLoad> loads;
+    loads.swap(loads_);
+    std::vector<PendingLoad> keep;
+    for (PendingLoad& load : loads) {
+        if (!load.scene) load.scene = BuildScene(load.index, load.build);
+        if (!load.built) {
+            building_ = load.scene.get();
+            if (!load.operation) {
+                while (load.build.Step()) {
+                }
+                load.built = true;
+            } else {
+                load.built = !load.build.Step();
+                load.operation->progress_ =
+                    load.built ? 0.9f : std::clamp(load.build.progress(), 0.0f, 1.0f) * 0.9f;
+            }
+            building_ = nullptr;
+            if (load.operation) {
+                keep.push_back(std::move(load));  // activated in a later frame
+                continue;
+            }
+        }
+        if (load.operation && !load.operation->allowSceneActivation) {
+            keep.push_back(std::move(load));
+            continue;
+        }
+        Activate(load);
+    }
+    for (auto& l : keep) loads_.push_back(std::move(l));
+}
+
+void Engine::Activate(PendingLoad& load) {
+    std::unique_ptr<Scene> old = std::move(active_);
+    for (GameObject* root : old->GetRootGameObjects())
+        if (!root->dead_) DestroyNow(*root);
+    old.reset();
+    Compact();
+
+    active_ = std::move(load.scene);
+    active_->loaded_ = true;
+    time_.levelStart = time_.time;
+    std::vector<GameObject*> pending;
+    pending.swap(active_->pendingAwake_);
+    std::vector<Ref<GameObject>> refs(pending.begin(), pending.end());
+    for (auto& ref : refs)
+        if (GameObject* o = ref.get(); o && !o->dead_) Awaken(*o);
+
+    if (auto* observer = trace::observer()) observer->OnSceneLoaded(active_->buildIndex());
+    // A callback removed by an earlier one is not called.
+    auto callbacks = sceneManager_.loadedCallbacks_;
+    for (auto& [id, callback] : callbacks) {
+        const auto& live = sceneManager_.loadedCallbacks_;
+        if (std::any_of(live.begin(), live.end(), [&](const auto& entry) { return entry.first == id; }))
+            callback(*active_);
+    }
+    if (load.operation) {
+        load.operation->progress_ = 1.0f;
+        load.operation->done_ = true;
+    }
+    settings_->Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+// The engine: owns the scenes, time, timed sequences, input, audio, settings and templates, and runs
+// the frame:
+//   1. physics steps of 0.02 s of game time, as many as the scaled frame time owes (at most 8), each
+//      running FixedUpdate of every enabled component and then the physics world;
+//   2. input is sampled;
+//   3. Update of every enabled component on an active object;
+//   4. timed sequences resume (those whose wait is over), then delayed calls; animators advance;
+//   5. LateUpdate, then the frame is drawn;
+//   6. objects destroyed during the frame are removed, and a requested scene load happens.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+
+class AudioDevice;
+class AudioSystem;
+class Component;
+class GameObject;
+class PhysicsSystem;
+class SettingsStore;
+class Animator;
+
+struct EngineConfig {
+    // The persistent data folder (settings store, score database); created if missing.
+    std::string dataDir;
+    // The packaged assets folder.
+    std::string assetsDir;
+    uint64_t seed = 0;
+    Platform platform;
+    bool logToStderr = true;
+};
+
+// Class-wide state of the game that the engine's shutdown resets, so that every run starts clean:
+//   static engine::ResetOnShutdown resetFading{[] { Initiate::areWeFading = false; }};
+struct ResetOnShutdown {
+    explicit ResetOnShutdown(std::function<void()> reset);
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame that took `realDeltaSeconds` of real time.
+    void Frame(float realDeltaSeconds);
+    // Calls OnApplicationQuit on every component and saves the settings store.
+    void Shutdown();
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+    SceneManager& scenes() { return sceneManager_; }
+    PrefabRegistry& prefabs() { return prefabs_; }
+    SettingsStore& settings() { return *settings_; }
+    AudioSystem& audio() { return *audio_; }
+    PhysicsSystem* physics() { return physics_.get(); }
+    const Platform& platform() const { return config_.platform; }
+    const EngineConfig& config() const { return config_; }
+
+    // Loads scene `index` right now (outside a frame): what a game does at start-up.
+    void LoadFirstScene(int index);
+
+    // --- used by the engine's own types ---
+    Scene& activeScene() { return *active_; }
+    Scene* persistentScene() { return persistent_.get(); }
+    Scene& CreationScene();
+    std::vector<GameObject*> LoadedObjects() const;
+    void ComponentAdded(Component& c);
+    void ObjectActivated(GameObject& o);
+    void ObjectDeactivated(GameObject& o);
+    void ComponentEnabledChanged(Component& c);
+    void QueueDestroy(GameObject& o, float delay);
+    void QueueDestroy(Component& c);
+    void MakePersistent(GameObject& o);
+    void MoveSubtree(GameObject& root, Scene& to);
+    SequenceHandle StartSequence(Component& owner, Sequence sequence);
+    void StopSequence(uint64_t id);
+    void StopSequencesOf(const Component& owner);
+    void StopSequencesOfObject(const GameObject& owner);
+    void Invoke(Component& owner, std::function<void()> call, float delay);
+    void CancelInvokes(const Component& owner);
+    void RequestLoad(int index);
+    std::shared_ptr<AsyncOperation> RequestLoadAsync(int index);
+    // Deferred waking while templates are instantiated or scenes built.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    struct TimeState {
+        double time = 0;          // game time
+        double realTime = 0;      // real time since start
+        double levelStart = 0;    // game time when the scene was loaded
+        double fixedTime = 0;     // game time the physics has reached
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float timeScale = 1;
+        float fixedDeltaTime = 0.02f;
+        float maximumDeltaTime = 1.0f / 3.0f;
+        int64_t frameCount = 0;
+        bool inFixedUpdate = false;
+    };
+    TimeState& time() { return time_; }
+
+    struct InputState {
+        Vector3 acceleration{0, 0, -1};
+        std::vector<Touch> touches;
+        std::vector<bool> endPending;  // began and ended in the same frame: ends in the next one
+        bool keyDown[2] = {false, false};
+        bool keyHeld[2] = {false, false};
+    };
+    const InputState& input() const { return input_; }
+
+    std::mt19937_64& random() { return random_; }
+
+    int targetFrameRate = -1;
+    int qualityLevel = 2;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    int orientation = 1;
+    int sleepTimeout = -2;
+    std::vector<std::string> openedUrls;
+
+private:
+    struct SequenceRecord {
+        Sequence::Handle handle;
+        Component* owner;
+        const GameObject* ownerObject;
+        uint64_t id;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct DelayedCall {
+        double at;
+        Component* owner;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        double at;
+        Ref<GameObject> object;
+    };
+    struct PendingLoad {
+        int index = -1;
+        std::shared_ptr<AsyncOperation> operation;
+        std::unique_ptr<Scene> scene;
+        SceneBuild build;
+        bool built = false;
+    };
+
+    void Awaken(GameObject& o);
+    void WakeComponent(Component& c);
+    void RunStarts();
+    void CallEnable(Component& c);
+    void CallDisable(Component& c);
+    void FixedStep();
+    void SampleInput();
+    void ResumeSequences();
+    void Resume(size_t index);
+    void RunDelayedCalls();
+    void AdvanceAnimators();
+    void ProcessDestroyQueue();
+    void DestroyNow(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    void Compact();
+    void AdvanceLoads();
+    void Activate(PendingLoad& load);
+    std::unique_ptr<Scene> BuildScene(int index, SceneBuild& build);
+
+    EngineConfig config_;
+    SceneManager sceneManager_;
+    PrefabRegistry prefabs_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<AudioDevice> ownedAudio_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* building_ = nullptr;
+    int buildDepth_ = 0;
+    std::vector<GameObject*> buildAwake_;
+
+    std::vector<Component*> components_;  // woken, in waking order; null where destroyed
+    std::vector<Component*> startQueue_;
+    std::vector<SequenceRecord> sequences_;
+    uint64_t nextSequenceId_ = 1;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<PendingLoad> loads_;
+    bool compactComponents_ = false;
+    std::vector<Animator*> animators_;
+    bool tearingDown_ = false;
+
+    TimeState time_;
+    InputState input_;
+    std::vector<InputEvent> inputEvents_;
+    std::mt19937_64 random_;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    int logSink_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Device input: the accelerometer, touches with phase and position, and the back and space keys.
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;  // pixels, origin bottom-left
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode { Space, Escape };
+
+class Input {
+public:
+    // The raw accelerometer reading in units of standard gravity (flat, screen up: (0, 0, -1)).
+    static Vector3 acceleration();
+    // Touches on the screen this frame, in the order they began; an ended touch stays one frame.
+    static int touchCount();
+    static Touch GetTouch(int index);
+    // True on the frame in which the key went down.
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+};
+
+// What a platform hands the engine when input is sampled, in the order it happened.
+struct InputEvent {
+    enum class Kind { TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp, Acceleration };
+    Kind kind = Kind::TouchBegin;
+    int finger = 0;
+    Vector2 position;  // touches
+    KeyCode key = KeyCode::Space;
+    Vector3 acceleration;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Appends everything that happened since the last call.
+    virtual void Poll(std::vector<InputEvent>& out) = 0;
+};
+
+}  // namespace engine

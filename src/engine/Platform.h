@@ -1,0 +1,36 @@
+// The seams a backend fills: input, sound, drawing and the system around the game.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class InputSource;
+class AudioDevice;
+class Engine;
+
+// Draws a frame of the loaded scenes (the desktop's OpenGL renderer; nothing headless).
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void DrawFrame(Engine& engine) = 0;
+};
+
+// The system around the game.
+class SystemShell {
+public:
+    virtual ~SystemShell() = default;
+    // Opens the address in the system browser; false if that failed.
+    virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+struct Platform {
+    InputSource* input = nullptr;
+    AudioDevice* audio = nullptr;
+    Renderer* renderer = nullptr;
+    SystemShell* shell = nullptr;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/Rendering.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+    for (GameObject* o : AllObjects()) {
+        if (!o->activeInHierarchy() || o->destroyQueued() || !o->CompareTag("MainCamera")) continue;
+        if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+    if (subMesh < 0) return;
+    if (static_cast<size_t>(subMesh) >= subMeshes_.size()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
+    subMeshes_[static_cast<size_t>(subMesh)] = std::move(triangles);
+    MarkChanged();
+}
+
+const std::vector<int>& Mesh::triangles(int subMesh) const {
+    static const std::vector<int> none;
+    return subMesh >= 0 && static_cast<size_t>(subMesh) < subMeshes_.size() ? subMeshes_[static_cast<size_t>(subMesh)]
+                                                                             : none;
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3{});
+    for (const auto& tris : subMeshes_) {
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const auto a = static_cast<size_t>(tris[i]), b = static_cast<size_t>(tris[i + 1]),
+                       c = static_cast<size_t>(tris[i + 2]);
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+            // Clockwise triangles seen from the front, as the renderer draws them.
+            const Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+            normals[a] += n;
+            normals[b] += n;
+            normals[c] += n;
+        }
+    }
+    for (auto& n : normals) n = n.normalized();
+    MarkChanged();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds_ = Bounds{};
+        return;
+    }
+    Bounds b(vertices.front(), {});
+    for (const auto& v : vertices) b.Encapsulate(v);
+    bounds_ = b;
+}
+
+Mesh& MeshFilter::mesh() {
+    if (!owns_) {
+        sharedMesh = sharedMesh ? std::make_shared<Mesh>(*sharedMesh) : std::make_shared<Mesh>();
+        owns_ = true;
+    }
+    return *sharedMesh;
+}
+
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> own) {
+    sharedMesh = std::move(own);
+    owns_ = true;
+}
+
+const std::vector<QualityPreset>& QualitySettings::presets() {
+    static const std::vector<QualityPreset> list = {
+        {"Very Low", 0, 0.5f, false}, {"Low", 0, 0.75f, false}, {"Medium", 2, 1.0f, true},
+        {"High", 4, 1.0f, true},      {"Ultra", 8, 1.0f, true},
+    };
+    return list;
+}
+
+int QualitySettings::GetQualityLevel() { return Engine::Current().qualityLevel; }
+
+void QualitySettings::SetQualityLevel(int level, bool) {
+    Engine::Current().qualityLevel = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
+}
+
+void QualitySettings::IncreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() + 1, apply); }
+void QualitySettings::DecreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() - 1, apply); }
+const QualityPreset& QualitySettings::current() { return presets()[static_cast<size_t>(GetQualityLevel())]; }
+
+int Screen::width() { return Engine::Current().screenWidth; }
+int Screen::height() { return Engine::Current().screenHeight; }
+void Screen::SetSize(int w, int h) {
+    Engine::Current().screenWidth = std::max(1, w);
+    Engine::Current().screenHeight = std::max(1, h);
+}
+ScreenOrientation Screen::orientation() { return static_cast<ScreenOrientation>(Engine::Current().orientation); }
+void Screen::SetOrientation(ScreenOrientation o) { Engine::Current().orientation = static_cast<int>(o); }
+int Screen::sleepTimeout() { return Engine::Current().sleepTimeout; }
+void Screen::SetSleepTimeout(int timeout) { Engine::Current().sleepTimeout = timeout; }
+
+}  // namespace engine

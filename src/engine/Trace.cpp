@@ -1,0 +1,5 @@
+#include "engine/Trace.h"
+
+namespace engine::trace {
+TraceObserver* g_observer = nullptr;
+}

@@ -1,0 +1,252 @@
+#include "engine/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Rendering.h"
+#include "engine/Scene.h"
+#include "engine/Trace.h"
+
+namespace engine {
+
+namespace {
+float CanvasScale() { return static_cast<float>(Screen::height()) / CanvasReferenceHeight; }
+
+Rect WholeCanvas() {
+    const float scale = CanvasScale();
+    return {0, 0, static_cast<float>(Screen::width()) / scale, CanvasReferenceHeight};
+}
+
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes UTF-8, replacing every invalid sequence with U+FFFD, and keeps at most `limit` code points
+// (0: all of them).
+std::string CleanUtf8(const std::string& in, size_t limit, size_t* count = nullptr) {
+    std::string out;
+    out.reserve(in.size());
+    size_t n = 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    const size_t len = in.size();
+    for (size_t i = 0; i < len && (limit == 0 || n < limit); ++n) {
+        uint32_t cp = 0xFFFD;
+        size_t used = 1;
+        const unsigned char c = s[i];
+        auto cont = [&](size_t k) { return i + k < len && (s[i + k] & 0xC0) == 0x80; };
+        if (c < 0x80) {
+            cp = c;
+        } else if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+            cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            used = 2;
+        } else if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+            const uint32_t v = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
+                cp = v;
+                used = 3;
+            }
+        } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            const uint32_t v = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
+                               (s[i + 3] & 0x3Fu);
+            if (v >= 0x10000 && v <= 0x10FFFF) {
+                cp = v;
+                used = 4;
+            }
+        }
+        AppendUtf8(out, cp);
+        i += used;
+    }
+    if (count) *count = n;
+    return out;
+}
+}  // namespace
+
+// --- placement -------------------------------------------------------------------------------------
+
+Rect RectTransform::CanvasRect() const {
+    Rect parentRect = WholeCanvas();
+    if (!GetComponent<Canvas>()) {
+        if (const Transform* parent = transform().parent())
+            if (const auto* parentRt = parent->gameObject().GetComponent<RectTransform>())
+                parentRect = parentRt->CanvasRect();
+    }
+    const Vector2 ref{parentRect.x + parentRect.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+                      parentRect.y + parentRect.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    const Vector2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                       parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {ref.x + anchoredPosition.x - size.x * pivot.x, ref.y + anchoredPosition.y - size.y * pivot.y, size.x,
+            size.y};
+}
+
+Rect RectTransform::ScreenRect() const {
+    const Rect r = CanvasRect();
+    const float scale = CanvasScale();
+    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+float Graphic::EffectiveAlpha() const {
+    float alpha = color.a;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (const auto* group = t->gameObject().GetComponent<CanvasGroup>()) alpha *= group->alpha;
+    return alpha;
+}
+
+void Canvas::SetWorldCamera(Camera* camera) { worldCamera = camera; }
+
+void Text::SetText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded()) o->OnText(gameObject().name(), text_);
+}
+
+void Text3D::SetText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded()) o->OnText(gameObject().name(), text_);
+}
+
+// --- controls --------------------------------------------------------------------------------------
+
+bool Selectable::IsInteractable() const {
+    if (!interactable_ || !isActiveAndEnabled()) return false;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (const auto* group = t->gameObject().GetComponent<CanvasGroup>())
+            if (!group->interactable) return false;
+    return true;
+}
+
+void Button::Click() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+float Slider::Clamp(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (std::isnan(v)) v = lo;
+    v = std::clamp(v, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::SetValue(float v) {
+    v = Clamp(v);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.Invoke(value_);
+}
+
+void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    onValueChanged.Invoke(isOn_);
+}
+
+void InputField::Apply(const std::string& value) {
+    size_t count = 0;
+    text_ = CleanUtf8(value, characterLimit > 0 ? static_cast<size_t>(characterLimit) : 0, &count);
+    if (Text* display = textComponent.get())
+        display->SetText(contentType == ContentType::Password ? std::string(count, '*') : text_);
+}
+
+void InputField::SetText(const std::string& value) {
+    const std::string before = text_;
+    Apply(value);
+    if (text_ != before) onValueChanged.Invoke(text_);
+}
+
+void InputField::SetTextWithoutNotify(const std::string& value) { Apply(value); }
+
+void InputField::EndEdit() {
+    isFocused = false;
+    onEndEdit.Invoke(text_);
+}
+
+void ScrollView::OnBeginDrag(Vector2) {}
+void ScrollView::OnDrag(Vector2 screenDelta) { Scroll((vertical ? screenDelta.y : screenDelta.x) / 1000.0f); }
+void ScrollView::OnEndDrag(Vector2) {}
+
+void ScrollView::Scroll(float delta) {
+    if (vertical) normalizedPosition.y = std::clamp(normalizedPosition.y + delta, 0.0f, 1.0f);
+    if (horizontal) normalizedPosition.x = std::clamp(normalizedPosition.x + delta, 0.0f, 1.0f);
+}
+
+void LayoutGroup::LateUpdate() { Arrange(); }
+
+void LayoutGroup::Arrange() {
+    float offset = padding;
+    for (Transform* child : transform().children()) {
+        GameObject& o = child->gameObject();
+        if (!o.activeSelf()) continue;
+        auto* rt = o.GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (verticalLayout) {
+            rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+            rt->pivot = {0.5f, 1.0f};
+            rt->anchoredPosition = {0, -offset};
+            offset += rt->sizeDelta.y + spacing;
+        } else {
+            rt->anchorMin = rt->anchorMax = {0.0f, 0.5f};
+            rt->pivot = {0.0f, 0.5f};
+            rt->anchoredPosition = {offset, 0};
+            offset += rt->sizeDelta.x + spacing;
+        }
+    }
+}
+
+void Joystick::Update() {
+    const auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->ScreenRect();
+    const Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
+    const int count = Input::touchCount();
+    if (finger_ < 0) {
+        for (int i = 0; i < count; ++i) {
+            const Touch t = Input::GetTouch(i);
+            if (t.phase == TouchPhase::Began && r.Contains(t.position)) {
+                finger_ = t.fingerId;
+                break;
+            }
+        }
+    }
+    if (finger_ < 0) return;
+    for (int i = 0; i < count; ++i) {
+        const Touch t = Input::GetTouch(i);
+        if (t.fingerId != finger_) continue;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) break;
+        Vector2 v = (t.position - centre) / radius;
+        const float m = v.magnitude();
+        input_ = m > 1.0f ? v / m : v;
+        return;
+    }
+    finger_ = -1;
+    input_ = {};
+}
+
+void Joystick::OnDisable() {
+    finger_ = -1;
+    input_ = {};
+}
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+// User-interface widget models. The desktop backend draws them; headless runs click and type into them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Camera;
+
+// A list of handlers called in order; the handlers of widgets (click, value changed, end edit).
+template <class... Args>
+class Action {
+public:
+    using Handler = std::function<void(Args...)>;
+    void AddListener(Handler h) { handlers_.push_back(std::move(h)); }
+    void RemoveAllListeners() { handlers_.clear(); }
+    size_t listenerCount() const { return handlers_.size(); }
+    void Invoke(Args... args) const {
+        // A handler may add handlers; those run from the next call on.
+        const auto snapshot = handlers_;
+        for (const auto& h : snapshot) h(args...);
+    }
+
+private:
+    std::vector<Handler> handlers_;
+};
+
+// Placement of a widget inside its parent widget (or the canvas), in canvas units. The canvas is
+// 1080 units high and as wide as the screen's aspect ratio makes it.
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+
+    // The rectangle in canvas units, origin bottom-left.
+    Rect CanvasRect() const;
+    // The rectangle in screen pixels, origin bottom-left.
+    Rect ScreenRect() const;
+
+    // Helpers for builders.
+    RectTransform& Anchor(Vector2 min, Vector2 max) {
+        anchorMin = min;
+        anchorMax = max;
+        return *this;
+    }
+    RectTransform& At(Vector2 position, Vector2 size) {
+        anchoredPosition = position;
+        sizeDelta = size;
+        return *this;
+    }
+    RectTransform& Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+        return *this;
+    }
+};
+
+// Canvas height in canvas units; the scale to pixels is screen height / this.
+inline constexpr float CanvasReferenceHeight = 1080.0f;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Component {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera;
+    int sortingOrder = 0;
+    void SetWorldCamera(Camera* camera);
+};
+
+// Multiplies the opacity of everything below it.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+// Base of widgets with a colour.
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+    void SetColor(const Color& c) { color = c; }
+    // The product of the CanvasGroup alphas above this widget.
+    float EffectiveAlpha() const;
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+class Text : public Graphic {
+public:
+    const std::string& text() const { return text_; }
+    // Traced (with --trace-ui) when the value changes.
+    void SetText(std::string value);
+    float fontSize = 36.0f;
+    TextAlignment alignment = TextAlignment::Center;
+    bool bold = false;
+
+private:
+    std::string text_;
+};
+
+class Image : public Graphic {
+public:
+    // Name of the picture the image shows (drawn by the backend); empty: a plain coloured panel.
+    std::string sprite;
+    bool preserveAspect = false;
+};
+
+// Base of widgets the player can use.
+class Selectable : public Component {
+public:
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool value) { interactable_ = value; }
+    // Interactable, on an active object, and no CanvasGroup above it forbids it.
+    bool IsInteractable() const;
+
+private:
+    bool interactable_ = true;
+};
+
+class Button : public Selectable {
+public:
+    Action<> onClick;
+    // Fires the click handlers as a tap would; nothing if the button cannot be used.
+    void Click();
+};
+
+class Slider : public Selectable {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool wholeNumbers = false;
+    Action<float> onValueChanged;
+    float value() const { return value_; }
+    // Clamps to the range and calls the handlers if the value changed.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    float normalizedValue() const;
+
+private:
+    float Clamp(float v) const;
+    float value_ = 0.0f;
+};
+
+class Toggle : public Selectable {
+public:
+    Action<bool> onValueChanged;
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+private:
+    bool isOn_ = false;
+};
+
+enum class ContentType { Standard, EmailAddress, Password };
+
+class InputField : public Selectable {
+public:
+    // The text display inside the field (what the player sees).
+    Ref<Text> textComponent;
+    Ref<Text> placeholder;
+    // Most characters (Unicode code points) the field holds; 0 for no limit. Longer input is cut.
+    int characterLimit = 0;
+    ContentType contentType = ContentType::Standard;
+    Action<const std::string&> onValueChanged;
+    Action<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    // Sets the field's text (cut at the limit, invalid UTF-8 replaced), updates the display and calls
+    // the value-changed handlers.
+    void SetText(const std::string& value);
+    void SetTextWithoutNotify(const std::string& value);
+    // The player has finished editing (the field lost focus).
+    void EndEdit();
+    bool isFocused = false;
+
+private:
+    void Apply(const std::string& value);
+    std::string text_;
+};
+
+// A scrolling container; `content` is the object that moves.
+class ScrollView : public Component {
+public:
+    Ref<GameObject> content;
+    bool horizontal = false;
+    bool vertical = true;
+    // 0 (bottom or left) to 1 (top or right).
+    Vector2 normalizedPosition{0, 1};
+    virtual void OnBeginDrag(Vector2 /*screenPosition*/);
+    virtual void OnDrag(Vector2 screenDelta);
+    virtual void OnEndDrag(Vector2 /*screenPosition*/);
+    void Scroll(float delta);
+};
+
+// Places the children of its object below each other (or side by side), in child order.
+class LayoutGroup : public Component {
+public:
+    bool verticalLayout = true;
+    float spacing = 10.0f;
+    float padding = 10.0f;
+    void LateUpdate() override;
+    void Arrange();
+};
+
+// Text placed in the 3D world.
+class Text3D : public Component {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string value);
+    Color color = Color::white();
+    float characterSize = 1.0f;
+
+private:
+    std::string text_;
+};
+
+// An on-screen joystick: a touch that begins inside its rectangle drags the stick; its input vector
+// has a length of at most 1 and is (0, 0) while it is not touched.
+class Joystick : public Component {
+public:
+    float Horizontal() const { return input_.x; }
+    float Vertical() const { return input_.y; }
+    Vector2 Direction() const { return input_; }
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    int finger_ = -1;
+    Vector2 input_;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "hud/TimerNotification.h"
+
+#include "level/EventManager.h"
+#include "level/Timer.h"
+
+namespace icefloe {
+
+void TimerNotification::Awake() {
+    if (engine::GameObject* panel = TimerPanel.get()) TimerNoti = panel->GetComponent<engine::Animator>();
+}
+
+void TimerNotification::OnEnable() {
+    EventManager::StartListening("TimeAdded", {this, &TimerNotification::Notify});
+    EventManager::StartListening("TimeAddedMore", {this, &TimerNotification::NotifyMore});
+    EventManager::StartListening("TimeAddedLess", {this, &TimerNotification::NotifyLess});
+    EventManager::StartListening("TimeHurry", {this, &TimerNotification::NotifyHurry});
+}
+
+void TimerNotification::OnDisable() {
+    EventManager::StopListening("TimeAdded", {this, &TimerNotification::Notify});
+    EventManager::StopListening("TimeAddedMore", {this, &TimerNotification::NotifyMore});
+    EventManager::StopListening("TimeAddedLess", {this, &TimerNotification::NotifyLess});
+    EventManager::StopListening("TimeHurry", {this, &TimerNotification::NotifyHurry});
+}
+
+engine::Sequence TimerNotification::ActivateTimerPanel() {
+    if (auto* a = TimerNoti.get()) a->SetBool("Bigger", true);
+    if (auto* panel = TimerNotificationPanel.get()) panel->SetActive(true);
+    co_await Timer::shortTime;
+    if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);
+    if (auto* panel = TimerNotificationPanel.get()) panel->SetActive(false);
+}
+
+void TimerNotification::AddTime(float seconds, const char* notice) {
+    StartSequence(ActivateTimerPanel());
+    if (auto* text = AdditionTxt.get()) text->SetText(notice);
+    if (Timer* t = TimeLeft.get()) t->timer += seconds;
+}
+
+void TimerNotification::Notify() { AddTime(5.0f, "+5 seconds"); }
+void TimerNotification::NotifyMore() { AddTime(10.0f, "+10 seconds"); }
+void TimerNotification::NotifyLess() { AddTime(2.0f, "+2 seconds"); }
+
+void TimerNotification::NotifyHurry() {
+    StartSequence(ActivateTimerPanel());
+    if (Timer* t = TimeLeft.get()) t->timerSpeed *= 1.02f;
+}
+
+}  // namespace icefloe

@@ -1,0 +1,64 @@
+#include "level/Timer.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Time.h"
+#include "hud/TimerNotification.h"
+#include "level/EventManager.h"
+#include "shell/AudioManager.h"
+
+namespace icefloe {
+
+using engine::Color;
+
+void Timer::Start() {
+    StartSequence(StartAfterFreeze());
+    if (auto* notification = engine::FindObjectOfType<TimerNotification>()) TimerNoti = notification->TimerNoti;
+}
+
+engine::Sequence Timer::StartAfterFreeze() {
+    timerRuns = false;
+    co_await longTime;
+    timerRuns = true;
+}
+
+void Timer::Update() {
+    if (!timerRuns) return;
+    timer -= engine::Time::deltaTime() * timerSpeed;
+    timeRound = engine::mathf::RoundToEven(timer);
+    engine::Text* text = TimerTxt.get();
+    if (text) text->SetText(std::to_string(static_cast<long long>(timeRound)));
+    if (timeRound > 6.0f) {
+        if (text) text->color = Color::white();
+        if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);
+    }
+    if (timeRound <= 5.0f) {
+        if (text) text->color = Color::red();
+        if (auto* a = TimerNoti.get()) a->SetBool("Bigger", true);
+    }
+    // The ticking starts as the display turns to 6 and stops as soon as it shows anything else.
+    if (timeRound == 6.0f) {
+        if (!tickTockStarted_) {
+            AudioManager::PlaySound("TickTock");
+            tickTockStarted_ = true;
+        }
+    } else if (tickTockStarted_) {
+        AudioManager::StopSound("TickTock");
+        tickTockStarted_ = false;
+    }
+    if (timer < 0.0f) {
+        if (text) text->SetText("0");
+        AudioManager::StopSound("TickTock");
+        tickTockStarted_ = false;
+        EventManager::TriggerEvent("TimeOver");
+    }
+}
+
+void Timer::ToggleTimer() {
+    timerRuns = !timerRuns;
+    if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);
+}
+
+}  // namespace icefloe

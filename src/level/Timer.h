@@ -1,0 +1,36 @@
+// The level's countdown: frozen for the start, then counting down, red and enlarged in the last
+// seconds, announcing "TimeOver" when the time is used up. Also holds the game's shared waits.
+#pragma once
+
+#include "engine/Animation.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Sequence.h"
+#include "engine/UI.h"
+
+namespace icefloe {
+
+class Timer : public engine::Component {
+public:
+    // Shared waits in game time.
+    static inline const engine::WaitForSeconds meteorTime{2.0f};
+    static inline const engine::WaitForSeconds longTime{4.0f};
+    static inline const engine::WaitForSeconds shortTime{1.0f};
+
+    engine::Ref<engine::Text> TimerTxt;
+    float timer = 30.0f;
+    float timerSpeed = 1.0f;
+    bool timerRuns = false;
+    engine::Ref<engine::Animator> TimerNoti;
+    float timeRound = 0.0f;
+
+    void Start() override;
+    void Update() override;
+    void ToggleTimer();
+    engine::Sequence StartAfterFreeze();
+
+private:
+    bool tickTockStarted_ = false;
+};
+
+}  // namespace icefloe

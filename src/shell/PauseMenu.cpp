@@ -1,0 +1,59 @@
+#include "shell/PauseMenu.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "shell/AudioManager.h"
+#include "shell/Initiate.h"
+#include "shell/Volume.h"
+
+namespace icefloe {
+
+using engine::Settings;
+using engine::Time;
+
+void PauseMenu::Start() {
+    if (auto* s = volumeSlider.get()) s->SetValue(Settings::GetFloat("Volume", 0.5f));
+    if (auto* s = musicSlider.get()) s->SetValue(Settings::GetFloat("Music", 0.5f));
+    SetMusic();
+    SetVolume();
+}
+
+void PauseMenu::SetVolume() {
+    if (!volumeSlider) return;
+    const float v = volumeSlider->value();
+    ApplyVolume(master, "volume", v);
+    Settings::SetFloat("Volume", v);
+}
+
+void PauseMenu::SetMusic() {
+    if (!musicSlider) return;
+    const float v = musicSlider->value();
+    ApplyVolume(music, "music", v);
+    Settings::SetFloat("Music", v);
+}
+
+void PauseMenu::Pause() {
+    gameObject().SetActive(true);
+    Time::SetTimeScale(0.0f);
+}
+
+void PauseMenu::Resume() {
+    gameObject().SetActive(false);
+    Time::SetTimeScale(1.0f);
+}
+
+void PauseMenu::Restart() {
+    Time::SetTimeScale(1.0f);
+    auto& scenes = engine::Engine::Current().scenes();
+    scenes.LoadScene(scenes.GetActiveScene().buildIndex());
+}
+
+void PauseMenu::LoadMenu() {
+    Time::SetTimeScale(1.0f);
+    Initiate::Fade(0, Initiate::FadeColor, 5.0f);
+    if (auto* a = AudioManager::instance.get()) a->MenuStart();
+}
+
+}  // namespace icefloe

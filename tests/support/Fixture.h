@@ -1,0 +1,53 @@
+// A small headless game for tests: an engine on the headless backend, frames at a chosen frame time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/headless/Headless.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Collects log lines.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    bool Contains(const std::string& text) const;
+
+private:
+    int id_;
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    explicit GameTest(headless::HeadlessGame::Options options = {}) : game_(std::make_unique<headless::HeadlessGame>(options)) {}
+    engine::Engine& engine() { return game_->engine(); }
+    headless::HeadlessGame& game() { return *game_; }
+    // Frames of 1/60 s unless told otherwise.
+    void Step(int frames = 1, float frameTime = 1.0f / 60.0f) { game_->Step(frames, frameTime); }
+    void RunFor(float seconds, float frameTime = 1.0f / 60.0f) { game_->RunFor(seconds, frameTime); }
+
+    std::unique_ptr<headless::HeadlessGame> game_;
+};
+
+}  // namespace testing_support
