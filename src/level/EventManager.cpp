@@ -9,63 +9,68 @@
 
 namespace icefloe {
 
-namespace {
-constexpr uint64_t kLive = std::numeric_limits<uint64_t>::max();
+EventManager* EventManager::eventManager = nullptr;
+
+EventManager::~EventManager() {
+    if (eventManager == this) eventManager = nullptr;
 }
 
-engine::Ref<EventManager> EventManager::eventManager;
+void EventManager::Run(ListenerList& list) {
+    const uint64_t id = ++triggerCount_;
+    ++list.activeTriggers;
+    // The entries stay where they are while the handlers run (see ListenerList).
+    for (const ListenerList::Entry& e : list.entries)
+        if (id < e.removedFrom) e.listener();
+    if (!list.added.empty()) RunAdded(list, id);
+    if (--list.activeTriggers == 0 && list.changed) list.Settle();
+}
 
 size_t ListenerList::liveCount() const {
-    return static_cast<size_t>(
-        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removedFrom == kLive; }));
+    auto live = [](const Entry& e) { return e.removedFrom == kLive; };
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), live) +
+                               std::count_if(added.begin(), added.end(), [&](const Added& a) { return live(a.entry); }));
 }
 
-void ListenerList::Compact() {
+void ListenerList::Settle() {
     std::erase_if(entries, [](const Entry& e) { return e.removedFrom != kLive; });
-    hasRemoved = false;
+    for (const Added& a : added)
+        if (a.entry.removedFrom == kLive) entries.push_back(a.entry);
+    added.clear();
+    changed = false;
 }
 
-size_t EventDictionary::Probe(const EventName& name) const {
-    const size_t mask = slots_.size() - 1;
-    const std::string_view text = name.view();
-    for (size_t i = name.hash() & mask;; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
-        if (!s.list) return i;
-        if (s.hash == name.hash() && (s.literal == text.data() || s.name == text)) return i;
-    }
-}
-
-ListenerList* EventDictionary::Find(const EventName& name) const { return slots_[Probe(name)].list.get(); }
-
-ListenerList& EventDictionary::FindOrAdd(const EventName& name) {
+ListenerList& EventDictionary::FindOrAdd(EventName name) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    Slot& s = slots_[Probe(name)];
+    const uint64_t hash = name.hash();
+    size_t i = hash & mask_;
+    for (;; i = (i + 1) & mask_) {
+        const Slot& s = slots_[i];
+        if (!s.list || (s.hash == hash && (s.literal == name.c_str() || s.name == name.c_str()))) break;
+    }
+    Slot& s = slots_[i];
     if (!s.list) {
-        s.hash = name.hash();
-        s.name = std::string(name.view());
-        s.literal = name.isLiteral() ? name.view().data() : nullptr;
+        s.hash = hash;
+        s.name = name.c_str();
         s.list = std::make_unique<ListenerList>();
         ++count_;
-    } else if (!s.literal && name.isLiteral()) {
-        s.literal = name.view().data();
     }
+    if (!s.literal && name.isLiteral()) s.literal = name.c_str();
     return *s.list;
 }
 
 void EventDictionary::Grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
+    mask_ = slots_.size() - 1;
     for (Slot& s : old) {
         if (!s.list) continue;
-        size_t i = s.hash & mask;
-        while (slots_[i].list) i = (i + 1) & mask;
+        size_t i = s.hash & mask_;
+        while (slots_[i].list) i = (i + 1) & mask_;
         slots_[i] = std::move(s);
     }
 }
 
-EventManager* EventManager::instance() {
-    if (EventManager* bus = eventManager.get()) return bus;
+EventManager* EventManager::FindBus() {
     EventManager* found = engine::FindObjectOfType<EventManager>();
     eventManager = found;
     if (!found) {
@@ -77,13 +82,19 @@ EventManager* EventManager::instance() {
 }
 
 void EventManager::Init() {
-    if (!eventDictionary) eventDictionary = std::make_unique<EventDictionary>();
+    if (!eventDictionary) eventDictionary.emplace();
 }
 
 void EventManager::StartListening(EventName eventName, Listener listener) {
     EventManager* bus = instance();
     if (!bus) return;
-    bus->eventDictionary->FindOrAdd(eventName).entries.push_back({listener, kLive});
+    ListenerList& list = bus->eventDictionary->FindOrAdd(eventName);
+    if (list.activeTriggers == 0) {
+        list.entries.push_back({listener, ListenerList::kLive});
+    } else {
+        list.added.push_back({{listener, ListenerList::kLive}, bus->triggerCount_ + 1});
+        list.changed = true;
+    }
 }
 
 void EventManager::StopListening(EventName eventName, Listener listener) {
@@ -96,31 +107,26 @@ void EventManager::StopListening(EventName eventName, Listener listener) {
         std::erase_if(list->entries, [&](const ListenerList::Entry& e) { return e.listener == listener; });
         return;
     }
-    // A trigger is running through this list: it still calls the listener, later triggers do not.
-    for (auto& e : list->entries)
-        if (e.removedFrom == kLive && e.listener == listener) {
-            e.removedFrom = bus->triggerCount_ + 1;
-            list->hasRemoved = true;
+    // Triggers running now still call it; triggers started from now on do not.
+    const uint64_t from = bus->triggerCount_ + 1;
+    auto mark = [&](ListenerList::Entry& e) {
+        if (e.removedFrom == ListenerList::kLive && e.listener == listener) {
+            e.removedFrom = from;
+            list->changed = true;
         }
+    };
+    for (auto& e : list->entries) mark(e);
+    for (auto& a : list->added) mark(a.entry);
 }
 
-void EventManager::TriggerEvent(EventName eventName) {
-    EventManager* bus = instance();
-    if (!bus) return;
-    engine::trace::Event(eventName.view());
-    ListenerList* list = bus->eventDictionary->Find(eventName);
-    if (!list) return;
-    const uint64_t id = ++bus->triggerCount_;
-    ++list->activeTriggers;
-    // Listeners subscribed during this trigger stand beyond `count`: they count from the next one.
-    const size_t count = list->entries.size();
+void EventManager::RunAdded(ListenerList& list, uint64_t id) {
+    // Subscribed while an outer trigger ran: called by the triggers that started after the subscription
+    // (nested ones). `added` may grow while they run, so each is copied before its call.
+    const size_t count = list.added.size();
     for (size_t i = 0; i < count; ++i) {
-        const ListenerList::Entry& e = list->entries[i];
-        if (id >= e.removedFrom) continue;
-        const Listener call = e.listener;  // the list may grow while the handler runs
-        call();
+        const ListenerList::Added a = list.added[i];
+        if (id >= a.from && id < a.entry.removedFrom) a.entry.listener();
     }
-    if (--list->activeTriggers == 0 && list->hasRemoved) list->Compact();
 }
 
 }  // namespace icefloe
