@@ -146,9 +146,15 @@ std::optional<std::vector<Command>> ParseScript(const std::string& text, const s
             return fail("wrong number of arguments for " + c.name);
         if (std::string why = CheckArgs(c); !why.empty()) return fail(why);
         if (c.name == "type") {
-            // The text is the rest of the line after the object's name, spaces kept.
-            const size_t objectAt = line.find(c.args[0], line.find("type") + 4);
-            std::string rest = objectAt == std::string::npos ? "" : line.substr(objectAt + c.args[0].size());
+            // The text is the rest of the line after the object's name, spaces kept, up to a comment.
+            std::string code = line;
+            for (size_t hash = code.find('#'); hash != std::string::npos; hash = code.find('#', hash + 1))
+                if (hash == 0 || code[hash - 1] == ' ' || code[hash - 1] == '\t') {
+                    code.resize(hash);
+                    break;
+                }
+            const size_t objectAt = code.find(c.args[0], code.find("type") + 4);
+            std::string rest = objectAt == std::string::npos ? "" : code.substr(objectAt + c.args[0].size());
             const size_t start = rest.find_first_not_of(" \t");
             rest = start == std::string::npos ? "" : rest.substr(start);
             while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();

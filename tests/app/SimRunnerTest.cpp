@@ -1,0 +1,127 @@
+// icefloe-sim: its scripts, its trace, and a minimal level played from a script.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "app/sim/SimRunner.h"
+#include "engine/Files.h"
+#include "support/Fixture.h"
+
+namespace {
+
+struct Trace {
+    int code = -1;
+    std::string out, err;
+    std::vector<std::string> lines;
+    // The first line at or after `from` whose kind and detail are `what`; its index, or -1.
+    int Find(const std::string& what, int from = 0) const {
+        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+            const auto& l = lines[static_cast<size_t>(i)];
+            const size_t p = l.find(' ', l.find(' ', l.find(' ') + 1) + 1);
+            if (l.compare(p + 1, std::string::npos, what) == 0) return i;
+        }
+        return -1;
+    }
+    double LevelTime(int line) const {
+        std::istringstream in(lines[static_cast<size_t>(line)]);
+        int frame;
+        double real, level;
+        in >> frame >> real >> level;
+        return level;
+    }
+};
+
+Trace RunSim(sim::Options options) {
+    Trace t;
+    std::ostringstream out, err;
+    t.code = sim::Run(options, out, err);
+    t.out = out.str();
+    t.err = err.str();
+    std::istringstream lines(t.out);
+    for (std::string line; std::getline(lines, line);) t.lines.push_back(line);
+    return t;
+}
+
+TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
+    sim::Options o;
+    o.scene = 1;
+    o.seconds = 18;
+    o.traceUi = true;
+    o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/minimal_level.script";
+    const Trace t = RunSim(o);
+    ASSERT_EQ(t.code, 0) << t.err;
+    const std::regex format(R"(^\d+ \d+\.\d{3} \d+\.\d{3} (event|sound play|sound stop|log (info|warning|error)|scene|text|active) .*$)");
+    for (const auto& line : t.lines) EXPECT_TRUE(std::regex_match(line, format)) << line;
+
+    EXPECT_EQ(t.Find("scene 1"), 0);
+    // The countdown runs from 4 s on (it shows 30 from the start, so its first new value is 29).
+    const int running = t.Find("text TimerTxt 29");
+    ASSERT_GE(running, 0);
+    EXPECT_NEAR(t.LevelTime(running), 4.5, 0.05);
+    const int bonus = t.Find("event TimeAdded", running);
+    ASSERT_GE(bonus, 0);
+    EXPECT_EQ(t.Find("text TimerTxt 34", bonus), bonus + 6) << "29 and 5 seconds more, on the next frame";
+    EXPECT_GE(t.Find("active TimerNotificationPanel 1", bonus), 0);
+    EXPECT_GE(t.Find("text PopupText Oops! Fish grows your belly!", bonus), 0);
+    const int step = t.Find("text PopupText Oh dear! The iceberg weakens!");
+    ASSERT_GE(step, 0);
+    EXPECT_EQ(t.Find("text PopupText Grease up!"), -1) << "dropped while the step message was up";
+    const int warning = t.Find("text PopupText ! WARNING !", step);
+    ASSERT_GE(warning, 0);
+    EXPECT_GE(t.Find("text PopupText ", warning), 0) << "the warning blinks";
+    // Paused between 11 and 13 s of real time: the countdown shows no new value then.
+    const int paused = t.Find("active PausePanel 1");
+    const int resumed = t.Find("active PausePanel 0", paused);
+    ASSERT_GT(resumed, paused);
+    for (int i = paused + 1; i < resumed; ++i) EXPECT_EQ(t.lines[static_cast<size_t>(i)].find("TimerTxt"), std::string::npos);
+    EXPECT_GE(t.Find("text AdditionTxt +10 seconds", resumed), 0);
+    // The menu button fades back to the menu, whose music starts.
+    const int menu = t.Find("scene 0", resumed);
+    ASSERT_GT(menu, 0);
+    EXPECT_LT(t.Find("sound play Party", resumed), menu) << "the menu music starts with the fade request";
+}
+
+TEST(SimRunnerTest, BadScriptsStopBeforeTheRunWithTheLineNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.0 jump\n", ":1: unknown command \"jump\""},
+        {"# fine\n1 tilt 0 0\n", ":2: wrong number of arguments for tilt"},
+        {"x event Jump\n", ":1: a line starts with its time"},
+        {"1 touch press 10 10\n", ":1: touch begin|move|end"},
+        {"1 key enter\n", ":1: key space|escape"},
+        {"1 timescale -1\n", ":1: timescale needs"},
+    };
+    for (const auto& [script, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(sim::ParseScript(script, "s.script", error)) << script;
+        EXPECT_NE(error.find(std::string("s.script") + message), std::string::npos) << error;
+    }
+    std::string error;
+    const auto ok = sim::ParseScript("2 type NameInput Zoë O'Brien  # not a comment? yes it is\n0 quit\n", "s", error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->front().name, "quit") << "sorted by time";
+    EXPECT_EQ(ok->back().args[1], "Zoë O'Brien");
+
+    testing_support::TempDir dir;
+    const std::string path = dir.file("bad.script");
+    ASSERT_TRUE(engine::files::WriteAtomic(path, "0.5 event TimeAdded\n1.0 fly\n"));
+    sim::Options o;
+    o.script = path;
+    std::ostringstream out, err;
+    EXPECT_EQ(sim::Run(o, out, err), 2);
+    EXPECT_NE(err.str().find("bad.script:2"), std::string::npos);
+    EXPECT_TRUE(out.str().empty()) << "nothing ran";
+}
+
+TEST(SimRunnerTest, OptionsAreChecked) {
+    std::ostringstream out, err;
+    const char* help[] = {"icefloe-sim", "--help"};
+    EXPECT_EQ(sim::Main(2, const_cast<char**>(help), out, err), 0);
+    EXPECT_NE(out.str().find("--frame-time"), std::string::npos);
+    const char* bad[] = {"icefloe-sim", "--seconds", "soon"};
+    EXPECT_EQ(sim::Main(3, const_cast<char**>(bad), out, err), 2);
+    const char* noScene[] = {"icefloe-sim", "--scene", "9", "--seconds", "0.1"};
+    EXPECT_EQ(sim::Main(5, const_cast<char**>(noScene), out, err), 2);
+}
+
+}  // namespace
