@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include <cctype>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -8,7 +10,27 @@ namespace engine {
 void Application::Quit() { Engine::Current().RequestQuit(); }
 bool Application::isQuitting() { return Engine::Current().quitRequested(); }
 
+namespace {
+// Only web pages: an http or https address without spaces or control characters.
+bool IsWebAddress(const std::string& url) {
+    std::string lower;
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string s(scheme);
+        if (lower.compare(0, s.size(), s) == 0 && lower.size() > s.size()) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("Only http and https addresses are opened in the browser");
+        return;
+    }
     Engine& engine = Engine::Current();
     engine.openedUrls.push_back(url);
     SystemShell* shell = engine.platform().shell;

@@ -1,0 +1,20 @@
+#include "progress/StarAnimator.h"
+
+#include "engine/GameObject.h"
+#include "shell/AudioManager.h"
+
+namespace icefloe {
+
+void StarAnimator::SpawnPoof() {
+    engine::GameObject* poof = PoofItem ? engine::Instantiate(*PoofItem, &gameObject()) : nullptr;
+    AudioManager::PlaySound("Collect");
+    if (poof) engine::Destroy(poof, 1.0f);
+}
+
+bool StarAnimator::OnMessage(std::string_view method) {
+    if (method != "SpawnPoof") return false;
+    SpawnPoof();
+    return true;
+}
+
+}  // namespace icefloe

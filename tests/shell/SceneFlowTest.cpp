@@ -1,0 +1,116 @@
+// The loading screen, the back key in a level, and the first-run panel.
+#include <gtest/gtest.h>
+
+#include "content/Sounds.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Trace.h"
+#include "engine/UI.h"
+#include "shell/AudioManager.h"
+#include "shell/BackButtonController.h"
+#include "shell/FirstRunController.h"
+#include "shell/LoadingService.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+TEST(LoadingPercentTest, RoundsToTwoPlacesWithTiesToEven) {
+    const std::pair<float, const char*> cases[] = {{0.0f, "0%"},    {0.5f, "50%"},   {0.57f, "57%"}, {0.125f, "12%"},
+                                                   {0.135f, "14%"}, {0.999f, "100%"}, {1.0f, "100%"}, {0.333333f, "33%"}};
+    for (const auto& [progress, text] : cases) EXPECT_EQ(icefloe::LoadingPercent(progress), text) << progress;
+}
+
+class SceneFlowTest : public testing_support::GameTest {
+protected:
+    SceneFlowTest() {
+        // A level whose build takes three stages, so that the bar has something to show.
+        engine().scenes().Register(2, "Level2", engine::SceneBuilder([](engine::Scene&) -> engine::SceneBuild {
+            GameObject::Create("level object");
+            co_yield 0.3f;
+            co_yield 0.6f;
+        }));
+        engine().scenes().Register(0, "Menu", std::function<void(engine::Scene&)>([this](engine::Scene&) {
+            auto& registry = GameObject::Create("AudioManager").AddComponent<icefloe::AudioManager>();
+            registry.sounds = content::GameSounds();
+            GameObject& screen = GameObject::Create("LoadingScreen");
+            loading = &screen.AddComponent<icefloe::LoadingService>();
+            loading->LoadingTxt = &GameObject::Create("LoadingTxt", &screen).AddComponent<engine::Text>();
+            loading->LoadingSlider = &GameObject::Create("LoadingSlider", &screen).AddComponent<engine::Slider>();
+            loading->InstructionPanel = &GameObject::Create("InstructionPanel", &screen);
+            screen.SetActive(false);
+        }));
+        engine().LoadFirstScene(0);
+        Step();
+    }
+    icefloe::LoadingService* loading = nullptr;
+};
+
+TEST_F(SceneFlowTest, LoadLevelShowsTheProgressAndStartsTheLevelMusic) {
+    struct Texts : engine::TraceObserver {
+        std::vector<std::string> seen;
+        void OnText(std::string_view object, std::string_view text) override {
+            if (object == "LoadingTxt") seen.emplace_back(text);
+        }
+    } texts;
+    engine::trace::SetObserver(&texts);
+    std::vector<float> bar;
+    loading->changeIndex(2);
+    loading->LoadLevel();
+    EXPECT_TRUE(loading->gameObject().activeSelf());
+    EXPECT_FALSE(loading->InstructionPanel->activeSelf());
+    EXPECT_EQ(game_->audio().records().back().clip, "CheerfulWhistle");
+    while (engine().scenes().GetActiveScene().buildIndex() != 2) {
+        bar.push_back(loading->LoadingSlider->value());
+        Step();
+    }
+    engine::trace::SetObserver(nullptr);
+    EXPECT_EQ(texts.seen, (std::vector<std::string>{"0%", "30%", "60%", "100%"}));
+    for (float v : bar) EXPECT_LE(v, 1.0f);
+}
+
+TEST_F(SceneFlowTest, LoadingTheMenuPlaysTheMenuMusic) {
+    loading->changeIndex(0);
+    loading->LoadLevel();
+    EXPECT_EQ(game_->audio().records().back().clip, "Party");
+}
+
+TEST_F(SceneFlowTest, TheBackKeyPressesTheActivePauseButtonOnly) {
+    GameObject::Create("BackButton").AddComponent<icefloe::BackButtonController>();
+    int presses = 0;
+    auto& pause = GameObject::Create("PauseBtn").AddComponent<engine::Button>();
+    pause.onClick.AddListener([&] { ++presses; });
+    game().input().PressKey(engine::KeyCode::Escape);
+    Step(3);
+    EXPECT_EQ(presses, 1);
+    pause.gameObject().SetActive(false);
+    game().input().PressKey(engine::KeyCode::Escape);
+    Step(3);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(SceneFlowTest, TheFirstRunPanelHidesItselfOnceTurnedOff) {
+    GameObject& panel = GameObject::Create("FirstRunPanel");
+    panel.SetActive(false);
+    panel.AddComponent<icefloe::FirstRunController>();
+    panel.SetActive(true);
+    EXPECT_TRUE(panel.activeSelf());
+    engine::Settings::SetInt("FirstRun", 1);
+    panel.SetActive(false);
+    panel.SetActive(true);
+    EXPECT_FALSE(panel.activeSelf());
+}
+
+TEST_F(SceneFlowTest, OnlyWebAddressesAreOpened) {
+    testing_support::LogCapture log;
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "http://a b", "-x https://a"})
+        engine::Application::OpenURL(bad);
+    engine::Application::OpenURL("HTTPS://example.org/page");
+    EXPECT_EQ(game().shell().urls, (std::vector<std::string>{"HTTPS://example.org/page"}));
+    EXPECT_EQ(log.lines.size(), 5u);
+}
+
+}  // namespace
