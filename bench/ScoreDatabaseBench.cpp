@@ -20,7 +20,8 @@ using icefloe::DatabaseConnection;
 const std::string kKey = "B3nchK";
 // The columns and index of the game's score tables.
 const std::string kSchema =
-    "CREATE TABLE Level1 (id INTEGER PRIMARY KEY AUTOINCREMENT, player_name TEXT, player_email TEXT, score INTEGER);"
+    "CREATE TABLE Level1 (id INTEGER PRIMARY KEY AUTOINCREMENT, player_name TEXT, player_email TEXT, score "
+    "INTEGER);"
     "CREATE INDEX Level1Score ON Level1 (score);";
 
 struct Files {
@@ -32,7 +33,8 @@ Files& Folder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "icefloe-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         Files f{pattern, pattern + "/HS.db", pattern + "/SHS.db"};
-        for (const auto& [path, key] : {std::pair{f.plain, std::optional<std::string>()}, std::pair{f.encrypted, std::optional(kKey)}}) {
+        for (const auto& [path, key] : {std::pair{f.plain, std::optional<std::string>()},
+                                        std::pair{f.encrypted, std::optional(kKey)}}) {
             auto db = DatabaseConnection::Open(path, key);
             db->ExecuteScript(kSchema);
             // A well-played level: a few hundred results.
@@ -52,14 +54,19 @@ Files& Folder() {
     return files;
 }
 
-std::optional<std::string> KeyOf(bool encrypted) { return encrypted ? std::optional(kKey) : std::nullopt; }
-const std::string& PathOf(bool encrypted) { return encrypted ? Folder().encrypted : Folder().plain; }
+std::optional<std::string> KeyOf(bool encrypted) {
+    return encrypted ? std::optional(kKey) : std::nullopt;
+}
+const std::string& PathOf(bool encrypted) {
+    return encrypted ? Folder().encrypted : Folder().plain;
+}
 
 void StoreResult(benchmark::State& state, bool encrypted) {
     auto db = DatabaseConnection::Open(PathOf(encrypted), KeyOf(encrypted));
     db->Query("select * from Level1 limit 1");  // the key derivation happens here, outside the loop
     int i = 0;
-    for (auto _ : state) icefloe::ScoreQueries::StoreResult(*db, 1, "Ann \"Tusk\"", "ann@ice.no", 40 + (i++ % 20));
+    for (auto _ : state)
+        icefloe::ScoreQueries::StoreResult(*db, 1, "Ann \"Tusk\"", "ann@ice.no", 40 + (i++ % 20));
 }
 
 void TopFive(benchmark::State& state, bool encrypted) {
@@ -78,7 +85,7 @@ void Open(benchmark::State& state, bool encrypted) {
 
 // Prints the usual table, then each encrypted figure over its plain one.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     // The median of the repetitions.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
@@ -89,17 +96,20 @@ public:
     void PrintRatios() const {
         std::printf("\nencrypted / plain, medians (same library, same run):   real     cpu\n");
         for (const char* name : {"StoreResult", "TopFive", "Open"}) {
-            const auto e = times_.find(std::string(name) + "/encrypted"), p = times_.find(std::string(name) + "/plain");
-            if (e == times_.end() || p == times_.end() || p->second.first <= 0 || p->second.second <= 0) continue;
+            const auto e = times_.find(std::string(name) + "/encrypted"),
+                       p = times_.find(std::string(name) + "/plain");
+            if (e == times_.end() || p == times_.end() || p->second.first <= 0 || p->second.second <= 0)
+                continue;
             const double real = e->second.first / p->second.first, cpu = e->second.second / p->second.second;
             const bool onOpenConnection = std::string(name) != "Open";
             std::printf("  %-12s %40.2f %7.2f%s\n", name, real, cpu,
-                        onOpenConnection ? (real <= 1.3 ? "   (goal <= 1.3: met)" : "   (goal <= 1.3: missed)")
-                                         : "   (the key derivation, once per menu start)");
+                        onOpenConnection
+                            ? (real <= 1.3 ? "   (goal <= 1.3: met)" : "   (goal <= 1.3: missed)")
+                            : "   (the key derivation, once per menu start)");
         }
     }
 
-private:
+  private:
     std::map<std::string, std::pair<double, double>> times_;  // real, cpu
 };
 
@@ -110,10 +120,12 @@ int main(int argc, char** argv) {
     // encrypted figure is measured right beside its plain one. Repeated, so that a busy machine shows
     // in the spread rather than in the ratio.
     using Body = void (*)(benchmark::State&, bool);
-    const std::pair<const char*, Body> kinds[] = {{"TopFive", TopFive}, {"StoreResult", StoreResult}, {"Open", Open}};
+    const std::pair<const char*, Body> kinds[] = {
+        {"TopFive", TopFive}, {"StoreResult", StoreResult}, {"Open", Open}};
     for (const auto& [name, body] : kinds)
         for (bool encrypted : {true, false})
-            benchmark::RegisterBenchmark((std::string(name) + (encrypted ? "/encrypted" : "/plain")).c_str(), body, encrypted)
+            benchmark::RegisterBenchmark((std::string(name) + (encrypted ? "/encrypted" : "/plain")).c_str(),
+                                         body, encrypted)
                 ->Unit(benchmark::kMicrosecond)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);

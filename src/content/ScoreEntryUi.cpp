@@ -51,10 +51,11 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
                                      Color{0.05f, 0.2f, 0.4f, 0.9f});
     ui::MakeText(form, "ScoreTitle", "Your score", {{0.5f, 1}, {0, -20}, {800, 70}}, 48);
     engine::Text& scoreTxt = ui::MakeText(form, "ScoreTxt", "0", {{0.5f, 1}, {0, -95}, {800, 100}}, 90);
-    engine::InputField& name =
-        ui::MakeInputField(form, "NameInput", "Your name", {{0.5f, 0.5f}, {0, -10}, {760, 90}}, HighScoreService::NameLimit);
-    engine::InputField& email = ui::MakeInputField(form, "EmailInput", "Your e-mail", {{0.5f, 0.5f}, {0, -115}, {760, 90}},
-                                                   HighScoreService::EmailLimit);
+    engine::InputField& name = ui::MakeInputField(
+        form, "NameInput", "Your name", {{0.5f, 0.5f}, {0, -10}, {760, 90}}, HighScoreService::NameLimit);
+    engine::InputField& email =
+        ui::MakeInputField(form, "EmailInput", "Your e-mail", {{0.5f, 0.5f}, {0, -115}, {760, 90}},
+                           HighScoreService::EmailLimit);
     email.contentType = engine::ContentType::EmailAddress;
     engine::Button& save = ui::MakeButton(form, "SaveBtn", "Save", {{0.5f, 0}, {0, 25}, {420, 100}},
                                           [&service] { service.SaveHighScore(); });
@@ -66,7 +67,8 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     GameObject& board = ui::MakePanel(root, "ScoreboardView", {{0.5f, 0.5f}, {0, -80}, {900, 560}},
                                       Color{0.05f, 0.2f, 0.4f, 0.9f});
     ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 48);
-    GameObject& rows = ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -100}, {700, 440}}, Color::clear());
+    GameObject& rows =
+        ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -100}, {700, 440}}, Color::clear());
     rows.AddComponent<engine::LayoutGroup>().spacing = 8;
     board.SetActive(false);
 
@@ -76,7 +78,8 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     service.EmailInput = &email.gameObject();
     service.EmailTxt = email.textComponent;
     service.ScoreTxt = &scoreTxt;
-    service.SaveBtnTxt = save.gameObject().transform().Find("SaveBtnTxt")->gameObject().GetComponent<engine::Text>();
+    service.SaveBtnTxt =
+        save.gameObject().transform().Find("SaveBtnTxt")->gameObject().GetComponent<engine::Text>();
     service.ScoreboardView = &board;
     service.ScorePrefab = &ScoreRowTemplate();
     service.ScoreParent = &rows;

@@ -17,8 +17,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool IsKeyChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 }  // namespace
 
@@ -42,7 +42,8 @@ std::optional<Configuration> Configuration::Parse(std::string_view text, const s
         const std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#') continue;
         const size_t eq = line.find('=');
-        const std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(line.substr(0, eq));
+        const std::string_view key =
+            eq == std::string_view::npos ? std::string_view() : Trim(line.substr(0, eq));
         bool validKey = !key.empty();
         for (char c : key) validKey = validKey && IsKeyChar(c);
         if (!validKey) {

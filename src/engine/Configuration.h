@@ -11,7 +11,7 @@
 namespace engine {
 
 class Configuration {
-public:
+  public:
     // The file's name beside the packaged assets, and the variable that names another file.
     static constexpr const char* FileName = "icefloe.conf";
     static constexpr const char* EnvironmentVariable = "ICEFLOE_CONFIG";
@@ -28,7 +28,8 @@ public:
     // non-blank character is "#" are skipped; spaces around key and value are dropped, everything
     // else in the value is kept ("#" included). On a damaged line, or a key set twice, nothing is
     // returned and `error` names the file and the line (never what the line holds).
-    static std::optional<Configuration> Parse(std::string_view text, const std::string& source, std::string& error);
+    static std::optional<Configuration> Parse(std::string_view text, const std::string& source,
+                                              std::string& error);
     // Reads and parses a file; `error` says whether it is missing, unreadable or damaged.
     static std::optional<Configuration> Load(const std::string& path, std::string& error);
 
@@ -48,7 +49,7 @@ public:
     // The running game's configuration (empty when no engine runs).
     static const Configuration& Current();
 
-private:
+  private:
     std::string source_;
     std::map<std::string, std::string> values_;
 };

@@ -7,7 +7,7 @@
 namespace icefloe {
 
 class DifficultyController : public engine::Component {
-public:
+  public:
     // The level's best stored score, handed over by the best-score display at level start.
     int highscore = 0;
 };

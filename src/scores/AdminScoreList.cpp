@@ -11,7 +11,9 @@
 
 namespace icefloe {
 
-void AdminScoreList::OnEnable() { Refresh(); }
+void AdminScoreList::OnEnable() {
+    Refresh();
+}
 
 void AdminScoreList::Refresh() {
     engine::GameObject* parent = ScoreParent.get();
@@ -28,7 +30,8 @@ void AdminScoreList::Refresh() {
         try {
             rows = ScoreQueries::AllRows(SQLiteHelper::Shared(), level);
         } catch (const std::exception& e) {
-            engine::Log::Error("The scores of level " + std::to_string(level) + " could not be read: " + e.what());
+            engine::Log::Error("The scores of level " + std::to_string(level) +
+                               " could not be read: " + e.what());
             return;
         }
         engine::GameObject& heading = engine::GameObject::Create("LevelHeading", parent);

@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class AdminScoreList : public engine::Component {
-public:
+  public:
     const engine::Prefab* ScorePrefab = nullptr;  // a row carrying a ScoreData
     engine::Ref<engine::GameObject> ScoreParent;
     int levelCount = 5;

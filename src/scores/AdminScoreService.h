@@ -12,7 +12,7 @@
 namespace icefloe {
 
 class AdminScoreService : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> UserViewPanel;
     engine::Ref<engine::InputField> InputPassword;
     engine::Ref<engine::GameObject> PwdPopup;

@@ -7,7 +7,7 @@ namespace icefloe {
 namespace {
 // Finalises a prepared statement whatever happens.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, std::string_view sql) {
         rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     }
@@ -17,14 +17,15 @@ public:
     int prepared() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_;
 };
 }  // namespace
 
 std::shared_ptr<DatabaseConnection> DatabaseConnection::Open(const std::string& path,
-                                                             const std::optional<std::string>& key, int flags) {
+                                                             const std::optional<std::string>& key,
+                                                             int flags) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -52,7 +53,9 @@ sqlite3* DatabaseConnection::Handle() const {
     return db_;
 }
 
-void DatabaseConnection::Fail(int code) const { throw DatabaseError(code, sqlite3_errmsg(db_)); }
+void DatabaseConnection::Fail(int code) const {
+    throw DatabaseError(code, sqlite3_errmsg(db_));
+}
 
 namespace {
 void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<DatabaseValue>& values) {
@@ -62,17 +65,19 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<DatabaseValue>& val
                                               std::to_string(values.size()));
     for (int i = 0; i < wanted; ++i) {
         const DatabaseValue& v = values[static_cast<size_t>(i)];
-        const int rc = std::holds_alternative<std::string>(v)
-                           ? sqlite3_bind_text(stmt, i + 1, std::get<std::string>(v).data(),
-                                               static_cast<int>(std::get<std::string>(v).size()), SQLITE_TRANSIENT)
-                           : sqlite3_bind_int64(stmt, i + 1, std::get<int64_t>(v));
+        const int rc =
+            std::holds_alternative<std::string>(v)
+                ? sqlite3_bind_text(stmt, i + 1, std::get<std::string>(v).data(),
+                                    static_cast<int>(std::get<std::string>(v).size()), SQLITE_TRANSIENT)
+                : sqlite3_bind_int64(stmt, i + 1, std::get<int64_t>(v));
         if (rc != SQLITE_OK) throw DatabaseError(rc, sqlite3_errmsg(db));
     }
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = sqlite3_column_text(stmt, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
                 : std::string();
 }
 }  // namespace
@@ -88,7 +93,8 @@ void DatabaseConnection::Execute(std::string_view sql, const std::vector<Databas
     if (rc != SQLITE_DONE) Fail(rc);
 }
 
-std::vector<PlayerInfo> DatabaseConnection::Query(std::string_view sql, const std::vector<DatabaseValue>& values) {
+std::vector<PlayerInfo> DatabaseConnection::Query(std::string_view sql,
+                                                  const std::vector<DatabaseValue>& values) {
     sqlite3* db = Handle();
     Statement stmt(db, sql);
     if (stmt.prepared() != SQLITE_OK) Fail(stmt.prepared());
@@ -111,11 +117,20 @@ std::vector<PlayerInfo> DatabaseConnection::Query(std::string_view sql, const st
         PlayerInfo& row = rows.emplace_back();
         for (int c = 0; c < columns; ++c) {
             switch (fields[static_cast<size_t>(c)]) {
-                case Field::Id: row.id = sqlite3_column_int(stmt.get(), c); break;
-                case Field::Name: row.player_name = ColumnText(stmt.get(), c); break;
-                case Field::Email: row.player_email = ColumnText(stmt.get(), c); break;
-                case Field::Score: row.score = sqlite3_column_int(stmt.get(), c); break;
-                case Field::None: break;
+                case Field::Id:
+                    row.id = sqlite3_column_int(stmt.get(), c);
+                    break;
+                case Field::Name:
+                    row.player_name = ColumnText(stmt.get(), c);
+                    break;
+                case Field::Email:
+                    row.player_email = ColumnText(stmt.get(), c);
+                    break;
+                case Field::Score:
+                    row.score = sqlite3_column_int(stmt.get(), c);
+                    break;
+                case Field::None:
+                    break;
             }
         }
     }

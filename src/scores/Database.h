@@ -21,12 +21,12 @@ struct sqlite3;
 namespace icefloe {
 
 class DatabaseError : public std::runtime_error {
-public:
+  public:
     DatabaseError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     // SQLite's result code (SQLITE_NOTADB for a wrong key, ...).
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
@@ -34,13 +34,14 @@ private:
 using DatabaseValue = std::variant<std::string, int64_t>;
 
 class DatabaseConnection {
-public:
+  public:
     // Read/write, created if missing (SQLite's open flags 2 + 4).
     static constexpr int ReadWriteCreate = 6;
 
     // Opens the file. With a key (a passphrase) SQLCipher is keyed before any statement; without one
     // the file is plain SQLite. Opening reads nothing: a wrong key shows at the first statement.
-    static std::shared_ptr<DatabaseConnection> Open(const std::string& path, const std::optional<std::string>& key,
+    static std::shared_ptr<DatabaseConnection> Open(const std::string& path,
+                                                    const std::optional<std::string>& key,
                                                     int flags = ReadWriteCreate);
 
     ~DatabaseConnection();
@@ -61,7 +62,7 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     DatabaseConnection(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     [[noreturn]] void Fail(int code) const;
     sqlite3* Handle() const;

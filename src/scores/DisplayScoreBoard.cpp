@@ -13,7 +13,8 @@ void DisplayScoreBoard::Start() {
     try {
         LoadHighScore();
     } catch (const std::exception& e) {
-        engine::Log::Error("The scoreboard of level " + std::to_string(level) + " could not be read: " + e.what());
+        engine::Log::Error("The scoreboard of level " + std::to_string(level) +
+                           " could not be read: " + e.what());
         return;
     }
     ShowHighScores();
@@ -31,7 +32,8 @@ void DisplayScoreBoard::ShowHighScores() {
         engine::GameObject* row = engine::Instantiate(*ScorePrefab);
         if (auto* board = row->GetComponent<ScoreBoard>())
             board->SetScore(RankText(rank), info.player_name, std::to_string(info.score));
-        if (engine::GameObject* parent = ScoreParent.get()) row->transform().SetParent(&parent->transform(), true);
+        if (engine::GameObject* parent = ScoreParent.get())
+            row->transform().SetParent(&parent->transform(), true);
         row->transform().SetLocalScale(engine::Vector3::one());
         ++rank;
     }

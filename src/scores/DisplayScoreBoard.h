@@ -12,7 +12,7 @@
 namespace icefloe {
 
 class DisplayScoreBoard : public engine::Component {
-public:
+  public:
     const engine::Prefab* ScorePrefab = nullptr;  // a row carrying a ScoreBoard
     engine::Ref<engine::GameObject> ScoreParent;
     int level = 0;

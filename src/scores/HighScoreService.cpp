@@ -53,7 +53,9 @@ const pcre2_code* EmailExpression() {
         PCRE2_SIZE offset = 0;
         pcre2_code* c = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kEmailPattern), PCRE2_ZERO_TERMINATED,
                                       PCRE2_UTF | PCRE2_DOLLAR_ENDONLY, &error, &offset, nullptr);
-        if (!c) engine::Log::Error("The e-mail expression does not compile (PCRE2 error " + std::to_string(error) + ")");
+        if (!c)
+            engine::Log::Error("The e-mail expression does not compile (PCRE2 error " +
+                               std::to_string(error) + ")");
         return std::unique_ptr<pcre2_code, CodeDeleter>(c);
     }();
     return code.get();
@@ -65,20 +67,26 @@ constexpr const char* kEnterYourEmail = "Enter your email";
 constexpr const char* kInvalidEmail = "Invalid email";
 constexpr const char* kSave = "Save";
 
-int ActiveLevel() { return engine::Engine::Current().scenes().GetActiveScene().buildIndex(); }
+int ActiveLevel() {
+    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+}
 
 }  // namespace
 
-bool HighScoreService::isEmpty(const std::optional<std::string>& param) { return !param || param->empty(); }
+bool HighScoreService::isEmpty(const std::optional<std::string>& param) {
+    return !param || param->empty();
+}
 
 bool HighScoreService::isValidEmail(const std::optional<std::string>& email) {
     if (!email) return false;
     const pcre2_code* code = EmailExpression();
     if (!code) return false;
-    const std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(pcre2_match_data_create_from_pattern(code, nullptr));
+    const std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(
+        pcre2_match_data_create_from_pattern(code, nullptr));
     if (!match) return false;
     // Negative results (no match, invalid UTF-8, a limit reached) all mean "not valid".
-    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(email->data()), email->size(), 0, 0, match.get(), nullptr) >= 0;
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(email->data()), email->size(), 0, 0, match.get(),
+                       nullptr) >= 0;
 }
 
 std::optional<int> HighScoreService::ParseScore(const std::optional<std::string>& text) {
@@ -102,8 +110,8 @@ void HighScoreService::SetLabel(const std::string& label) {
 void HighScoreService::Start() {
     engine::InputField* name = FieldOf(NameInput);
     engine::InputField* email = FieldOf(EmailInput);
-    const bool remembered = Settings::HasKey("Name") && Settings::HasKey("Email") && Settings::HasKey("RememberUser") &&
-                            Settings::GetInt("RememberUser") == 1;
+    const bool remembered = Settings::HasKey("Name") && Settings::HasKey("Email") &&
+                            Settings::HasKey("RememberUser") && Settings::GetInt("RememberUser") == 1;
     if (name) name->SetText(remembered ? Settings::GetString("Name") : std::string());
     if (email) email->SetText(remembered ? Settings::GetString("Email") : std::string());
     if (engine::GameObject* o = EmailInput.get()) o->SetActive(Settings::GetInt("RememberEmail", 0) != 0);
@@ -112,7 +120,8 @@ void HighScoreService::Start() {
 void HighScoreService::CheckNull() {
     if (isEmpty(TextOf(NameTxt)) && isEmpty(FieldTextOf(NameInput)))
         SetLabel(kEnterYourName);
-    else if (isEmpty(TextOf(EmailTxt)) && isEmpty(FieldTextOf(EmailInput)) && Settings::GetInt("RememberEmail", 0) == 1)
+    else if (isEmpty(TextOf(EmailTxt)) && isEmpty(FieldTextOf(EmailInput)) &&
+             Settings::GetInt("RememberEmail", 0) == 1)
         SetLabel(kEnterYourEmail);
     else
         SetLabel(kSave);
@@ -181,8 +190,9 @@ void HighScoreService::LoadScoreBoard() {
         if (auto* board = row->GetComponent<ScoreBoard>())
             board->SetScore(RankText(rank), info.player_name, std::to_string(info.score));
         row->transform().SetLocalScale(engine::Vector3::one());
-        const bool own = info.score == score && ((name == info.player_name && email == info.player_email) ||
-                                                 (fieldName == info.player_name && fieldEmail == info.player_email));
+        const bool own =
+            info.score == score && ((name == info.player_name && email == info.player_email) ||
+                                    (fieldName == info.player_name && fieldEmail == info.player_email));
         if (own) {
             auto& image = row->AddComponent<engine::Image>();
             // Channels above 1 saturate: the picture shows in its own colours, fully opaque.

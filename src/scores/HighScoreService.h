@@ -16,7 +16,7 @@
 namespace icefloe {
 
 class HighScoreService : public engine::Component {
-public:
+  public:
     // The most characters (code points) the fields take; longer input is cut at the field.
     static constexpr int NameLimit = 40;
     static constexpr int EmailLimit = 254;
@@ -52,7 +52,7 @@ public:
     // A decimal whole number (spaces around it and a sign allowed) that fits 32 bits.
     static std::optional<int> ParseScore(const std::optional<std::string>& text);
 
-private:
+  private:
     void SetLabel(const std::string& label);
 };
 

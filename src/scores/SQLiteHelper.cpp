@@ -19,14 +19,18 @@ constexpr size_t kKeyLength = 6;
 }  // namespace
 
 std::string SQLiteHelper::DataPath(const std::string& file) {
-    return engine::Application::persistentDataPath() + "/" + file;
+    const std::string& folder = engine::Application::persistentDataPath();
+    // Without a data folder the path would name a file at the top of the file system.
+    if (folder.empty()) throw std::runtime_error("no persistent data folder is set");
+    return folder + "/" + file;
 }
 
 std::string SQLiteHelper::DatabaseKey() {
     const engine::Configuration& config = engine::Configuration::Current();
     const auto key = config.Get(kKeySetting);
     if (!key || key->empty())
-        throw std::runtime_error(std::string("the setting ") + kKeySetting + " is missing from " + config.Describe());
+        throw std::runtime_error(std::string("the setting ") + kKeySetting + " is missing from " +
+                                 config.Describe());
     if (!IsValidKey(*key))
         throw std::runtime_error(std::string("the setting ") + kKeySetting + " in " + config.Describe() +
                                  " must be 6 letters and digits");
@@ -35,11 +39,14 @@ std::string SQLiteHelper::DatabaseKey() {
 
 bool SQLiteHelper::IsValidKey(const std::string& key) {
     bool valid = key.size() == kKeyLength;
-    for (char c : key) valid = valid && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    for (char c : key)
+        valid = valid && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
     return valid;
 }
 
-void SQLiteHelper::Create() { connection = DatabaseConnection::Open(DataPath("SHS.db"), DatabaseKey()); }
+void SQLiteHelper::Create() {
+    connection = DatabaseConnection::Open(DataPath("SHS.db"), DatabaseKey());
+}
 
 void SQLiteHelper::Close() {
     std::shared_ptr<DatabaseConnection> closing = std::move(connection);

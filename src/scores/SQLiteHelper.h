@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class SQLiteHelper {
-public:
+  public:
     SQLiteHelper() = delete;
 
     static std::shared_ptr<DatabaseConnection> connection;
@@ -23,7 +23,7 @@ public:
     // The shared connection; a DatabaseError when it is not open.
     static DatabaseConnection& Shared();
 
-    // "<persistent data folder>/<file>".
+    // "<persistent data folder>/<file>"; throws when the game has no data folder (settings in memory).
     static std::string DataPath(const std::string& file);
     // The database key of the configuration: 6 letters and digits. Throws when it is missing or
     // malformed; the message names the file and the setting, never the value.

@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class ScoreBoard : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Rank;
     engine::Ref<engine::GameObject> Name;
     engine::Ref<engine::GameObject> Score;

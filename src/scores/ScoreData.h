@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class ScoreData : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Name;
     engine::Ref<engine::GameObject> Email;
     engine::Ref<engine::GameObject> Score;

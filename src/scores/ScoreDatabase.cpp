@@ -29,7 +29,8 @@ bool Export(const std::string& plainPath, const std::string& encryptedPath, cons
         plain->Transaction([&] { plain->Execute("SELECT sqlcipher_export('encrypted');"); });
     } catch (const DatabaseError& e) {
         engine::Log::Error("??????");
-        engine::Log::Warning("The plain score database " + plainPath + " was kept for the next start: " + e.what());
+        engine::Log::Warning("The plain score database " + plainPath +
+                             " was kept for the next start: " + e.what());
         exported = false;
     }
     plain->Execute("DETACH DATABASE encrypted;");

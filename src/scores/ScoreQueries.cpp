@@ -3,7 +3,9 @@
 namespace icefloe::ScoreQueries {
 
 namespace {
-std::string Table(int level) { return "Level" + std::to_string(level); }
+std::string Table(int level) {
+    return "Level" + std::to_string(level);
+}
 }  // namespace
 
 std::vector<PlayerInfo> TopFive(DatabaseConnection& db, int level) {
@@ -14,11 +16,15 @@ std::vector<PlayerInfo> Best(DatabaseConnection& db, int level) {
     return db.Query("select * from " + Table(level) + " where score > 0 order by score desc limit 1");
 }
 
-void StoreResult(DatabaseConnection& db, int level, const std::string& name, const std::string& email, int score) {
+void StoreResult(DatabaseConnection& db, int level, const std::string& name, const std::string& email,
+                 int score) {
     const std::vector<DatabaseValue> values{name, email, int64_t{score}};
     db.Transaction([&] {
-        db.Execute("Delete from " + Table(level) + " where player_name = ? and player_email = ? and score = ?", values);
-        db.Execute("Insert into " + Table(level) + " (player_name, player_email, score) values(?, ?, ?)", values);
+        db.Execute(
+            "Delete from " + Table(level) + " where player_name = ? and player_email = ? and score = ?",
+            values);
+        db.Execute("Insert into " + Table(level) + " (player_name, player_email, score) values(?, ?, ?)",
+                   values);
     });
 }
 

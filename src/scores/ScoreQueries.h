@@ -16,7 +16,8 @@ std::vector<PlayerInfo> TopFive(DatabaseConnection& db, int level);
 std::vector<PlayerInfo> Best(DatabaseConnection& db, int level);
 // Stores a result: removes the rows equal in name, e-mail and score, then adds one. Both happen in one
 // transaction, so a failed insert puts the removed row back.
-void StoreResult(DatabaseConnection& db, int level, const std::string& name, const std::string& email, int score);
+void StoreResult(DatabaseConnection& db, int level, const std::string& name, const std::string& email,
+                 int score);
 // Every row of the level, highest score first (the administrator view).
 std::vector<PlayerInfo> AllRows(DatabaseConnection& db, int level);
 

@@ -22,7 +22,8 @@ void ShowHighestScore::Show() {
     try {
         best = ScoreQueries::Best(SQLiteHelper::Shared(), n);
     } catch (const std::exception& e) {
-        engine::Log::Error("The best score of level " + std::to_string(n) + " could not be read: " + e.what());
+        engine::Log::Error("The best score of level " + std::to_string(n) +
+                           " could not be read: " + e.what());
         return;
     }
     if (best.empty()) return;

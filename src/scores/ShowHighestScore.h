@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class ShowHighestScore : public engine::Component {
-public:
+  public:
     // Set in level scenes (the level is then the active scene's), absent in the menu.
     engine::Ref<DifficultyController> difficultyController;
     // The level shown when there is no level director.

@@ -8,7 +8,7 @@
 namespace icefloe {
 
 class MenuController : public engine::Component {
-public:
+  public:
     engine::AudioMixerGroup* master = nullptr;  // its mixer exposes "volume"
     engine::AudioMixerGroup* music = nullptr;   // its mixer exposes "music"
 

@@ -31,7 +31,8 @@ TEST(SimRunnerTest, ANamedConfigurationThatIsMissingOrDamagedStopsTheRun) {
     testing_support::TempDir dir;
     const Result missing = RunSim({"--config", dir.file("none.conf"), "--seconds", "0.1"});
     EXPECT_EQ(missing.code, 2);
-    EXPECT_EQ(missing.err, "icefloe-sim: The configuration file " + dir.file("none.conf") + " does not exist\n");
+    EXPECT_EQ(missing.err,
+              "icefloe-sim: The configuration file " + dir.file("none.conf") + " does not exist\n");
 
     ASSERT_TRUE(engine::files::WriteAtomic(dir.file("bad.conf"), "database_key = Ab12cd\nTusk-Ice9\n"));
     setenv("ICEFLOE_CONFIG", dir.file("bad.conf").c_str(), 1);

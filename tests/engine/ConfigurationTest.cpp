@@ -31,10 +31,13 @@ TEST(ConfigurationTest, ADamagedFileIsNamedWithItsLineButNeverItsContent) {
         const char* message;
     };
     const Case cases[] = {
-        {"database_key = Ab12cd\nSecretWithoutEquals\n", "The configuration file c.conf is damaged at line 2: expected \"key = value\""},
+        {"database_key = Ab12cd\nSecretWithoutEquals\n",
+         "The configuration file c.conf is damaged at line 2: expected \"key = value\""},
         {"= Secret\n", "The configuration file c.conf is damaged at line 1: expected \"key = value\""},
-        {"admin password = Secret\n", "The configuration file c.conf is damaged at line 1: expected \"key = value\""},
-        {"admin_password = Secret\nadmin_password = Secret2\n", "The configuration file c.conf sets admin_password a second time at line 2"},
+        {"admin password = Secret\n",
+         "The configuration file c.conf is damaged at line 1: expected \"key = value\""},
+        {"admin_password = Secret\nadmin_password = Secret2\n",
+         "The configuration file c.conf sets admin_password a second time at line 2"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -50,7 +53,8 @@ TEST(ConfigurationTest, MissingFilesAndSettingsGetClearMessages) {
     EXPECT_FALSE(Configuration::Load(dir.file("icefloe.conf"), error));
     EXPECT_EQ(error, "The configuration file " + dir.file("icefloe.conf") + " does not exist");
 
-    ASSERT_TRUE(engine::files::WriteAtomic(dir.file("icefloe.conf"), "admin_password = Tusk-Ice9\nmaker_url =\n"));
+    ASSERT_TRUE(
+        engine::files::WriteAtomic(dir.file("icefloe.conf"), "admin_password = Tusk-Ice9\nmaker_url =\n"));
     const auto config = Configuration::Load(dir.file("icefloe.conf"), error);
     ASSERT_TRUE(config);
     testing_support::LogCapture log;
@@ -73,8 +77,10 @@ TEST(ConfigurationTest, TheFlagComesBeforeTheEnvironmentAndTheEnvironmentBeforeT
     EXPECT_EQ(Configuration::Choose("", "/opt").path, "/etc/icefloe.conf");
     EXPECT_TRUE(Configuration::Choose("", "/opt").named);
     EXPECT_EQ(Configuration::Choose("my.conf", "/opt").path, "my.conf");
-    if (saved) setenv(Configuration::EnvironmentVariable, keep.c_str(), 1);
-    else unsetenv(Configuration::EnvironmentVariable);
+    if (saved)
+        setenv(Configuration::EnvironmentVariable, keep.c_str(), 1);
+    else
+        unsetenv(Configuration::EnvironmentVariable);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <map>
 
+#include "ScoreFixture.h"
 #include "engine/Files.h"
 #include "scores/Database.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreDatabase.h"
 #include "shell/MenuController.h"
-#include "ScoreFixture.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool ReadableWith(const std::string& path, const std::optional<std::string>& key
 }
 
 class ConnectionDbTest : public ScoreGameTest {
-protected:
+  protected:
     void MenuStart() {
         icefloe::MenuController menu;
         menu.ConnectionDB();
@@ -98,7 +98,9 @@ TEST_F(ConnectionDbTest, AFailedExportLeavesTheEncryptedFileAsItWas) {
     AddRow(plain, std::nullopt, 1, "Ann", "", 3);
     {
         auto db = DatabaseConnection::Open(encrypted, kKey);
-        db->Execute("create table Level3 (id integer primary key, player_name text, player_email text, score integer)");
+        db->Execute(
+            "create table Level3 (id integer primary key, player_name text, player_email text, score "
+            "integer)");
     }
     testing_support::LogCapture log;
     EXPECT_FALSE(icefloe::ScoreDatabase::Export(plain, encrypted, kKey));
@@ -151,7 +153,8 @@ TEST_F(ConnectionDbTest, AMissingKeyIsNamedButNeverShown) {
     Restart(config);
     log.lines.clear();
     MenuStart();
-    EXPECT_TRUE(log.Contains("database_key in the configuration file /etc/icefloe.conf must be 6 letters and digits"));
+    EXPECT_TRUE(log.Contains(
+        "database_key in the configuration file /etc/icefloe.conf must be 6 letters and digits"));
     for (const auto& [level, line] : log.lines) EXPECT_EQ(line.find("short"), std::string::npos) << line;
 }
 
@@ -177,13 +180,22 @@ TEST_F(ConnectionDbTest, TheDevelopmentConversionMakesTheEncryptedCopyAndKeepsAD
     EXPECT_EQ(files::Read(devPlain), std::string(2048, 'x'));
 }
 
+TEST(ConnectionDbWithoutDataFolderTest, NothingIsWrittenOutsideTheDataFolder) {
+    headless::HeadlessGame game;  // settings in memory, no data folder
+    testing_support::LogCapture log;
+    icefloe::MenuController menu;
+    menu.ConnectionDB();
+    EXPECT_TRUE(log.Contains("no persistent data folder is set"));
+    EXPECT_FALSE(SQLiteHelper::connection);
+}
+
 // First run of the real game: the copy packaged by the build is installed byte for byte.
 struct DataFolder {
     testing_support::TempDir data;
 };
 
 class FirstRunTest : protected DataFolder, public testing_support::GameTest {
-protected:
+  protected:
     FirstRunTest() : GameTest(Options(data)) {}
     static headless::HeadlessGame::Options Options(const testing_support::TempDir& data) {
         headless::HeadlessGame::Options options;

@@ -1,11 +1,10 @@
 // The access layer and the score statements on real SQLCipher files.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
+#include "ScoreFixture.h"
 #include "scores/Database.h"
 #include "scores/ScoreQueries.h"
-#include "ScoreFixture.h"
 
 namespace {
 
@@ -16,13 +15,14 @@ namespace queries = icefloe::ScoreQueries;
 using namespace score_testing;
 
 class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     DatabaseTest() {
         MakeScoreDatabase(path, kKey);
         db = DatabaseConnection::Open(path, kKey);
     }
     void Add(int level, const std::string& name, const std::string& email, int score) {
-        db->Execute("insert into Level" + std::to_string(level) + " (player_name, player_email, score) values (?, ?, ?)",
+        db->Execute("insert into Level" + std::to_string(level) +
+                        " (player_name, player_email, score) values (?, ?, ?)",
                     {name, email, int64_t{score}});
     }
     testing_support::TempDir dir;
@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(DatabaseTest, AWrongOrMissingKeyFailsAtTheFirstStatementNotAtTheOpen) {
-    for (const std::optional<std::string>& key : {std::optional<std::string>("Other1"), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& key :
+         {std::optional<std::string>("Other1"), std::optional<std::string>()}) {
         std::shared_ptr<DatabaseConnection> wrong;
         ASSERT_NO_THROW(wrong = DatabaseConnection::Open(path, key));
         try {
@@ -52,7 +53,8 @@ TEST_F(DatabaseTest, ErrorsCarrySqlitesMessage) {
     } catch (const DatabaseError& e) {
         EXPECT_STREQ(e.what(), "no such table: Level9");
     }
-    EXPECT_THROW(db->Execute("insert into Level1 (score) values (?)", {}), DatabaseError) << "a value is missing";
+    EXPECT_THROW(db->Execute("insert into Level1 (score) values (?)", {}), DatabaseError)
+        << "a value is missing";
     EXPECT_THROW(DatabaseConnection::Open(dir.file("no/such/folder/x.db"), kKey), DatabaseError);
     db->Close();
     EXPECT_FALSE(db->isOpen());
@@ -62,7 +64,8 @@ TEST_F(DatabaseTest, ErrorsCarrySqlitesMessage) {
 TEST_F(DatabaseTest, QueriesFillPlayerInfoByExactColumnName) {
     Add(1, "Ann", "ann@ice.no", 7);
     // Extra columns are ignored, and a column in other letter case fills nothing.
-    const auto rows = db->Query("select score, 'x' as note, player_name, player_email as Player_Email, id from Level1");
+    const auto rows =
+        db->Query("select score, 'x' as note, player_name, player_email as Player_Email, id from Level1");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], PlayerInfo(1, "Ann", "", 7));
     EXPECT_EQ(rows[0].ToString(), "1 Ann  7");
@@ -98,7 +101,8 @@ TEST_F(DatabaseTest, StoringAResultReplacesTheEqualRowOnlyAndKeepsTextVerbatim) 
     queries::StoreResult(*db, 2, "Ann", "E", 0);
     const auto rows = RowsOf(path, kKey, 2);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(Scores(queries::TopFive(*db, 2)), (std::vector<int>{25, 25, 25, 20})) << "a score of 0 is never shown";
+    EXPECT_EQ(Scores(queries::TopFive(*db, 2)), (std::vector<int>{25, 25, 25, 20}))
+        << "a score of 0 is never shown";
 
     const std::string name = "Robert'); DROP TABLE Level2;-- \"Zoë\" 🐋";
     const std::string email = "' OR '1'='1";
@@ -112,7 +116,8 @@ TEST_F(DatabaseTest, StoringAResultReplacesTheEqualRowOnlyAndKeepsTextVerbatim) 
 
 TEST_F(DatabaseTest, AFailedInsertPutsTheRemovedRowBack) {
     queries::StoreResult(*db, 3, "Ann", "E", 20);
-    db->Execute("create trigger Full before insert on Level3 begin select raise(abort, 'the table is full'); end");
+    db->Execute(
+        "create trigger Full before insert on Level3 begin select raise(abort, 'the table is full'); end");
     try {
         queries::StoreResult(*db, 3, "Ann", "E", 20);
         FAIL() << "the insert should fail";

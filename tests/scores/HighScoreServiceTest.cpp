@@ -1,13 +1,13 @@
 // The score entry form of a finished level, on the game's own form and a real encrypted database.
 #include <gtest/gtest.h>
 
+#include "ScoreFixture.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "engine/Settings.h"
 #include "engine/UI.h"
 #include "scores/HighScoreService.h"
 #include "scores/ScoreBoard.h"
-#include "ScoreFixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using namespace score_testing;
 constexpr int kLevel = 3;
 
 class HighScoreServiceTest : public ScoreGameTest {
-protected:
+  protected:
     HighScoreServiceTest() { OpenScores(); }
 
     // A fresh level scene with the form under its hidden game-over panel.
@@ -55,7 +55,9 @@ protected:
         std::vector<BoardRow> rows;
         for (engine::Transform* child : FindAny("ScoreParent")->transform().children()) {
             auto* board = child->gameObject().GetComponent<icefloe::ScoreBoard>();
-            auto text = [](const engine::Ref<GameObject>& o) { return o->GetComponent<engine::Text>()->text(); };
+            auto text = [](const engine::Ref<GameObject>& o) {
+                return o->GetComponent<engine::Text>()->text();
+            };
             BoardRow row{text(board->Rank), text(board->Name), text(board->Score)};
             if (auto* image = child->gameObject().GetComponent<engine::Image>()) {
                 row.highlighted = image->sprite == content::HighlightRowSprite;
@@ -178,8 +180,11 @@ TEST_F(HighScoreServiceTest, AResultOutsideTheBestFiveIsStoredButNotHighlighted)
         EndLevel(finalScore);
         Type("NameInput", "Ann");
         Save();
-        const std::vector<BoardRow> expected{{"#1", "P50", "50"}, {"#2", "P40", "40"}, {"#3", "P30", "30"},
-                                             {"#4", "P20", "20"}, {"#5", "P10", "10"}};
+        const std::vector<BoardRow> expected{{"#1", "P50", "50"},
+                                             {"#2", "P40", "40"},
+                                             {"#3", "P30", "30"},
+                                             {"#4", "P20", "20"},
+                                             {"#5", "P10", "10"}};
         EXPECT_EQ(Board(), expected) << finalScore;
     }
     EXPECT_EQ(Scores(Rows(kLevel)), (std::vector<int>{50, 40, 30, 20, 10, 3, 0}));

@@ -40,10 +40,11 @@ TEST(PackagedDatabaseTest, TheShellReadsTheTablesWithTheKeyAndNothingWithoutIt) 
     const std::string key = PackagedKey();
     ASSERT_EQ(key.size(), 6u) << "the packaged configuration holds the key";
 
-    const std::string tables = Shell("PRAGMA key = '" + key +
-                                     "';\n"
-                                     "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'Level%' ORDER BY name;\n"
-                                     "PRAGMA table_info(Level3);\n");
+    const std::string tables =
+        Shell("PRAGMA key = '" + key +
+              "';\n"
+              "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'Level%' ORDER BY name;\n"
+              "PRAGMA table_info(Level3);\n");
     EXPECT_EQ(tables,
               "Level1\nLevel2\nLevel3\nLevel4\nLevel5\n"
               "0|id|INTEGER|0||1\n1|player_name|TEXT|0||0\n2|player_email|TEXT|0||0\n3|score|INTEGER|0||0\n");

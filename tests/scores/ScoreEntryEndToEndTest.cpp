@@ -4,13 +4,13 @@
 
 #include <sstream>
 
+#include "ScoreFixture.h"
 #include "app/sim/SimRunner.h"
 #include "content/Game.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreQueries.h"
-#include "ScoreFixture.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // The index of the first trace line from `from` on that ends with `tail` (its frame and times vary).
 size_t Find(const std::vector<std::string>& lines, const std::string& tail, size_t from = 0) {
     for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i].size() >= tail.size() && lines[i].compare(lines[i].size() - tail.size(), tail.size(), tail) == 0)
+        if (lines[i].size() >= tail.size() &&
+            lines[i].compare(lines[i].size() - tail.size(), tail.size(), tail) == 0)
             return i;
     return std::string::npos;
 }
@@ -42,7 +43,8 @@ TEST(ScoreEntryEndToEndTest, ANameTypedAndSavedAtTheEndOfALevelShowsHighlightedO
     options.configuration = *config;
 
     const std::string name = "\u00C5sa \"Floe\" O'Brien; DROP TABLE Level1;--";
-    const auto script = sim::ParseScript("0.0 type NameInput " + name + "\n0.5 click SaveBtn\n", "end.script", error);
+    const auto script =
+        sim::ParseScript("0.0 type NameInput " + name + "\n0.5 click SaveBtn\n", "end.script", error);
     ASSERT_TRUE(script) << error;
 
     std::ostringstream trace;

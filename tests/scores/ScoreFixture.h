@@ -37,11 +37,12 @@ inline void MakeScoreDatabase(const std::string& path, const std::optional<std::
     db->Close();
 }
 
-inline void AddRow(const std::string& path, const std::optional<std::string>& key, int level, const std::string& name,
-                   const std::string& email, int score) {
+inline void AddRow(const std::string& path, const std::optional<std::string>& key, int level,
+                   const std::string& name, const std::string& email, int score) {
     auto db = icefloe::DatabaseConnection::Open(path, key);
-    db->Execute("insert into Level" + std::to_string(level) + " (player_name, player_email, score) values (?, ?, ?)",
-                {name, email, int64_t{score}});
+    db->Execute(
+        "insert into Level" + std::to_string(level) + " (player_name, player_email, score) values (?, ?, ?)",
+        {name, email, int64_t{score}});
 }
 
 inline std::vector<icefloe::PlayerInfo> RowsOf(const std::string& path, const std::optional<std::string>& key,
@@ -86,7 +87,7 @@ struct Folders {
 // A headless game whose data folder and packaged assets folder are fresh temporary folders, with
 // the test key and password configured.
 class ScoreGameTest : protected Folders, public testing_support::GameTest {
-protected:
+  protected:
     ScoreGameTest() : GameTest(MakeOptions(*this)) {}
 
     static headless::HeadlessGame::Options MakeOptions(const Folders& folders) {

@@ -1,6 +1,7 @@
 // The menu's scoreboards, the best-score display and the password-guarded administrator view.
 #include <gtest/gtest.h>
 
+#include "ScoreFixture.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "engine/Time.h"
@@ -10,7 +11,6 @@
 #include "scores/ScoreBoard.h"
 #include "scores/ScoreData.h"
 #include "scores/ShowHighestScore.h"
-#include "ScoreFixture.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ using engine::GameObject;
 using icefloe::AdminScoreService;
 using namespace score_testing;
 
-std::string TextOf(const std::string& object) { return FindAny(object)->GetComponent<engine::Text>()->text(); }
+std::string TextOf(const std::string& object) {
+    return FindAny(object)->GetComponent<engine::Text>()->text();
+}
 
 // The rows of a board as "rank name score", or of the administrator list as "name | email | score".
 std::vector<std::string> RowsUnder(const std::string& parent) {
@@ -41,7 +43,7 @@ std::vector<std::string> RowsUnder(const std::string& parent) {
 }
 
 class ScoreboardTest : public ScoreGameTest {
-protected:
+  protected:
     ScoreboardTest() { OpenScores(); }
     void BuildMenu() {
         LoadScene(0, [] {
@@ -71,7 +73,8 @@ TEST_F(ScoreboardTest, MenuBoardsShowTheFiveBestAndCaptionsTheBest) {
     BuildMenu();
     FindAny("HighScoreTxt3")->GetComponent<engine::Text>()->SetText("authored");
     ShowBoards();
-    EXPECT_EQ(RowsUnder("BoardRows1"), (std::vector<std::string>{"#1 P5 12", "#2 P2 9", "#3 P3 8", "#4 P8 7", "#5 P6 6"}));
+    EXPECT_EQ(RowsUnder("BoardRows1"),
+              (std::vector<std::string>{"#1 P5 12", "#2 P2 9", "#3 P3 8", "#4 P8 7", "#5 P6 6"}));
     EXPECT_EQ(RowsUnder("BoardRows2"), (std::vector<std::string>{"#1 Ann 14", "#2 Bo 9"}));
     EXPECT_TRUE(RowsUnder("BoardRows3").empty());
     EXPECT_EQ(TextOf("HighScoreTxt1"), "HIGHSCORE : 12");
@@ -91,7 +94,8 @@ TEST_F(ScoreboardTest, InALevelTheBestScoreGoesToTheLevelDirector) {
     for (int level : {2, 5}) {
         icefloe::DifficultyController* director = nullptr;
         LoadScene(level, [&director] {
-            director = &GameObject::Create("DifficultyController").AddComponent<icefloe::DifficultyController>();
+            director =
+                &GameObject::Create("DifficultyController").AddComponent<icefloe::DifficultyController>();
             GameObject& canvas = content::ui::MakeCanvas("Canvas");
             auto& text = content::ui::MakeText(canvas, "HighScoreTxt", "authored", {});
             auto& show = text.gameObject().AddComponent<icefloe::ShowHighestScore>();
@@ -126,7 +130,8 @@ TEST_F(ScoreboardTest, AWrongPasswordShowsTheErrorForFiveSecondsOfGameTime) {
         EXPECT_TRUE(Shown("ErrorPanel")) << wrong;
         EXPECT_TRUE(Shown("PwdPopup"));
         EXPECT_FALSE(Shown("AdminViewPanel"));
-        EXPECT_EQ(FindAny("InputPassword")->GetComponent<engine::InputField>()->text(), wrong) << "the text stays";
+        EXPECT_EQ(FindAny("InputPassword")->GetComponent<engine::InputField>()->text(), wrong)
+            << "the text stays";
         engine::Time::SetTimeScale(0);
         RunFor(6.0f);
         EXPECT_TRUE(Shown("ErrorPanel")) << "the wait stands still while the game is paused";
@@ -159,8 +164,8 @@ TEST_F(ScoreboardTest, TheRightPasswordOpensTheAdministratorViewWithEveryRow) {
     EXPECT_FALSE(Shown("ConfirmPopup"));
     Step();
     const std::vector<std::string> expected{
-        "Level 1", "Ann | ann@ice.no | 12", "Bo |  | 0", "Level 2: no scores", "Level 3", "Zo\u00EB | zoe@ice.no | 7",
-        "Level 4: no scores", "Level 5: no scores"};
+        "Level 1", "Ann | ann@ice.no | 12",     "Bo |  | 0",          "Level 2: no scores",
+        "Level 3", "Zo\u00EB | zoe@ice.no | 7", "Level 4: no scores", "Level 5: no scores"};
     EXPECT_EQ(RowsUnder("AdminRows"), expected);
 
     // Leaving and coming back reads the rows afresh, behind the password again.

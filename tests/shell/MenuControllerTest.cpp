@@ -23,7 +23,7 @@ struct DataFolder {
 
 // The real game with the assets and configuration the build packages.
 class MenuControllerTest : protected DataFolder, public testing_support::GameTest {
-protected:
+  protected:
     MenuControllerTest() : GameTest(Options(data)) { content::RegisterGame(); }
     static headless::HeadlessGame::Options Options(const testing_support::TempDir& data) {
         headless::HeadlessGame::Options options;

@@ -28,11 +28,16 @@ int main(int argc, char** argv) {
     std::string configPath, sqlPath, stage, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        if (arg == "--config") configPath = argv[i + 1];
-        else if (arg == "--sql") sqlPath = argv[i + 1];
-        else if (arg == "--stage") stage = argv[i + 1];
-        else if (arg == "--out") out = argv[i + 1];
-        else return Fail("unknown option " + arg);
+        if (arg == "--config")
+            configPath = argv[i + 1];
+        else if (arg == "--sql")
+            sqlPath = argv[i + 1];
+        else if (arg == "--stage")
+            stage = argv[i + 1];
+        else if (arg == "--out")
+            out = argv[i + 1];
+        else
+            return Fail("unknown option " + arg);
     }
     if (configPath.empty() || sqlPath.empty() || stage.empty() || out.empty())
         return Fail("usage: icefloe-dbpack --config FILE --sql FILE --stage DIR --out FILE");
@@ -60,7 +65,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Fail(std::string("the score database could not be made: ") + e.what());
     }
-    if (files::Exists(plain) || !files::Exists(encrypted)) return Fail("the conversion of " + plain + " failed");
+    if (files::Exists(plain) || !files::Exists(encrypted))
+        return Fail("the conversion of " + plain + " failed");
     const auto bytes = files::Read(encrypted);
     const std::filesystem::path target(out);
     if (target.has_parent_path()) files::CreateDirectories(target.parent_path().string());
