@@ -5,22 +5,53 @@
 namespace icefloe {
 
 namespace {
-// Finalises a prepared statement whatever happens.
+// A statement prepared with its values bound; finalised whatever happens (a failed bind included).
 class Statement {
   public:
-    Statement(sqlite3* db, std::string_view sql) {
-        rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    Statement(sqlite3* db, std::string_view sql, const std::vector<DatabaseValue>& values) : db_(db) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+        stmt_.reset(stmt);
+        if (rc != SQLITE_OK) throw DatabaseError(rc, sqlite3_errmsg(db));
+        Bind(values);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    int prepared() const { return rc_; }
-    sqlite3_stmt* get() const { return stmt_; }
+    sqlite3_stmt* get() const { return stmt_.get(); }
+    // Steps once: true for a row, false when done.
+    bool Step() {
+        const int rc = sqlite3_step(get());
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) throw DatabaseError(rc, sqlite3_errmsg(db_));
+        return false;
+    }
 
   private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_;
+    struct Finalizer {
+        void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+    };
+    void Bind(const std::vector<DatabaseValue>& values) {
+        const int wanted = sqlite3_bind_parameter_count(get());
+        if (wanted != static_cast<int>(values.size()))
+            throw DatabaseError(SQLITE_RANGE, "the statement takes " + std::to_string(wanted) +
+                                                  " values, not " + std::to_string(values.size()));
+        for (int i = 0; i < wanted; ++i) {
+            const DatabaseValue& v = values[static_cast<size_t>(i)];
+            const std::string* text = std::get_if<std::string>(&v);
+            const int rc = text ? sqlite3_bind_text(get(), i + 1, text->data(),
+                                                    static_cast<int>(text->size()), SQLITE_TRANSIENT)
+                                : sqlite3_bind_int64(get(), i + 1, std::get<int64_t>(v));
+            if (rc != SQLITE_OK) throw DatabaseError(rc, sqlite3_errmsg(db_));
+        }
+    }
+    sqlite3* db_;
+    std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
 };
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = sqlite3_column_text(stmt, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
 }  // namespace
 
 std::shared_ptr<DatabaseConnection> DatabaseConnection::Open(const std::string& path,
@@ -57,48 +88,15 @@ void DatabaseConnection::Fail(int code) const {
     throw DatabaseError(code, sqlite3_errmsg(db_));
 }
 
-namespace {
-void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<DatabaseValue>& values) {
-    const int wanted = sqlite3_bind_parameter_count(stmt);
-    if (wanted != static_cast<int>(values.size()))
-        throw DatabaseError(SQLITE_RANGE, "the statement takes " + std::to_string(wanted) + " values, not " +
-                                              std::to_string(values.size()));
-    for (int i = 0; i < wanted; ++i) {
-        const DatabaseValue& v = values[static_cast<size_t>(i)];
-        const int rc =
-            std::holds_alternative<std::string>(v)
-                ? sqlite3_bind_text(stmt, i + 1, std::get<std::string>(v).data(),
-                                    static_cast<int>(std::get<std::string>(v).size()), SQLITE_TRANSIENT)
-                : sqlite3_bind_int64(stmt, i + 1, std::get<int64_t>(v));
-        if (rc != SQLITE_OK) throw DatabaseError(rc, sqlite3_errmsg(db));
-    }
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = sqlite3_column_text(stmt, column);
-    return text ? std::string(reinterpret_cast<const char*>(text),
-                              static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
-}
-}  // namespace
-
 void DatabaseConnection::Execute(std::string_view sql, const std::vector<DatabaseValue>& values) {
-    sqlite3* db = Handle();
-    Statement stmt(db, sql);
-    if (stmt.prepared() != SQLITE_OK) Fail(stmt.prepared());
-    Bind(db, stmt.get(), values);
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    Statement stmt(Handle(), sql, values);
+    while (stmt.Step()) {
     }
-    if (rc != SQLITE_DONE) Fail(rc);
 }
 
 std::vector<PlayerInfo> DatabaseConnection::Query(std::string_view sql,
                                                   const std::vector<DatabaseValue>& values) {
-    sqlite3* db = Handle();
-    Statement stmt(db, sql);
-    if (stmt.prepared() != SQLITE_OK) Fail(stmt.prepared());
-    Bind(db, stmt.get(), values);
+    Statement stmt(Handle(), sql, values);
     // Which field each result column fills, by exact (case-sensitive) name.
     enum class Field { None, Id, Name, Email, Score };
     std::vector<Field> fields;
@@ -112,8 +110,7 @@ std::vector<PlayerInfo> DatabaseConnection::Query(std::string_view sql,
                                                   : Field::None);
     }
     std::vector<PlayerInfo> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while (stmt.Step()) {
         PlayerInfo& row = rows.emplace_back();
         for (int c = 0; c < columns; ++c) {
             switch (fields[static_cast<size_t>(c)]) {
@@ -134,7 +131,6 @@ std::vector<PlayerInfo> DatabaseConnection::Query(std::string_view sql,
             }
         }
     }
-    if (rc != SQLITE_DONE) Fail(rc);
     return rows;
 }
 

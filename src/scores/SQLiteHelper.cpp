@@ -1,6 +1,7 @@
 #include "scores/SQLiteHelper.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Configuration.h"
@@ -49,8 +50,7 @@ void SQLiteHelper::Create() {
 }
 
 void SQLiteHelper::Close() {
-    std::shared_ptr<DatabaseConnection> closing = std::move(connection);
-    connection.reset();
+    const std::shared_ptr<DatabaseConnection> closing = std::exchange(connection, nullptr);
     if (!closing) return;
     try {
         closing->Close();

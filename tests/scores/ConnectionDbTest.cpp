@@ -196,17 +196,7 @@ struct DataFolder {
 
 class FirstRunTest : protected DataFolder, public testing_support::GameTest {
   protected:
-    FirstRunTest() : GameTest(Options(data)) {}
-    static headless::HeadlessGame::Options Options(const testing_support::TempDir& data) {
-        headless::HeadlessGame::Options options;
-        options.dataDir = data.path();
-        options.assetsDir = ICEFLOE_BINARY_DIR "/share/icefloe";
-        std::string error;
-        auto config = engine::Configuration::Load(options.assetsDir + "/icefloe.conf", error);
-        if (!config) throw std::runtime_error(error);
-        options.configuration = *config;
-        return options;
-    }
+    FirstRunTest() : GameTest(PackagedGameOptions(data.path())) {}
 };
 
 TEST_F(FirstRunTest, ThePackagedCopyIsInstalledByteForByte) {

@@ -34,13 +34,8 @@ size_t Find(const std::vector<std::string>& lines, const std::string& tail, size
 
 TEST(ScoreEntryEndToEndTest, ANameTypedAndSavedAtTheEndOfALevelShowsHighlightedOnTheBoard) {
     testing_support::TempDir data;
-    headless::HeadlessGame::Options options;
-    options.dataDir = data.path();
-    options.assetsDir = ICEFLOE_BINARY_DIR "/share/icefloe";
+    const auto options = PackagedGameOptions(data.path());
     std::string error;
-    auto config = engine::Configuration::Load(options.assetsDir + "/icefloe.conf", error);
-    ASSERT_TRUE(config) << error;
-    options.configuration = *config;
 
     const std::string name = "\u00C5sa \"Floe\" O'Brien; DROP TABLE Level1;--";
     const auto script =

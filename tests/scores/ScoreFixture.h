@@ -72,6 +72,18 @@ inline engine::Configuration TestConfiguration() {
     return config;
 }
 
+// The real game's options: the assets and the configuration the build packages.
+inline headless::HeadlessGame::Options PackagedGameOptions(const std::string& dataDir) {
+    headless::HeadlessGame::Options options;
+    options.dataDir = dataDir;
+    options.assetsDir = ICEFLOE_BINARY_DIR "/share/icefloe";
+    std::string error;
+    auto config = engine::Configuration::Load(options.assetsDir + "/icefloe.conf", error);
+    if (!config) throw std::runtime_error(error);
+    options.configuration = std::move(*config);
+    return options;
+}
+
 // An object of the loaded scenes by name, shown or hidden.
 inline engine::GameObject* FindAny(const std::string& name) {
     for (engine::GameObject* o : engine::AllObjects())

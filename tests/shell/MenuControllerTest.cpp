@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Settings.h"
 #include "scores/SQLiteHelper.h"
+#include "scores/ScoreFixture.h"
 #include "scores/ScoreQueries.h"
 #include "support/Fixture.h"
 
@@ -24,15 +25,8 @@ struct DataFolder {
 // The real game with the assets and configuration the build packages.
 class MenuControllerTest : protected DataFolder, public testing_support::GameTest {
   protected:
-    MenuControllerTest() : GameTest(Options(data)) { content::RegisterGame(); }
-    static headless::HeadlessGame::Options Options(const testing_support::TempDir& data) {
-        headless::HeadlessGame::Options options;
-        options.dataDir = data.path();
-        options.assetsDir = ICEFLOE_BINARY_DIR "/share/icefloe";
-        std::string error;
-        if (auto config = engine::Configuration::Load(options.assetsDir + "/icefloe.conf", error))
-            options.configuration = *config;
-        return options;
+    MenuControllerTest() : GameTest(score_testing::PackagedGameOptions(data.path())) {
+        content::RegisterGame();
     }
     float Decibels(engine::AudioMixerGroup& group) {
         float db = 0;
