@@ -1,3 +1,4 @@
+#include "content/ScoreUi.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
@@ -7,6 +8,7 @@
 #include "hud/TimerNotification.h"
 #include "level/EventManager.h"
 #include "level/Timer.h"
+#include "scores/SQLiteHelper.h"
 #include "shell/AudioManager.h"
 #include "shell/PauseMenu.h"
 #include "shell/QualityAdaption.h"
@@ -26,6 +28,7 @@ AudioManager& BuildAudioManager() {
     registry.master = &MasterGroup();
     registry.music = &MusicGroup();
     registry.sounds = GameSounds();
+    AudioManager::closeScoreDatabase = [] { SQLiteHelper::Close(); };
     return registry;
 }
 
@@ -35,6 +38,10 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     BuildLevelShell(context);
     co_yield 0.5f;
     BuildLevelHud(context);
+    // Shown when the level ends; the score entry starts with it.
+    GameObject& gameOverPanel = ui::MakeFullPanel(*context.hud, "GameOverPanel", Color{0.02f, 0.08f, 0.16f, 0.8f});
+    BuildScoreEntry(gameOverPanel);
+    gameOverPanel.SetActive(false);
 }
 
 void BuildLevelShell(LevelContext& level) {

@@ -1,3 +1,4 @@
+#include "content/ScoreUi.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
@@ -5,6 +6,7 @@
 #include "engine/Rendering.h"
 #include "shell/AudioManager.h"
 #include "shell/Initiate.h"
+#include "shell/MenuController.h"
 #include "shell/SettingController.h"
 
 namespace content {
@@ -16,6 +18,10 @@ using namespace icefloe;
 void BuildMenuScene(engine::Scene&) {
     using ui::Place;
     BuildAudioManager();
+    // Applies the stored volumes, then opens the score database before any board can be shown.
+    auto& menu = GameObject::Create("MenuController").AddComponent<MenuController>();
+    menu.master = &MasterGroup();
+    menu.music = &MusicGroup();
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
@@ -26,13 +32,19 @@ void BuildMenuScene(engine::Scene&) {
     ui::MakeText(mainMenu, "Title", "Icefloe", {{0.5f, 0.5f}, {0, 300}, {1200, 200}}, 150);
     GameObject& settings = ui::MakeFullPanel(canvas, "Settings", Color{0.05f, 0.2f, 0.35f, 1});
 
-    ui::MakeButton(mainMenu, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 60}, {480, 120}},
+    GameObject& scoreboards = BuildScoreboards(canvas, mainMenu);
+
+    ui::MakeButton(mainMenu, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 90}, {480, 120}},
                    [] { Initiate::Fade(1, Initiate::FadeColor, 5.0f); });
-    ui::MakeButton(mainMenu, "SettingsBtn", "Settings", {{0.5f, 0.5f}, {0, -90}, {480, 120}}, [&mainMenu, &settings] {
+    ui::MakeButton(mainMenu, "ScoresBtn", "Scores", {{0.5f, 0.5f}, {0, -40}, {480, 120}}, [&mainMenu, &scoreboards] {
+        mainMenu.SetActive(false);
+        scoreboards.SetActive(true);
+    });
+    ui::MakeButton(mainMenu, "SettingsBtn", "Settings", {{0.5f, 0.5f}, {0, -170}, {480, 120}}, [&mainMenu, &settings] {
         mainMenu.SetActive(false);
         settings.SetActive(true);
     });
-    ui::MakeButton(mainMenu, "QuitBtn", "Quit", {{0.5f, 0.5f}, {0, -240}, {480, 120}}, [] { engine::Application::Quit(); });
+    ui::MakeButton(mainMenu, "QuitBtn", "Quit", {{0.5f, 0.5f}, {0, -300}, {480, 120}}, [] { engine::Application::Quit(); });
 
     // The settings screen.
     auto& controller = settings.AddComponent<SettingController>();

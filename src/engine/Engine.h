@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Configuration.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -39,6 +40,8 @@ struct EngineConfig {
     std::string dataDir;
     // The packaged assets folder.
     std::string assetsDir;
+    // Settings of the build, read by the program at start-up.
+    Configuration configuration;
     uint64_t seed = 0;
     Platform platform;
     bool logToStderr = true;

@@ -17,6 +17,7 @@ public:
     virtual void OnSceneLoaded(int /*index*/) {}
     virtual void OnText(std::string_view /*object*/, std::string_view /*text*/) {}
     virtual void OnActive(std::string_view /*object*/, bool /*active*/) {}
+    virtual void OnImage(std::string_view /*object*/, std::string_view /*sprite*/) {}
 };
 
 namespace trace {

@@ -116,6 +116,12 @@ void Text::SetText(std::string value) {
     if (auto* o = trace::observer(); o && gameObject().scene().isLoaded()) o->OnText(gameObject().name(), text_);
 }
 
+void Image::SetSprite(std::string name) {
+    if (name == sprite) return;
+    sprite = std::move(name);
+    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded()) o->OnImage(gameObject().name(), sprite);
+}
+
 void Text3D::SetText(std::string value) {
     if (value == text_) return;
     text_ = std::move(value);

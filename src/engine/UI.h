@@ -119,6 +119,8 @@ public:
     // Name of the picture the image shows (drawn by the backend); empty: a plain coloured panel.
     std::string sprite;
     bool preserveAspect = false;
+    // Sets the picture; traced (with --trace-ui) when it changes.
+    void SetSprite(std::string name);
 };
 
 // Base of widgets the player can use.

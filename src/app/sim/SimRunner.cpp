@@ -9,6 +9,7 @@
 
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
+#include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,8 @@ const char* kUsage =
     "  --seed K         seed of the random source (default 1)\n"
     "  --data-dir DIR   persistent data folder (default: a fresh temporary folder)\n"
     "  --script FILE    input script, one command a line: <seconds> <command> [arguments]\n"
+    "  --config FILE    settings of the build (default: $ICEFLOE_CONFIG, else icefloe.conf\n"
+    "                   beside the packaged assets)\n"
     "  --trace-ui       also trace UI texts and shown/hidden objects\n"
     "  --help           this text\n"
     "\n"
@@ -50,38 +53,6 @@ bool ParseInt(const std::string& s, long long& out) {
     out = std::strtoll(s.c_str(), &end, 10);
     return !s.empty() && end && *end == '\0';
 }
-
-// Prints one trace line per happening.
-class TracePrinter final : public engine::TraceObserver {
-public:
-    TracePrinter(std::ostream& out, bool traceUi) : out_(out), traceUi_(traceUi) {}
-    void OnEvent(std::string_view name) override { Line("event", name); }
-    void OnSoundPlay(std::string_view name) override { Line("sound play", name); }
-    void OnSoundStop(std::string_view name) override { Line("sound stop", name); }
-    void OnLog(engine::LogLevel level, std::string_view text) override {
-        Line(std::string("log ") + engine::ToString(level), text);
-    }
-    void OnSceneLoaded(int index) override { Line("scene", std::to_string(index)); }
-    void OnText(std::string_view object, std::string_view text) override {
-        if (traceUi_) Line("text", std::string(object) + " " + std::string(text));
-    }
-    void OnActive(std::string_view object, bool active) override {
-        if (traceUi_) Line("active", std::string(object) + (active ? " 1" : " 0"));
-    }
-
-private:
-    void Line(std::string_view kind, std::string_view detail) {
-        if (!engine::Engine::HasCurrent()) return;
-        std::string clean(detail);
-        for (char& c : clean)
-            if (c == '\n' || c == '\r') c = ' ';
-        out_ << engine::Time::frameCount() << ' ' << std::fixed << std::setprecision(3)
-             << engine::Time::realtimeSinceStartup() << ' ' << engine::Time::timeSinceLevelLoad() << ' ' << kind << ' '
-             << clean << '\n';
-    }
-    std::ostream& out_;
-    bool traceUi_;
-};
 
 struct CommandSpec {
     const char* name;
@@ -112,6 +83,29 @@ std::string CheckArgs(const Command& c) {
 }
 
 }  // namespace
+
+void TracePrinter::OnLog(engine::LogLevel level, std::string_view text) {
+    Line(std::string("log ") + engine::ToString(level), text);
+}
+void TracePrinter::OnText(std::string_view object, std::string_view text) {
+    if (traceUi_) Line("text", std::string(object) + " " + std::string(text));
+}
+void TracePrinter::OnActive(std::string_view object, bool active) {
+    if (traceUi_) Line("active", std::string(object) + (active ? " 1" : " 0"));
+}
+void TracePrinter::OnImage(std::string_view object, std::string_view sprite) {
+    if (traceUi_) Line("image", std::string(object) + " " + std::string(sprite));
+}
+
+void TracePrinter::Line(std::string_view kind, std::string_view detail) {
+    if (!engine::Engine::HasCurrent()) return;
+    std::string clean(detail);
+    for (char& c : clean)
+        if (c == '\n' || c == '\r') c = ' ';
+    out_ << engine::Time::frameCount() << ' ' << std::fixed << std::setprecision(3)
+         << engine::Time::realtimeSinceStartup() << ' ' << engine::Time::timeSinceLevelLoad() << ' ' << kind << ' '
+         << clean << '\n';
+}
 
 std::optional<std::vector<Command>> ParseScript(const std::string& text, const std::string& fileName,
                                                 std::string& error) {
@@ -167,9 +161,7 @@ std::optional<std::vector<Command>> ParseScript(const std::string& text, const s
     return commands;
 }
 
-namespace {
-
-void Apply(const Command& c, headless::HeadlessGame& game) {
+void ApplyCommand(const Command& c, headless::HeadlessGame& game) {
     using engine::GameObject;
     auto number = [](const std::string& s) { return static_cast<float>(std::strtod(s.c_str(), nullptr)); };
     if (c.name == "tilt") {
@@ -205,6 +197,8 @@ void Apply(const Command& c, headless::HeadlessGame& game) {
     }
 }
 
+namespace {
+
 std::string PackagedAssets() {
     return (std::filesystem::path(engine::files::ExecutableDir()) / ".." / "share" / "icefloe")
         .lexically_normal()
@@ -230,6 +224,19 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         commands = std::move(*parsed);
     }
 
+    // The settings of the build. A file named on the command line or in the environment must be
+    // there; without the default one the game runs, but without its score database.
+    const std::string assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
+    const engine::Configuration::Choice choice = engine::Configuration::Choose(options.config, assetsDir);
+    std::string configError;
+    auto configuration = engine::Configuration::Load(choice.path, configError);
+    if (!configuration) {
+        err << "icefloe-sim: " << configError << "\n";
+        if (choice.named) return 2;
+        err << "icefloe-sim: going on without it: scores cannot be stored or shown\n";
+        configuration.emplace();
+    }
+
     std::string dataDir = options.dataDir;
     std::string tempDir;
     if (dataDir.empty()) {
@@ -247,7 +254,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     {
         headless::HeadlessGame::Options gameOptions;
         gameOptions.dataDir = dataDir;
-        gameOptions.assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
+        gameOptions.assetsDir = assetsDir;
+        gameOptions.configuration = std::move(*configuration);
         gameOptions.seed = options.seed;
         gameOptions.logToStderr = false;
         headless::HeadlessGame game(gameOptions);
@@ -261,7 +269,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             size_t next = 0;
             for (long long frame = 0; frame < frames && !game.engine().quitRequested(); ++frame) {
                 const double now = static_cast<double>(frame) * options.frameTime;
-                while (next < commands.size() && commands[next].at <= now + 1e-9) Apply(commands[next++], game);
+                while (next < commands.size() && commands[next].at <= now + 1e-9) ApplyCommand(commands[next++], game);
                 if (game.engine().quitRequested()) break;
                 game.engine().Frame(static_cast<float>(options.frameTime));
             }
@@ -308,6 +316,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
             options.assetsDir = v;
         } else if (arg == "--script" && value(v)) {
             options.script = v;
+        } else if (arg == "--config" && value(v)) {
+            options.config = v;
         } else {
             err << "icefloe-sim: bad option " << arg << (v.empty() ? "" : " " + v) << "\n\n" << kUsage;
             return 2;

@@ -4,7 +4,14 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/Trace.h"
+
+namespace headless {
+class HeadlessGame;
+}
 
 namespace sim {
 
@@ -16,6 +23,8 @@ struct Options {
     std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
     std::string assetsDir;  // empty: the packaged assets beside the program
     std::string script;
+    // The configuration file; empty: $ICEFLOE_CONFIG, else icefloe.conf beside the packaged assets.
+    std::string config;
     bool traceUi = false;
 };
 
@@ -29,6 +38,28 @@ struct Command {
 // Parses a script; on a bad line returns nothing and sets `error` to a message naming the line.
 std::optional<std::vector<Command>> ParseScript(const std::string& text, const std::string& fileName,
                                                 std::string& error);
+
+// Prints one trace line per happening: <frame> <real-seconds> <level-seconds> <kind> <detail>.
+class TracePrinter final : public engine::TraceObserver {
+public:
+    TracePrinter(std::ostream& out, bool traceUi) : out_(out), traceUi_(traceUi) {}
+    void OnEvent(std::string_view name) override { Line("event", name); }
+    void OnSoundPlay(std::string_view name) override { Line("sound play", name); }
+    void OnSoundStop(std::string_view name) override { Line("sound stop", name); }
+    void OnLog(engine::LogLevel level, std::string_view text) override;
+    void OnSceneLoaded(int index) override { Line("scene", std::to_string(index)); }
+    void OnText(std::string_view object, std::string_view text) override;
+    void OnActive(std::string_view object, bool active) override;
+    void OnImage(std::string_view object, std::string_view sprite) override;
+
+private:
+    void Line(std::string_view kind, std::string_view detail);
+    std::ostream& out_;
+    bool traceUi_;
+};
+
+// Carries out one script command on the running game.
+void ApplyCommand(const Command& command, headless::HeadlessGame& game);
 
 // Runs the game; the trace goes to `out`, messages to `err`. Returns the exit code.
 int Run(const Options& options, std::ostream& out, std::ostream& err);

@@ -73,6 +73,7 @@ HeadlessGame::HeadlessGame(Options options) {
     engine::EngineConfig config;
     config.dataDir = options.dataDir;
     config.assetsDir = options.assetsDir;
+    config.configuration = std::move(options.configuration);
     config.seed = options.seed;
     config.logToStderr = options.logToStderr;
     config.platform.input = &input_;

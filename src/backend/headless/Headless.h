@@ -67,6 +67,7 @@ public:
     struct Options {
         std::string dataDir;    // empty: settings kept in memory
         std::string assetsDir;
+        engine::Configuration configuration;
         uint64_t seed = 1;
         bool logToStderr = false;
         int width = 1920;

@@ -1,0 +1,57 @@
+// Settings of the build (the score database key, the administrator password, the maker's web page),
+// read at start-up from a configuration file of "key = value" lines. Some values are secrets: no
+// message ever shows a value, only the file and the key.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Configuration {
+  public:
+    // The file's name beside the packaged assets, and the variable that names another file.
+    static constexpr const char* FileName = "icefloe.conf";
+    static constexpr const char* EnvironmentVariable = "ICEFLOE_CONFIG";
+
+    // Which file a program reads: the one named by its flag, else the one named by the environment,
+    // else icefloe.conf in the packaged assets folder. `named` is false only for that default.
+    struct Choice {
+        std::string path;
+        bool named = false;
+    };
+    static Choice Choose(const std::string& flagValue, const std::string& assetsDir);
+
+    // The text of a configuration file: one "key = value" a line; blank lines and lines whose first
+    // non-blank character is "#" are skipped; spaces around key and value are dropped, everything
+    // else in the value is kept ("#" included). On a damaged line, or a key set twice, nothing is
+    // returned and `error` names the file and the line (never what the line holds).
+    static std::optional<Configuration> Parse(std::string_view text, const std::string& source,
+                                              std::string& error);
+    // Reads and parses a file; `error` says whether it is missing, unreadable or damaged.
+    static std::optional<Configuration> Load(const std::string& path, std::string& error);
+
+    // The file the values came from (for messages); empty when none was read.
+    const std::string& source() const { return source_; }
+    bool Has(const std::string& key) const { return values_.count(key) != 0; }
+    // The value, or nothing when the key is absent.
+    std::optional<std::string> Get(const std::string& key) const;
+    // The value; when the key is absent or empty, an error in the log naming the file and the key.
+    std::optional<std::string> Require(const std::string& key) const;
+    void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+    void SetSource(std::string source) { source_ = std::move(source); }
+
+    // "the configuration (icefloe.conf)" or "the configuration file /path/icefloe.conf", for messages.
+    std::string Describe() const;
+
+    // The running game's configuration (empty when no engine runs).
+    static const Configuration& Current();
+
+  private:
+    std::string source_;
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Start-up of the score database: installing the packaged copy on the first run, migrating a plain
+// "HS.db" into the encrypted "SHS.db", opening the shared connection, and the development-time
+// conversion that encrypts the database that gets packaged.
+#pragma once
+
+#include <string>
+
+namespace icefloe::ScoreDatabase {
+
+inline constexpr const char* PlainFile = "HS.db";
+inline constexpr const char* EncryptedFile = "SHS.db";
+// A development checkout's source folder of the packaged score database, relative to the working
+// directory (the repository root when the game is run from there). Only a plain "HS.db" placed there
+// is ever converted; nothing committed is named "HS.db" or "SHS.db", and the build converts in a copy
+// of this folder inside the build tree.
+inline constexpr const char* DevelopmentAssetsFolder = "assets/db";
+
+// The whole start-up, in order: install (no file yet) or migrate (a plain file present), open the
+// shared connection, convert the development folder. A failure ends it where it happens and is
+// raised to the caller; a failed export is logged and keeps the plain file for the next start.
+void ConnectionDB();
+
+// Copies the schema and rows of the plain database into the encrypted one (created if missing),
+// in one transaction. Returns false, with "??????" in the log, when the export failed; the plain
+// file is never touched here.
+bool Export(const std::string& plainPath, const std::string& encryptedPath, const std::string& key);
+
+// Installs the packaged copy "<assets>/SHS.db" byte for byte at `encryptedPath`.
+void Install(const std::string& packagedPath, const std::string& encryptedPath);
+
+// Migrates a plain database into the encrypted one and removes the plain file once its rows are
+// there.
+void Migrate(const std::string& plainPath, const std::string& encryptedPath, const std::string& key);
+
+// The development-time conversion of `folder`: if it holds a plain "HS.db", its "SHS.db" is made
+// anew from it with the key and the plain file removed. Nothing happens without a plain file.
+void ConvertDevelopmentFolder(const std::string& folder, const std::string& key);
+
+}  // namespace icefloe::ScoreDatabase

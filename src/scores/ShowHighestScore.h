@@ -1,0 +1,24 @@
+// A level's best stored score: in the menu the caption "HIGHSCORE : n", in a level the target ": n"
+// that the level director also learns.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/UI.h"
+#include "level/DifficultyController.h"
+
+namespace icefloe {
+
+class ShowHighestScore : public engine::Component {
+  public:
+    // Set in level scenes (the level is then the active scene's), absent in the menu.
+    engine::Ref<DifficultyController> difficultyController;
+    // The level shown when there is no level director.
+    int level = 0;
+    engine::Ref<engine::Text> highscoreTxt;
+
+    void Start() override;
+    void Show();
+};
+
+}  // namespace icefloe

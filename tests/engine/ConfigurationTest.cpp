@@ -1,0 +1,86 @@
+// The reader of the build's configuration file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/Configuration.h"
+#include "engine/Files.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using engine::Configuration;
+
+TEST(ConfigurationTest, ReadsKeyValueLinesAndSkipsComments) {
+    std::string error;
+    const auto config = Configuration::Parse(
+        "\xEF\xBB\xBF# settings\r\n\n  database_key =  Ab12cd  \r\n"
+        "admin_password=#not a comment\n   # indented comment\nmaker_url = https://x.example/a=b\nempty =\n",
+        "icefloe.conf", error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ(config->Get("database_key"), "Ab12cd");
+    EXPECT_EQ(config->Get("admin_password"), "#not a comment");
+    EXPECT_EQ(config->Get("maker_url"), "https://x.example/a=b");
+    EXPECT_EQ(config->Get("empty"), "");
+    EXPECT_EQ(config->Get("missing"), std::nullopt);
+}
+
+TEST(ConfigurationTest, ADamagedFileIsNamedWithItsLineButNeverItsContent) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"database_key = Ab12cd\nSecretWithoutEquals\n",
+         "The configuration file c.conf is damaged at line 2: expected \"key = value\""},
+        {"= Secret\n", "The configuration file c.conf is damaged at line 1: expected \"key = value\""},
+        {"admin password = Secret\n",
+         "The configuration file c.conf is damaged at line 1: expected \"key = value\""},
+        {"admin_password = Secret\nadmin_password = Secret2\n",
+         "The configuration file c.conf sets admin_password a second time at line 2"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Configuration::Parse(c.text, "c.conf", error)) << c.text;
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(error.find("Secret"), std::string::npos);
+    }
+}
+
+TEST(ConfigurationTest, MissingFilesAndSettingsGetClearMessages) {
+    testing_support::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(Configuration::Load(dir.file("icefloe.conf"), error));
+    EXPECT_EQ(error, "The configuration file " + dir.file("icefloe.conf") + " does not exist");
+
+    ASSERT_TRUE(
+        engine::files::WriteAtomic(dir.file("icefloe.conf"), "admin_password = Tusk-Ice9\nmaker_url =\n"));
+    const auto config = Configuration::Load(dir.file("icefloe.conf"), error);
+    ASSERT_TRUE(config);
+    testing_support::LogCapture log;
+    EXPECT_EQ(config->Require("admin_password"), "Tusk-Ice9");
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(config->Require("database_key"), std::nullopt);
+    EXPECT_EQ(config->Require("maker_url"), std::nullopt) << "an empty value is no value";
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].second,
+              "The setting database_key is missing from the configuration file " + dir.file("icefloe.conf"));
+}
+
+TEST(ConfigurationTest, TheFlagComesBeforeTheEnvironmentAndTheEnvironmentBeforeTheDefault) {
+    const char* saved = std::getenv(Configuration::EnvironmentVariable);
+    const std::string keep = saved ? saved : "";
+    unsetenv(Configuration::EnvironmentVariable);
+    EXPECT_EQ(Configuration::Choose("", "/opt/share/icefloe").path, "/opt/share/icefloe/icefloe.conf");
+    EXPECT_FALSE(Configuration::Choose("", "/opt/share/icefloe").named);
+    setenv(Configuration::EnvironmentVariable, "/etc/icefloe.conf", 1);
+    EXPECT_EQ(Configuration::Choose("", "/opt").path, "/etc/icefloe.conf");
+    EXPECT_TRUE(Configuration::Choose("", "/opt").named);
+    EXPECT_EQ(Configuration::Choose("my.conf", "/opt").path, "my.conf");
+    if (saved)
+        setenv(Configuration::EnvironmentVariable, keep.c_str(), 1);
+    else
+        unsetenv(Configuration::EnvironmentVariable);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The score database's start-up on real files: install, migration, the shared connection and the
+// development-time conversion.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "ScoreFixture.h"
+#include "engine/Files.h"
+#include "scores/Database.h"
+#include "scores/SQLiteHelper.h"
+#include "scores/ScoreDatabase.h"
+#include "shell/MenuController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace files = engine::files;
+using icefloe::DatabaseConnection;
+using icefloe::DatabaseError;
+using icefloe::SQLiteHelper;
+using namespace score_testing;
+
+// Every file of a folder with its bytes and modification time.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const std::string& dir) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out[e.path().filename()] = {files::Read(e.path()).value_or(""), fs::last_write_time(e.path())};
+    return out;
+}
+
+bool ReadableWith(const std::string& path, const std::optional<std::string>& key) {
+    try {
+        DatabaseConnection::Open(path, key)->Query("select * from Level1");
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+class ConnectionDbTest : public ScoreGameTest {
+  protected:
+    void MenuStart() {
+        icefloe::MenuController menu;
+        menu.ConnectionDB();
+    }
+    std::string plain = DataFile("HS.db");
+    std::string encrypted = DataFile("SHS.db");
+};
+
+TEST_F(ConnectionDbTest, APlainDatabaseIsMigratedWithAllItsRowsAndRemoved) {
+    MakeScoreDatabase(plain, std::nullopt);
+    AddRow(plain, std::nullopt, 1, "Ann", "ann@ice.no", 12);
+    AddRow(plain, std::nullopt, 1, "Bo", "", 0);
+    AddRow(plain, std::nullopt, 4, "Cy", "cy@ice.no", 30);
+    const auto level1 = RowsOf(plain, std::nullopt, 1), level4 = RowsOf(plain, std::nullopt, 4);
+    testing_support::LogCapture log;
+    MenuStart();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
+    EXPECT_FALSE(files::Exists(plain));
+    EXPECT_FALSE(ReadableWith(encrypted, std::nullopt)) << "the result is encrypted";
+    EXPECT_EQ(RowsOf(encrypted, kKey, 1), level1);
+    EXPECT_EQ(RowsOf(encrypted, kKey, 4), level4);
+    ASSERT_TRUE(SQLiteHelper::connection);
+    EXPECT_EQ(SQLiteHelper::connection->path(), encrypted);
+    EXPECT_EQ(Scores(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), 4)), (std::vector<int>{30}));
+}
+
+TEST_F(ConnectionDbTest, AnInterruptedMigrationLosesNothingAndIsTriedAgainAtTheNextStart) {
+    // The export went through once, but the plain file was not removed.
+    MakeScoreDatabase(plain, std::nullopt);
+    AddRow(plain, std::nullopt, 2, "Ann", "a@b.no", 8);
+    MakeScoreDatabase(encrypted, kKey);
+    AddRow(encrypted, kKey, 2, "Ann", "a@b.no", 8);
+    AddRow(encrypted, kKey, 2, "Bo", "b@b.no", 11);
+    const auto before = RowsOf(encrypted, kKey, 2);
+    testing_support::LogCapture log;
+    MenuStart();
+    EXPECT_TRUE(log.Contains("??????"));
+    EXPECT_TRUE(files::Exists(plain)) << "the plain rows are kept";
+    EXPECT_EQ(RowsOf(plain, std::nullopt, 2).size(), 1u);
+    EXPECT_EQ(RowsOf(encrypted, kKey, 2), before);
+    ASSERT_TRUE(SQLiteHelper::connection) << "the shared connection opens as usual";
+    EXPECT_EQ(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), 2).size(), 2u);
+
+    // Once the encrypted file is out of the way the next start migrates the kept rows.
+    SQLiteHelper::Close();
+    ASSERT_TRUE(files::Remove(encrypted));
+    MenuStart();
+    EXPECT_FALSE(files::Exists(plain));
+    EXPECT_EQ(RowsOf(encrypted, kKey, 2).size(), 1u);
+}
+
+TEST_F(ConnectionDbTest, AFailedExportLeavesTheEncryptedFileAsItWas) {
+    // Only some tables exist in the target: the export stops at the first of them and must not leave
+    // the others half copied.
+    MakeScoreDatabase(plain, std::nullopt);
+    AddRow(plain, std::nullopt, 1, "Ann", "", 3);
+    {
+        auto db = DatabaseConnection::Open(encrypted, kKey);
+        db->Execute(
+            "create table Level3 (id integer primary key, player_name text, player_email text, score "
+            "integer)");
+    }
+    testing_support::LogCapture log;
+    EXPECT_FALSE(icefloe::ScoreDatabase::Export(plain, encrypted, kKey));
+    EXPECT_TRUE(log.Contains("??????"));
+    auto db = DatabaseConnection::Open(encrypted, kKey);
+    EXPECT_THROW(db->Query("select * from Level1"), DatabaseError) << "no table was copied";
+    EXPECT_TRUE(files::Exists(plain));
+}
+
+TEST_F(ConnectionDbTest, OnlyTheEncryptedFileChangesNoFileAndEachStartReplacesTheConnection) {
+    MakeScoreDatabase(encrypted, kKey);
+    AddRow(encrypted, kKey, 1, "Ann", "", 4);
+    const auto before = Snapshot(data.path());
+    MenuStart();
+    const std::weak_ptr<DatabaseConnection> first = SQLiteHelper::connection;
+    ASSERT_FALSE(first.expired());
+    MenuStart();
+    EXPECT_TRUE(first.expired()) << "the previous connection was released";
+    ASSERT_TRUE(SQLiteHelper::connection);
+    EXPECT_EQ(Snapshot(data.path()), before);
+    EXPECT_EQ(Scores(icefloe::ScoreQueries::Best(SQLiteHelper::Shared(), 1)), (std::vector<int>{4}));
+}
+
+TEST_F(ConnectionDbTest, AnUnreadablePackagedCopyInstallsNothingAndIsTriedAgain) {
+    testing_support::LogCapture log;
+    MenuStart();
+    EXPECT_TRUE(log.Contains("The score database could not be opened: the packaged score database"));
+    EXPECT_TRUE(log.Contains(assets.file("SHS.db")));
+    EXPECT_FALSE(files::Exists(encrypted)) << "an empty database would pass for an installed one";
+    EXPECT_FALSE(SQLiteHelper::connection);
+
+    MakeScoreDatabase(assets.file("SHS.db"), kKey);
+    MenuStart();
+    EXPECT_EQ(files::Read(encrypted), files::Read(assets.file("SHS.db")));
+    EXPECT_TRUE(SQLiteHelper::connection);
+}
+
+TEST_F(ConnectionDbTest, AMissingKeyIsNamedButNeverShown) {
+    engine::Configuration config;
+    config.SetSource("/etc/icefloe.conf");
+    config.Set("admin_password", kPassword);
+    Restart(config);
+    MakeScoreDatabase(plain, std::nullopt);
+    testing_support::LogCapture log;
+    MenuStart();
+    EXPECT_TRUE(log.Contains("database_key is missing from the configuration file /etc/icefloe.conf"));
+    EXPECT_TRUE(files::Exists(plain));
+
+    config.Set("database_key", "short");
+    Restart(config);
+    log.lines.clear();
+    MenuStart();
+    EXPECT_TRUE(log.Contains(
+        "database_key in the configuration file /etc/icefloe.conf must be 6 letters and digits"));
+    for (const auto& [level, line] : log.lines) EXPECT_EQ(line.find("short"), std::string::npos) << line;
+}
+
+TEST_F(ConnectionDbTest, TheDevelopmentConversionMakesTheEncryptedCopyAndKeepsADamagedPlainFile) {
+    const std::string folder = data.file("devassets");
+    ASSERT_TRUE(files::CreateDirectories(folder));
+    const std::string devPlain = folder + "/HS.db", devEncrypted = folder + "/SHS.db";
+
+    icefloe::ScoreDatabase::ConvertDevelopmentFolder(folder, kKey);
+    EXPECT_TRUE(fs::is_empty(folder)) << "without a plain file nothing happens";
+
+    MakeScoreDatabase(devPlain, std::nullopt);
+    AddRow(devPlain, std::nullopt, 5, "Ann", "", 9);
+    ASSERT_TRUE(files::WriteAtomic(devEncrypted, "an old copy"));
+    icefloe::ScoreDatabase::ConvertDevelopmentFolder(folder, kKey);
+    EXPECT_FALSE(files::Exists(devPlain));
+    EXPECT_FALSE(ReadableWith(devEncrypted, std::nullopt));
+    EXPECT_EQ(Scores(RowsOf(devEncrypted, kKey, 5)), (std::vector<int>{9}));
+
+    // A damaged plain file fails before the export and is kept for whoever made it.
+    ASSERT_TRUE(files::WriteAtomic(devPlain, std::string(2048, 'x')));
+    EXPECT_THROW(icefloe::ScoreDatabase::ConvertDevelopmentFolder(folder, kKey), DatabaseError);
+    EXPECT_EQ(files::Read(devPlain), std::string(2048, 'x'));
+}
+
+TEST(ConnectionDbWithoutDataFolderTest, NothingIsWrittenOutsideTheDataFolder) {
+    headless::HeadlessGame game;  // settings in memory, no data folder
+    testing_support::LogCapture log;
+    icefloe::MenuController menu;
+    menu.ConnectionDB();
+    EXPECT_TRUE(log.Contains("no persistent data folder is set"));
+    EXPECT_FALSE(SQLiteHelper::connection);
+}
+
+// First run of the real game: the copy packaged by the build is installed byte for byte.
+struct DataFolder {
+    testing_support::TempDir data;
+};
+
+class FirstRunTest : protected DataFolder, public testing_support::GameTest {
+  protected:
+    FirstRunTest() : GameTest(PackagedGameOptions(data.path())) {}
+};
+
+TEST_F(FirstRunTest, ThePackagedCopyIsInstalledByteForByte) {
+    icefloe::MenuController menu;
+    menu.ConnectionDB();
+    const auto installed = files::Read(data.file("SHS.db"));
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(*installed, files::Read(ICEFLOE_BINARY_DIR "/share/icefloe/SHS.db").value_or(""));
+    EXPECT_FALSE(files::Exists(data.file("HS.db")));
+    ASSERT_TRUE(SQLiteHelper::connection);
+    EXPECT_EQ(SQLiteHelper::connection->path(), data.file("SHS.db"));
+    for (int level = 1; level <= 5; ++level)
+        EXPECT_NO_THROW(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), level)) << level;
+}
+
+}  // namespace
