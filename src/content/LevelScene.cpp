@@ -9,7 +9,10 @@
 #include "level/EventManager.h"
 #include "level/Timer.h"
 #include "scores/SQLiteHelper.h"
+#include "progress/StarAnimator.h"
+#include "progress/StarControl.h"
 #include "shell/AudioManager.h"
+#include "shell/MenuController.h"
 #include "shell/PauseMenu.h"
 #include "shell/QualityAdaption.h"
 #include "shell/RecalibrateButton.h"
@@ -38,10 +41,7 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     BuildLevelShell(context);
     co_yield 0.5f;
     BuildLevelHud(context);
-    // Shown when the level ends; the score entry starts with it.
-    GameObject& gameOverPanel = ui::MakeFullPanel(*context.hud, "GameOverPanel", Color{0.02f, 0.08f, 0.16f, 0.8f});
-    BuildScoreEntry(gameOverPanel);
-    gameOverPanel.SetActive(false);
+    BuildGameOverPanel(context);
 }
 
 void BuildLevelShell(LevelContext& level) {
@@ -92,6 +92,85 @@ std::shared_ptr<engine::AnimatorController> PopInAnimation() {
 }
 
 }  // namespace
+
+namespace {
+// A star pops in and calls its poof at the start of the animation.
+std::shared_ptr<engine::AnimatorController> StarPopAnimation() {
+    auto pop = std::make_shared<engine::AnimationClip>();
+    pop->name = "PopIn";
+    pop->length = 0.3f;
+    pop->curves.push_back({"", engine::AnimatedProperty::LocalScale,
+                           {{0, {0.2f, 0.2f, 0.2f}}, {0.2f, {1.25f, 1.25f, 1.25f}}, {0.3f, Vector3::one()}}});
+    pop->events.push_back({0.0f, "SpawnPoof"});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states = {{"PopIn", pop}};
+    controller->defaultState = "PopIn";
+    return controller;
+}
+
+// A burst behind a star that grows and fades; removed after a second by whoever made it.
+const engine::Prefab& StarPoofTemplate() {
+    if (const engine::Prefab* p = engine::Resources::Load("Prefabs/UI/StarPoof")) return *p;
+    return engine::Resources::Register("Prefabs/UI/StarPoof", [](GameObject& root) {
+        root.SetLayer(5);
+        root.AddComponent<engine::RectTransform>().Stretch();
+        auto& image = root.AddComponent<engine::Image>();
+        image.sprite = "Poof";
+        image.color = Color{1, 1, 0.8f, 0.8f};
+        auto burst = std::make_shared<engine::AnimationClip>();
+        burst->name = "Burst";
+        burst->length = 0.6f;
+        burst->curves.push_back({"", engine::AnimatedProperty::LocalScale, {{0, Vector3::one()}, {0.6f, {2.2f, 2.2f, 2.2f}}}});
+        burst->curves.push_back({"", engine::AnimatedProperty::ColorAlpha, {{0, {0.8f, 0, 0}}, {0.6f, {0, 0, 0}}}});
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->states = {{"Burst", burst}};
+        controller->defaultState = "Burst";
+        root.AddComponent<engine::Animator>().controller = controller;
+    });
+}
+}  // namespace
+
+void BuildGameOverPanel(LevelContext& level) {
+    // Shown when the level ends; the score entry and the stars start with it.
+    GameObject& panel = ui::MakeFullPanel(*level.hud, "GameOverPanel", Color{0.02f, 0.08f, 0.16f, 0.8f});
+    level.gameOverPanel = &panel;
+    level.gameOverText = &ui::MakeText(panel, "GameOverTxt", "", {{0.5f, 1}, {0, -30}, {1600, 120}}, 80);
+    const ScoreEntry entry = BuildScoreEntry(panel);
+    level.finalScoreText = entry.scoreTxt;
+
+    GameObject& starsObject = GameObject::Create("Stars", &panel);
+    auto& starsRect = starsObject.AddComponent<engine::RectTransform>();
+    starsRect.anchorMin = starsRect.anchorMax = starsRect.pivot = {1, 1};
+    starsRect.anchoredPosition = {-60, -170};
+    starsRect.sizeDelta = {480, 260};
+    auto& stars = starsObject.AddComponent<StarControl>();
+    engine::Ref<engine::Image>* pictures[] = {&stars.star1, &stars.star2, &stars.star3};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& slot = ui::MakePanel(starsObject, "StarSlot" + std::to_string(i + 1),
+                                         {{0.5f, 1}, {static_cast<float>(i - 1) * 150.0f, -10}, {130, 130}},
+                                         Color{0.75f, 0.8f, 0.85f, 1});
+        slot.GetComponent<engine::Image>()->sprite = "StarSlot";
+        GameObject& star = ui::MakeFullPanel(slot, "Star" + std::to_string(i + 1), Color::white());
+        star.GetComponent<engine::Image>()->sprite = "Star";
+        star.AddComponent<StarAnimator>().PoofItem = &StarPoofTemplate();
+        star.AddComponent<engine::Animator>().controller = StarPopAnimation();
+        *pictures[i] = star.GetComponent<engine::Image>();
+        star.SetActive(false);
+    }
+    auto& perfect = ui::MakeText(starsObject, "Perfect", "Perfect!", {{0.5f, 0}, {0, 10}, {460, 90}}, 70,
+                                 Color{1, 0.85f, 0.1f, 1});
+    stars.perfect = &perfect;
+    perfect.gameObject().SetActive(false);
+
+    const int index = level.level;
+    ui::MakeButton(panel, "LevelSelectBtn", "Levels", {{0.5f, 0}, {-460, 60}, {400, 110}},
+                   [] { MenuController::LoadMenuToLevelSelection(); });
+    ui::MakeButton(panel, "RetryBtn", "Again", {{0.5f, 0}, {0, 60}, {400, 110}},
+                   [index] { MenuController::LoadScene(index); });
+    ui::MakeButton(panel, "GameOverMenuBtn", "Menu", {{0.5f, 0}, {460, 60}, {400, 110}},
+                   [] { MenuController::BackScene(); });
+    panel.SetActive(false);
+}
 
 void BuildLevelHud(LevelContext& level) {
     using ui::Place;

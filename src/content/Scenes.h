@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/UI.h"
 
 namespace icefloe {
 class AudioManager;
@@ -23,6 +24,10 @@ struct LevelContext {
     icefloe::Timer* timer = nullptr;
     icefloe::PauseMenu* pauseMenu = nullptr;
     engine::GameObject* pauseButton = nullptr;
+    // The end screen, hidden until the level ends: its message line, the score entry and the stars.
+    engine::GameObject* gameOverPanel = nullptr;
+    engine::Text* gameOverText = nullptr;
+    engine::Text* finalScoreText = nullptr;  // the score entry's "ScoreTxt"
 };
 
 engine::SceneBuild BuildLevelScene(engine::Scene& scene, int level);
@@ -30,6 +35,7 @@ engine::SceneBuild BuildLevelScene(engine::Scene& scene, int level);
 // Parts of a level scene.
 void BuildLevelShell(LevelContext& level);  // bus, sound registry, camera, quality adaption
 void BuildLevelHud(LevelContext& level);    // countdown, notices, pop-ups, pause
+void BuildGameOverPanel(LevelContext& level);  // the end screen
 
 // The sound registry of every scene (a later one gives way to the first).
 icefloe::AudioManager& BuildAudioManager();

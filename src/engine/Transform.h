@@ -31,6 +31,8 @@ public:
     // A child by name, or by a path of names separated by "/".
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
+    // Moves this object to the end of its parent's children (drawn last, on top of its siblings).
+    void SetAsLastSibling();
 
     const Vector3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);
