@@ -6,12 +6,16 @@
 
 #include "content/Game.h"
 #include "content/Sounds.h"
+#include "engine/Configuration.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/UI.h"
 #include "engine/Files.h"
 #include "engine/Settings.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreFixture.h"
 #include "scores/ScoreQueries.h"
+#include "shell/MenuController.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -68,6 +72,46 @@ TEST_F(MenuControllerTest, AFailingDatabaseLeavesTheMenuWorking) {
     EXPECT_THROW(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), 1), icefloe::DatabaseError);
     Step(10);
     EXPECT_FALSE(engine().quitRequested());
+}
+
+TEST_F(MenuControllerTest, SceneChangesFadeOrGoAtOnceAndTheLevelSelectionOpensOnce) {
+    engine().LoadFirstScene(content::MenuSceneIndex);
+    Step();
+    icefloe::MenuController::NextScene();
+    icefloe::MenuController::MiniScene();  // dropped: a fade is running
+    RunFor(0.5f);
+    EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 1);
+    RunFor(0.5f);
+
+    game().audio().ClearRecords();
+    icefloe::MenuController::LoadMenuToLevelSelection();
+    EXPECT_EQ(game().audio().records().back().clip, "Party") << "the menu music starts at once";
+    Step();
+    EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 0);
+    Step();
+    ASSERT_NE(engine::GameObject::Find("LevelSelection"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("MainMenu"), nullptr);
+    EXPECT_EQ(engine().settings().GetInt("LevelSelect", -1), 0);
+
+    // The back key presses the showing screen's back button: back to the main menu.
+    game().input().PressKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_NE(engine::GameObject::Find("MainMenu"), nullptr);
+    // The next menu start is an ordinary one.
+    icefloe::MenuController::BackScene();
+    RunFor(0.5f);
+    EXPECT_NE(engine::GameObject::Find("MainMenu"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("LevelSelection"), nullptr);
+}
+
+TEST_F(MenuControllerTest, TheAboutPageOpensTheConfiguredWebPage) {
+    engine().LoadFirstScene(content::MenuSceneIndex);
+    Step();
+    engine::GameObject::Find("AboutBtn")->GetComponent<engine::Button>()->Click();
+    engine::GameObject::Find("MakerBtn")->GetComponent<engine::Button>()->Click();
+    ASSERT_EQ(game().shell().urls.size(), 1u);
+    EXPECT_EQ(game().shell().urls[0], engine::Configuration::Current().Get("maker_url").value_or("?"));
+    EXPECT_EQ(game().shell().urls[0].rfind("https://", 0), 0u);
 }
 
 }  // namespace
