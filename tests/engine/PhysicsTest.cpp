@@ -325,6 +325,29 @@ TEST_F(PhysicsTest, CollidersOnChildrenMakeOneCompoundBody) {
     EXPECT_EQ(parts[2]->attachedRigidbody(), nullptr);
 }
 
+TEST_F(PhysicsTest, ABodyBelowAnotherMovesOnItsOwn) {
+    // The walrus's nose may sit below its body in the hierarchy; each still moves by its own physics.
+    MakeGround();
+    GameObject& parent = GameObject::Create("Parent");
+    parent.transform().SetPosition({0, 3, 0});
+    Rigidbody& parentBody = parent.AddComponent<Rigidbody>();
+    parentBody.SetUseGravity(false);
+    GameObject& child = GameObject::Create("Child", &parent);
+    child.transform().SetLocalPosition({2, -2.5f, 0});
+    child.AddComponent<engine::SphereCollider>();
+    child.AddComponent<Rigidbody>();
+    Steps(150);
+    ASSERT_TRUE(Body(child).IsSleeping());
+    const Vector3 resting = child.transform().position();
+    EXPECT_NEAR(resting.y, 0.5f, 0.01f);
+    parentBody.SetVelocity({3, 0, 0});
+    parentBody.SetAngularVelocity({0, 1, 0});
+    Steps(50);
+    EXPECT_NEAR(parent.transform().position().x, 3.0f, 1e-3f);
+    EXPECT_LT(Vector3::Distance(child.transform().position(), resting), 1e-4f) << "not carried along by its parent";
+    EXPECT_TRUE(Body(child).IsSleeping());
+}
+
 TEST_F(PhysicsTest, HiddenBodiesLeaveTheWorldAndComeBackAtRest) {
     GameObject& ground = MakeGround();
     GameObject& ball = MakeBall({0, 0.5f, 0});
