@@ -111,7 +111,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         case ForceMode::Acceleration:
             // Over one step, as a continuous acceleration would act.
             body.setAngularVelocity(body.getAngularVelocity() +
-                                    t * body.getAngularFactor() * static_cast<btScalar>(Engine::Current().time().fixedDeltaTime));
+                                    t * body.getAngularFactor() *
+                                        static_cast<btScalar>(Engine::Current().time().fixedDeltaTime));
             break;
         case ForceMode::VelocityChange:
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
