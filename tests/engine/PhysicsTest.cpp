@@ -152,6 +152,24 @@ TEST_F(PhysicsTest, FrozenAxesHoldExactlyAndFlagsChangeAtRunTime) {
     EXPECT_EQ(rb.angularVelocity().z, 0.0f);
 }
 
+TEST_F(PhysicsTest, ValuesThatAreNotNumbersLeaveBodiesAsTheyWere) {
+    testing_support::LogCapture log;
+    GameObject& ball = MakeBall({0, 5, 0});
+    Rigidbody& rb = Body(ball);
+    Steps(1);
+    const float nan = std::nanf("");
+    rb.SetVelocity({nan, 0, 0});
+    rb.AddForce({0, nan, 0}, ForceMode::Impulse);
+    rb.SetMass(nan);
+    ball.transform().SetPosition({nan, 5, 0});
+    Steps(1);
+    const Vector3 p = ball.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "the body's own pose comes back";
+    EXPECT_EQ(rb.mass(), 1.0f);
+    EXPECT_TRUE(std::isfinite(rb.velocity().x));
+    EXPECT_TRUE(log.Contains("not a number"));
+}
+
 TEST_F(PhysicsTest, DragSlowsBodiesByItsRateAndBelowZeroCountsAsZero) {
     Physics::SetGravity({});
     GameObject& o = MakeBall({0, 0, 0});

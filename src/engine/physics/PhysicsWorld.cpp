@@ -71,6 +71,20 @@ Vector3 FromBt(const btVector3& v) {
 Quaternion FromBt(const btQuaternion& q) {
     return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
 }
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return Finite(t.getOrigin()) && Finite(m[0]) && Finite(m[1]) && Finite(m[2]);
+}
+
+// Code that puts an object at a place that is not a number leaves its collider where it was.
+bool UsablePose(const btTransform& pose, const Collider* c, const Rigidbody* rb) {
+    if (Finite(pose)) return true;
+    const Component* owner = c ? static_cast<const Component*>(c) : rb;
+    Log::Warning("\"" + owner->gameObject().name() + "\" was moved to a place that is not a number; its physics stays put");
+    return false;
+}
+
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
@@ -709,10 +723,12 @@ void PhysicsWorld::CheckBody(BodyState& b) {
             b.writtenRotation = q;
             btRigidBody& body = *b.body;
             const btTransform pose(ToBt(q), ToBt(p));
-            body.setWorldTransform(pose);
-            if (!b.component->isKinematic_) body.setInterpolationWorldTransform(pose);
-            body.activate(true);
-            if (b.inWorld) world_->updateSingleAabb(&body);
+            if (UsablePose(pose, nullptr, b.component)) {
+                body.setWorldTransform(pose);
+                if (!b.component->isKinematic_) body.setInterpolationWorldTransform(pose);
+                body.activate(true);
+                if (b.inWorld) world_->updateSingleAabb(&body);
+            }
         }
         const Vector3 scale = t.lossyScale();
         for (ColliderState* c : b.colliders) {
@@ -758,7 +774,7 @@ void PhysicsWorld::CheckStandalone(ColliderState& c) {
     }
     btCollisionObject& o = *c.object;
     const btTransform pose = WorldPoseOf(*c.component);
-    if (pose == o.getWorldTransform()) return;
+    if (pose == o.getWorldTransform() || !UsablePose(pose, c.component, nullptr)) return;
     if (!c.owner && !c.trigger) WakePairsOf(o);
     o.setWorldTransform(pose);
     world_->updateSingleAabb(&o);

@@ -82,7 +82,8 @@ public:
     void SetAngularVelocity(const Vector3& value);
 
     // Applies to the next physics step (continuous modes) or at once (instantaneous modes); wakes
-    // the body. Nothing happens while the body is not in the world (inactive object).
+    // the body. Nothing happens while the body is not in the world (inactive object). Velocities,
+    // forces and torques that are not numbers are ignored.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
