@@ -68,7 +68,8 @@ public:
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool value);
     // A kinematic body is moved only by its transform (code, animation) and pushes dynamic bodies
-    // out of its way with the velocity of that motion.
+    // out of its way with the velocity of that motion. It has no contacts with static colliders or
+    // other kinematic bodies.
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool value);
     RigidbodyConstraints constraints() const { return constraints_; }
