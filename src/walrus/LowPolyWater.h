@@ -36,6 +36,9 @@ public:
     void GenerateWaves();
     // The height of a vertex at (x, z) at game time t.
     float WaveHeightAt(float x, float z, float t) const;
+
+private:
+    float Height(float x, float z, float phase) const;
 };
 
 }  // namespace icefloe

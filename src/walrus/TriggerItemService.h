@@ -24,6 +24,9 @@ public:
 
     // Angular drag never drops below this, however many fish and long items the walrus takes.
     static constexpr float MinAngularDrag = 0.0f;
+    // Each speed item makes the walrus's own slide force 1.5 times stronger, up to this many times the
+    // force it started the level with (two speed items' worth).
+    static constexpr float MaxSlideSpeedUp = 2.25f;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -35,6 +38,8 @@ public:
 
 private:
     void LowerAngularDrag(float by);
+    void SpeedUpWalrus();
+    float startSlideSpeed_ = 0.0f;
 };
 
 }  // namespace icefloe
