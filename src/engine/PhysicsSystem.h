@@ -11,6 +11,8 @@ public:
     // One step of `dt` seconds: moves bodies whose transforms code has moved, steps the world, writes
     // the bodies back to their transforms and delivers trigger-enter and contact-enter callbacks.
     virtual void Step(float dt) = 0;
+    // An object was moved under another parent: colliders may now belong to another rigid body.
+    virtual void HierarchyChanged() {}
 };
 
 // Made by the physics module.

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/PhysicsSystem.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
     }
     Touch();
+    if (PhysicsSystem* physics = Engine::Current().physics()) physics->HierarchyChanged();
     // An object moved below another scene's object belongs to that scene from now on.
     if (parent_ && &parent_->gameObject().scene() != &gameObject_->scene())
         Engine::Current().MoveSubtree(*gameObject_, parent_->gameObject().scene());
