@@ -1,14 +1,25 @@
 // The scene builders and what the parts of a level scene share while it is built.
 #pragma once
 
+#include <vector>
+
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Scene.h"
+
+namespace engine {
+class Button;
+class Joystick;
+}  // namespace engine
 
 namespace icefloe {
 class AudioManager;
 class EventManager;
+class MultiCamera;
 class PauseMenu;
 class Timer;
+class TriggerItemService;
+class WalrusController;
 }  // namespace icefloe
 
 namespace content {
@@ -23,6 +34,24 @@ struct LevelContext {
     icefloe::Timer* timer = nullptr;
     icefloe::PauseMenu* pauseMenu = nullptr;
     engine::GameObject* pauseButton = nullptr;
+    engine::Button* recalibrateButton = nullptr;
+
+    // The camera and its targets (0 the walrus, 1 the current item's spawn point, 2 the girl's).
+    icefloe::MultiCamera* multiCamera = nullptr;
+    std::vector<engine::Ref<engine::GameObject>>* cameraTargets = nullptr;
+    // The walrus: its body (the player object, with TriggerItemService) and its controller below it.
+    engine::GameObject* walrus = nullptr;
+    icefloe::WalrusController* walrusController = nullptr;
+    icefloe::TriggerItemService* triggerItemService = nullptr;
+    engine::Joystick* joystick = nullptr;  // bottom-left, shown when the joystick is the chosen control
+    // The world of the level's layout file.
+    std::vector<engine::GameObject*> itemSpawnPoints;
+    std::vector<engine::GameObject*> girlSpawnPoints;
+    engine::GameObject* berg1 = nullptr;   // floes the difficulty steps animate ("berg1Animation", ...)
+    engine::GameObject* berg2 = nullptr;
+    engine::GameObject* block = nullptr;   // "railblockAnimation"
+    engine::GameObject* rotate = nullptr;  // the floe that turns after the second step on level 4
+    engine::GameObject* seafloor = nullptr;
 };
 
 engine::SceneBuild BuildLevelScene(engine::Scene& scene, int level);
@@ -30,6 +59,7 @@ engine::SceneBuild BuildLevelScene(engine::Scene& scene, int level);
 // Parts of a level scene.
 void BuildLevelShell(LevelContext& level);  // bus, sound registry, camera, quality adaption
 void BuildLevelHud(LevelContext& level);    // countdown, notices, pop-ups, pause
+void BuildLevelWorld(LevelContext& level);  // floes, walrus, sea, sea floor, props, joystick, camera targets
 
 // The sound registry of every scene (a later one gives way to the first).
 icefloe::AudioManager& BuildAudioManager();
