@@ -55,11 +55,12 @@ Controller& BuildWalrus(GameObject& root, const Color& skin) {
     GameObject& nose = GameObject::Create("WalrusNose", &root);
     nose.SetTag("Walrus");
     nose.SetLayer(WalrusLayer);
-    nose.transform().SetLocalPosition({0, 0.3f, 1.05f});
+    nose.transform().SetLocalPosition({0, WalrusTuning::noseRadius - WalrusTuning::bodyRadius, 1.05f});
     Body(nose, WalrusTuning::noseMass);
     nose.AddComponent<engine::SphereCollider>().SetRadius(WalrusTuning::noseRadius);
     nose.AddComponent<engine::FixedJoint>().SetConnectedBody(&bodyRb);
     GameObject& head = GameObject::Create("Head", &nose);
+    head.transform().SetLocalPosition({0, 0.75f, 0.1f});
     Shape(head, "HeadMesh", shapes::Icosphere(0.6f, 1, skin), {0, 0, 0}, {1.0f, 0.9f, 1.0f});
     Shape(head, "Snout", shapes::Icosphere(0.32f, 1, skin), {0, -0.15f, 0.45f}, {1.3f, 0.8f, 0.9f});
     Shape(head, "EyeLeft", shapes::Icosphere(0.08f, 0, dark), {-0.25f, 0.22f, 0.45f});

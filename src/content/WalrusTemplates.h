@@ -23,12 +23,14 @@ inline constexpr const char* PoofTemplatePath = "Prefabs/Effects/Poof";
 inline constexpr const char* WaterSplashTemplatePath = "Prefabs/Effects/WaterSplash";
 inline constexpr const char* BroilSplashTemplatePath = "Prefabs/Effects/BroilSplash";
 
-// Tuning of the walrus.
+// Tuning of the walrus. It rests on two spheres, the body and the nose, whose bottoms are level, so
+// that it slides like a sled rather than rolling; the ice's friction holds it still under a tilt of
+// less than about 9 degrees.
 struct WalrusTuning {
-    static constexpr float slideSpeed = 12.0f;
+    static constexpr float slideSpeed = 40.0f;
     static constexpr float bodyMass = 2.0f;
     static constexpr float noseMass = 0.5f;
-    static constexpr float drag = 0.5f;
+    static constexpr float drag = 1.5f;
     static constexpr float angularDrag = 1.5f;
     static constexpr float bodyRadius = 1.0f;
     static constexpr float noseRadius = 0.55f;

@@ -46,7 +46,7 @@ Trace RunSim(sim::Options options) {
 TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
     sim::Options o;
     o.scene = 1;
-    o.seconds = 18;
+    o.seconds = 19;
     o.traceUi = true;
     o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/minimal_level.script";
     const Trace t = RunSim(o);
@@ -70,7 +70,7 @@ TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
     const int warning = t.Find("text PopupText ! WARNING !", step);
     ASSERT_GE(warning, 0);
     EXPECT_GE(t.Find("text PopupText ", warning), 0) << "the warning blinks";
-    // Paused between 11 and 13 s of real time: the countdown shows no new value then.
+    // Paused between 12 and 14 s of real time: the countdown shows no new value then.
     const int paused = t.Find("active PausePanel 1");
     const int resumed = t.Find("active PausePanel 0", paused);
     ASSERT_GT(resumed, paused);

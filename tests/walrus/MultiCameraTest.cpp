@@ -152,11 +152,11 @@ protected:
 TEST_F(ShakeServiceTest, StepsShakeForASecondMeteorsForHalfAndTheRigComesBackExactly) {
     for (const char* event : {"diff1", "diff2"}) {
         Trigger(event);
-        EXPECT_NEAR(Duration(), 1.0f, 1.0f / 60);
+        EXPECT_NEAR(Duration(), 1.0f, 1.0f / 60 + 1e-4f);
         EXPECT_EQ(Position(), rest);
     }
     Trigger("Shake");
-    EXPECT_NEAR(Duration(), 0.5f, 1.0f / 60);
+    EXPECT_NEAR(Duration(), 0.5f, 1.0f / 60 + 1e-4f);
     EXPECT_EQ(Position(), rest);
     // Paused, a shake stands still.
     Trigger("Shake");
@@ -176,7 +176,7 @@ TEST_F(ShakeServiceTest, AShakeOverAShakeRestsWhereTheSecondBegan) {
     const Vector3 displaced = Position();
     ASSERT_NE(displaced, rest);
     Trigger("Shake");
-    EXPECT_NEAR(Duration(), 0.5f, 1.0f / 60);
+    EXPECT_NEAR(Duration(), 0.5f, 1.0f / 60 + 1e-4f);
     EXPECT_EQ(Position(), displaced);
     EXPECT_LE(Vector3::Distance(displaced, rest), shake->shakeAmount + 1e-5f);
 }

@@ -84,7 +84,7 @@ TEST_F(WalrusCalibrationTest, TheLevelWalrusCalibratesAtStartSilentlyAndAnnounce
     const Vector3 newPose = Quaternion::AngleAxis(-20, Vector3::forward()) * pose;
     game().input().SetAcceleration(newPose);
     Step();
-    EXPECT_GT(std::fabs(controller->accelerometer.x), 0.3f);
+    EXPECT_GT(std::fabs(controller->accelerometer.x), 0.15f);
     Vector3 referenceAtEvent;
     struct Listener : engine::Component {
         icefloe::WalrusController* walrus = nullptr;

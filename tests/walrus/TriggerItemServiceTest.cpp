@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "WalrusFixture.h"
+#include "engine/Rendering.h"
 #include "engine/physics/Cloth.h"
 #include "level/GirlController.h"
-#include "level/MiniGirlController.h"
 #include "walrus/FlagIslandController.h"
 #include "walrus/ItemController.h"
 #include "walrus/MultiCamera.h"
@@ -137,7 +137,7 @@ TEST_F(TriggerItemServiceTest, CatchingTheGirlAddsTimeBeforeCountingHerAndDropsH
     GameObject& itemPoint = GameObject::Create("ItemSpawnPoint");
     GameObject& girlPoint = GameObject::Create("GirlSpawnPoint");
     multi.targets = {walrus, &itemPoint, &girlPoint};
-    Step();
+    RunFor(1.1f);  // the camera's opening freeze
     GameObject& girl = Touch("GirlWalrus");
     girl.AddComponent<icefloe::GirlController>();
     const size_t before = recorder.Events().size();
@@ -154,7 +154,6 @@ TEST_F(TriggerItemServiceTest, CatchingTheGirlAddsTimeBeforeCountingHerAndDropsH
     EXPECT_EQ(recorder.Count("event", "GirlGot"), 2);
 
     GameObject& mini = Touch("MiniGirlWalrus");
-    mini.AddComponent<icefloe::MiniGirlController>();
     const size_t beforeMini = recorder.Events().size();
     Step(2);
     EXPECT_EQ(EventsSince(beforeMini), (std::vector<std::string>{"IncreaseOnePoint"}));

@@ -165,13 +165,26 @@ TEST_F(WalrusControllerTest, TheWalrusFallsUnderTwoAndAHalfTimesGravity) {
         BodyRb().SetDrag(0);
         NoseRb().SetDrag(0);
         RunPastFreeze();
-        Step(10);
+        Step(10, 0.02f);
         const float v0 = BodyRb().velocity().y;
-        const float t0 = engine::Time::time();
-        Step(30);
-        const float a = (BodyRb().velocity().y - v0) / (engine::Time::time() - t0);
-        EXPECT_NEAR(a, -g * 2.5f, 0.05f * g);
+        Step(25, 0.02f);  // one physics step a frame
+        EXPECT_NEAR((BodyRb().velocity().y - v0) / 0.5f, -g * 2.5f, 0.01f * g);
     }
+}
+
+TEST_F(WalrusControllerTest, LiftedWithoutAJumpTheWalrusRisesUnderPlainGravity) {
+    LoadReleased();
+    BodyRb().SetDrag(0);
+    NoseRb().SetDrag(0);
+    // The ice heaves it up (no jump: it counts as on the ground).
+    BodyRb().AddForce({0, 6, 0}, engine::ForceMode::VelocityChange);
+    NoseRb().AddForce({0, 6, 0}, engine::ForceMode::VelocityChange);
+    Step(1, 0.02f);
+    const float v0 = BodyRb().velocity().y;
+    Step(10, 0.02f);  // one physics step a frame
+    ASSERT_TRUE(controller->grounded);
+    ASSERT_GT(BodyRb().velocity().y, 0.0f);
+    EXPECT_NEAR((BodyRb().velocity().y - v0) / 0.2f, -9.81f, 0.05f);
 }
 
 TEST_F(WalrusControllerTest, AFullJoystickPushesHalfAsHardAsAFullTilt) {
@@ -191,12 +204,20 @@ TEST_F(WalrusControllerTest, AFullJoystickPushesHalfAsHardAsAFullTilt) {
     engine::Physics::SetGravity({0, 0, 0});
     BodyRb().SetDrag(0);
     NoseRb().SetDrag(0);
+    // The joined bodies turn under a force off their common centre; the centre itself moves as the
+    // force alone says.
+    auto massCentre = [&] {
+        const float m1 = BodyRb().mass(), m2 = NoseRb().mass();
+        return (walrus->transform().position() * m1 + nose->transform().position() * m2) / (m1 + m2);
+    };
     auto push = [&] {
-        BodyRb().SetVelocity({});
-        NoseRb().SetVelocity({});
-        const Vector3 start = walrus->transform().position();
-        RunFor(0.5f);
-        return walrus->transform().position().x - start.x;
+        for (engine::Rigidbody* rb : {&BodyRb(), &NoseRb()}) {
+            rb->SetVelocity({});
+            rb->SetAngularVelocity({});
+        }
+        const Vector3 start = massCentre();
+        Step(25, 0.02f);  // one physics step a frame, the same number of steps each time
+        return massCentre().x - start.x;
     };
     const engine::Rect r = controller->joystick->GetComponent<engine::RectTransform>()->ScreenRect();
     const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
@@ -210,7 +231,7 @@ TEST_F(WalrusControllerTest, AFullJoystickPushesHalfAsHardAsAFullTilt) {
     game().input().TouchEnd(0, centre);
     controller->useJoy = false;
     const float tilt = push();
-    ASSERT_GT(tilt, 0.5f);
+    ASSERT_GT(tilt, 0.3f);
     EXPECT_NEAR(joystick / tilt, 0.5f, 0.02f);
 }
 

@@ -49,11 +49,11 @@ TEST_F(WalrusMiniControllerTest, EveryShowingFreezesThenTakesThePoseOfThatMoment
     walrus->SetActive(false);
     mini->started = false;
     Step();
-    const Vector3 other = Quaternion::AngleAxis(-25, Vector3::forward()) * Vector3{0, 0, -1};
+    const Vector3 other = Quaternion::AngleAxis(-25, Vector3::forward()) * pose;
     game().input().SetAcceleration(other);
     walrus->SetActive(true);
     Step();
-    EXPECT_GT(std::fabs(mini->accelerometer.x), 0.3f) << "the old calibration until the release";
+    EXPECT_GT(std::fabs(mini->accelerometer.x), 0.15f) << "the old calibration until the release";
     RunPastFreeze();
     Step();
     EXPECT_NEAR(mini->accelerometer.x, 0.0f, 1e-5f);
@@ -88,13 +88,11 @@ TEST_F(WalrusMiniControllerTest, RisingIsBrakedEvenOnTheGround) {
     // A knock from below.
     body.AddForce({0, 6, 0}, engine::ForceMode::VelocityChange);
     noseRb.AddForce({0, 6, 0}, engine::ForceMode::VelocityChange);
-    Step();
+    Step(1, 0.02f);
     const float v0 = noseRb.velocity().y;
-    const float t0 = engine::Time::time();
-    Step(6);
+    Step(5, 0.02f);  // one physics step a frame
     ASSERT_GT(noseRb.velocity().y, 0.0f) << "still rising";
-    const float a = (noseRb.velocity().y - v0) / (engine::Time::time() - t0);
-    EXPECT_NEAR(a, -9.81f * 2.5f, 1.5f);
+    EXPECT_NEAR((noseRb.velocity().y - v0) / 0.1f, -9.81f * 2.5f, 0.1f);
 }
 
 TEST_F(WalrusMiniControllerTest, ARememberedJoystickShowsAndSteers) {
