@@ -36,8 +36,9 @@ using namespace icefloe;
 
 namespace {
 
-// The minigame is played far from the level's ice, out of sight of the level camera.
-constexpr Vector3 MinigameOrigin{0.0f, 0.0f, 1000.0f};
+// The minigame is played away from the level's ice, out of sight of the level camera and out of reach
+// of the meteors, above the same sea floor, on which the mini girls that fall past the walrus vanish.
+constexpr Vector3 MinigameOrigin{0.0f, 0.0f, 150.0f};
 constexpr float MiniIceWidth = 40.0f;
 constexpr float MiniRainHeight = 30.0f;
 constexpr float MiniSeafloorDepth = 20.0f;
@@ -163,7 +164,7 @@ struct Minigame {
     GameObject* walrus = nullptr;
 };
 
-Minigame BuildMinigameArea() {
+Minigame BuildMinigameArea(const LevelContext& level) {
     Minigame m;
     const Color snow{0.93f, 0.97f, 1.0f, 1}, rock{0.3f, 0.32f, 0.36f, 1};
     GameObject& area = GameObject::Create("MinigameArea");
@@ -182,7 +183,11 @@ Minigame BuildMinigameArea() {
     solid("MiniIce", {0, -0.5f, 0}, {MiniIceWidth, 1, 6}, snow);
     solid("MiniWallLeft", {-MiniIceWidth * 0.5f - 0.5f, 2, 0}, {1, 6, 6}, rock);
     solid("MiniWallRight", {MiniIceWidth * 0.5f + 0.5f, 2, 0}, {1, 6, 6}, rock);
-    solid("MiniSeafloor", {0, -MiniSeafloorDepth, 0}, {MiniIceWidth * 3, 2, 40}, rock).SetTag("Seafloor");
+    if (!level.seafloor) solid("MiniSeafloor", {0, -MiniSeafloorDepth, 0}, {MiniIceWidth * 3, 2, 40}, rock).SetTag("Seafloor");
+    GameObject& sea = GameObject::Create("MiniSea", &area);
+    sea.transform().SetLocalPosition({0, -0.6f, 0});
+    sea.AddComponent<engine::MeshFilter>().sharedMesh = shapes::Grid(120, 60, 24, 12, Color{0.10f, 0.38f, 0.62f, 1});
+    sea.AddComponent<engine::MeshRenderer>();
 
     GameObject& spawner = GameObject::Create("MiniGirlSpawner", &area);
     spawner.transform().SetLocalPosition({0, MiniRainHeight, 0});
@@ -218,7 +223,7 @@ void BuildLevelDirector(LevelContext& level) {
     }
 
     const Hud hud = BuildDirectorHud(level);
-    const Minigame minigame = BuildMinigameArea();
+    const Minigame minigame = BuildMinigameArea(level);
 
     GameObject& director = GameObject::Create("LevelDirector");
     auto& score = director.AddComponent<ScoreService>();

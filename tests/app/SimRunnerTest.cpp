@@ -4,44 +4,15 @@
 #include <regex>
 #include <sstream>
 
+#include "SimTrace.h"
 #include "app/sim/SimRunner.h"
 #include "engine/Files.h"
 #include "support/Fixture.h"
 
 namespace {
 
-struct Trace {
-    int code = -1;
-    std::string out, err;
-    std::vector<std::string> lines;
-    // The first line at or after `from` whose kind and detail are `what`; its index, or -1.
-    int Find(const std::string& what, int from = 0) const {
-        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
-            const auto& l = lines[static_cast<size_t>(i)];
-            const size_t p = l.find(' ', l.find(' ', l.find(' ') + 1) + 1);
-            if (l.compare(p + 1, std::string::npos, what) == 0) return i;
-        }
-        return -1;
-    }
-    double LevelTime(int line) const {
-        std::istringstream in(lines[static_cast<size_t>(line)]);
-        int frame;
-        double real, level;
-        in >> frame >> real >> level;
-        return level;
-    }
-};
-
-Trace RunSim(sim::Options options) {
-    Trace t;
-    std::ostringstream out, err;
-    t.code = sim::Run(options, out, err);
-    t.out = out.str();
-    t.err = err.str();
-    std::istringstream lines(t.out);
-    for (std::string line; std::getline(lines, line);) t.lines.push_back(line);
-    return t;
-}
+using sim_testing::RunSim;
+using sim_testing::Trace;
 
 TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
     sim::Options o;
