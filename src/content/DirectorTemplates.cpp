@@ -23,8 +23,8 @@ using engine::Vector3;
 
 namespace {
 
-GameObject& Shape(GameObject& parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh, Vector3 position,
-                  Vector3 scale = Vector3::one(), Vector3 euler = {}) {
+GameObject& Shape(GameObject& parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                  Vector3 position, Vector3 scale = Vector3::one(), Vector3 euler = {}) {
     GameObject& o = GameObject::Create(name, &parent);
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
     o.AddComponent<engine::MeshRenderer>();
@@ -76,8 +76,10 @@ void WalrusLady(GameObject& root, float size) {
     Shape(root, "Body", shapes::Icosphere(0.9f * size, 1, skin), {0, 0.8f * size, 0}, {0.95f, 0.9f, 1.15f});
     Shape(root, "Head", shapes::Icosphere(0.55f * size, 1, skin), {0, 1.5f * size, 0.75f * size});
     Shape(root, "Bow", shapes::Box(Vector3{0.6f, 0.25f, 0.15f} * size, bow), {0, 2.05f * size, 0.7f * size});
-    Shape(root, "TuskLeft", shapes::Cylinder(0.05f * size, 0.4f * size, 5, tusk), Vector3{-0.12f, 1.05f, 1.2f} * size);
-    Shape(root, "TuskRight", shapes::Cylinder(0.05f * size, 0.4f * size, 5, tusk), Vector3{0.12f, 1.05f, 1.2f} * size);
+    Shape(root, "TuskLeft", shapes::Cylinder(0.05f * size, 0.4f * size, 5, tusk),
+          Vector3{-0.12f, 1.05f, 1.2f} * size);
+    Shape(root, "TuskRight", shapes::Cylinder(0.05f * size, 0.4f * size, 5, tusk),
+          Vector3{0.12f, 1.05f, 1.2f} * size);
 }
 
 void BuildGirl(GameObject& root) {

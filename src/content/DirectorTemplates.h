@@ -1,8 +1,8 @@
 // Object templates of the level director:
-//   "Prefabs/Collectibles/FatItem", ".../SpeedItem", ".../LongItem"   the items (tagged with their names)
-//   "Prefabs/Girl/girlwalrus"                                          the girl walrus (tag "GirlWalrus")
-//   "Prefabs/MiniGirl/minigirlwalrus"                                  the minigame's girl (tag "MiniGirlWalrus")
-//   "Prefabs/Meteor/meteor"                                            the meteor rock
+//   "Prefabs/Collectibles/FatItem", ".../SpeedItem", ".../LongItem"  the items, tagged with their names
+//   "Prefabs/Girl/girlwalrus"          the girl walrus (tag "GirlWalrus")
+//   "Prefabs/MiniGirl/minigirlwalrus"  the minigame's girl (tag "MiniGirlWalrus")
+//   "Prefabs/Meteor/meteor"            the meteor rock
 // Items and girls are triggers the walrus runs into; each carries a poof (the walrus's poof template).
 #pragma once
 
@@ -15,10 +15,11 @@ inline constexpr const char* GirlTemplatePath = "Prefabs/Girl/girlwalrus";
 inline constexpr const char* MiniGirlTemplatePath = "Prefabs/MiniGirl/minigirlwalrus";
 inline constexpr const char* MeteorTemplatePath = "Prefabs/Meteor/meteor";
 
-// The meteor's physics: heavy enough to shove the walrus, fast enough that gravity bends its path
-// only a little over the 100 units it falls.
+// The meteor's physics. The launch impulse grows with the distance to the aim point, so the mass sets
+// the speed: with 10 a rock covers its 100 units in about 0.7 s, visible as it comes, bent little by
+// gravity, and heavy enough to knock the walrus off the ice if it hits.
 struct MeteorTuning {
-    static constexpr float mass = 4.0f;
+    static constexpr float mass = 10.0f;
     static constexpr float radius = 1.2f;
 };
 

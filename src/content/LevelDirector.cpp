@@ -1,7 +1,7 @@
 // The level director's part of a level scene: the score and best-score display, the hearts, the start
 // countdown overlay, the control instructions and the game-over panel in the HUD; the templates of the
 // items, the girl walrus, the mini girl and the meteor; the first item; the minigame area with its
-// camera, walrus, rain and sea floor; and the director's components, wired to all of it.
+// camera, walrus and rain; and the director's components, wired to all of it.
 #include <string>
 
 #include "content/DirectorTemplates.h"
@@ -64,9 +64,12 @@ std::shared_ptr<engine::AnimatorController> CountDownAnimation(const std::vector
     auto clip = Clip("CountDown", 4.0f);
     for (size_t i = 0; i < digits.size(); ++i) {
         const float at = static_cast<float>(i);
-        clip->curves.push_back({digits[i], engine::AnimatedProperty::ColorAlpha,
-                                {{at - 0.001f, {0, 0, 0}}, {at, {1, 0, 0}}, {at + 0.8f, {1, 0, 0}}, {at + 0.999f, {0, 0, 0}}}});
-        clip->curves.push_back({digits[i], engine::AnimatedProperty::LocalScale,
+        clip->curves.push_back(
+            {digits[i],
+             engine::AnimatedProperty::ColorAlpha,
+             {{at - 0.001f, {0, 0, 0}}, {at, {1, 0, 0}}, {at + 0.8f, {1, 0, 0}}, {at + 0.999f, {0, 0, 0}}}});
+        clip->curves.push_back({digits[i],
+                                engine::AnimatedProperty::LocalScale,
                                 {{at, Vector3::one() * 1.6f}, {at + 0.25f, Vector3::one()}}});
         clip->events.push_back({at, i + 1 < digits.size() ? "playBoop" : "playBoop2"});
     }
@@ -76,8 +79,11 @@ std::shared_ptr<engine::AnimatorController> CountDownAnimation(const std::vector
 // A heart beats once when it fills.
 std::shared_ptr<engine::AnimatorController> HeartAnimation() {
     auto clip = Clip("Heart", 0.6f);
-    clip->curves.push_back({"", engine::AnimatedProperty::LocalScale,
-                            {{0, Vector3::one()}, {0.15f, Vector3::one() * 1.45f}, {0.35f, Vector3::one() * 0.9f},
+    clip->curves.push_back({"",
+                            engine::AnimatedProperty::LocalScale,
+                            {{0, Vector3::one()},
+                             {0.15f, Vector3::one() * 1.45f},
+                             {0.35f, Vector3::one() * 0.9f},
                              {0.6f, Vector3::one()}}});
     return OneState(clip);
 }
@@ -98,37 +104,50 @@ Hud BuildDirectorHud(LevelContext& level) {
     GameObject& hud = *level.hud;
 
     // Score, and below it the best score to beat; passing it turns the panel gold.
-    GameObject& scorePanel = ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {300, 200}}, Color{0, 0, 0, 0.35f});
+    GameObject& scorePanel =
+        ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {300, 200}}, Color{0, 0, 0, 0.35f});
     h.score = &ui::MakeText(scorePanel, "ScoreTxt", "0", {{0.5f, 1}, {0, -10}, {300, 100}}, 80);
-    h.disable2 = &ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 10}, {280, 70}}, Color{0.05f, 0.15f, 0.3f, 0.8f});
-    h.enable2 = &ui::MakePanel(scorePanel, "NewBestBar", {{0.5f, 0}, {0, 10}, {280, 70}}, Color{0.55f, 0.4f, 0.0f, 0.85f});
+    h.disable2 = &ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 10}, {280, 70}},
+                                Color{0.05f, 0.15f, 0.3f, 0.8f});
+    h.enable2 = &ui::MakePanel(scorePanel, "NewBestBar", {{0.5f, 0}, {0, 10}, {280, 70}},
+                               Color{0.55f, 0.4f, 0.0f, 0.85f});
     h.enable2->SetActive(false);
     h.bestImage = ui::MakePanel(scorePanel, "HighscoreImage", {{0, 0}, {20, 25}, {40, 40}}, Color::white())
                       .GetComponent<engine::Image>();
-    h.disable = &ui::MakeText(scorePanel, "BestLabel", "Best", {{0, 0}, {70, 20}, {110, 50}}, 34).gameObject();
-    h.enable = &ui::MakeText(scorePanel, "NewBestLabel", "New best", {{0, 0}, {70, 20}, {140, 50}}, 30, Gold).gameObject();
+    h.disable =
+        &ui::MakeText(scorePanel, "BestLabel", "Best", {{0, 0}, {70, 20}, {110, 50}}, 34).gameObject();
+    h.enable = &ui::MakeText(scorePanel, "NewBestLabel", "New best", {{0, 0}, {70, 20}, {140, 50}}, 30, Gold)
+                    .gameObject();
     h.enable->SetActive(false);
     h.best = &ui::MakeText(scorePanel, "HighscoreTxt", ": 0", {{1, 0}, {-20, 20}, {110, 50}}, 34);
 
     // The girl hearts, below the score.
     for (int i = 0; i < 3; ++i) {
-        GameObject& heart = ui::MakePanel(hud, "heart" + std::to_string(i + 1),
-                                          {{0, 1}, {40 + 90.0f * static_cast<float>(i), -240}, {70, 70}}, HeartPink);
+        GameObject& heart =
+            ui::MakePanel(hud, "heart" + std::to_string(i + 1),
+                          {{0, 1}, {40 + 90.0f * static_cast<float>(i), -240}, {70, 70}}, HeartPink);
         heart.AddComponent<engine::Animator>().controller = HeartAnimation();
         h.hearts[i] = heart.GetComponent<engine::Image>();
     }
 
     // The control instructions, at the bottom, clear of the joystick's corner.
-    GameObject& instructions = ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 30}, {1000, 160}}, Color::clear());
+    GameObject& instructions =
+        ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 30}, {1000, 160}}, Color::clear());
     // Shown while the tilt steers (the settings' "RememberJoy" is not 1).
     GameObject& tilt = ui::MakeText(instructions, "TiltInstruction", "Tilt to slide, touch to jump",
-                                    {{0.5f, 1}, {0, 0}, {1000, 60}}, 40).gameObject();
-    GameObject& stick = ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
-                                     {{0.5f, 1}, {0, 0}, {1000, 60}}, 40).gameObject();
-    GameObject& items = ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
-                                     {{0.5f, 0}, {0, 45}, {1000, 45}}, 30).gameObject();
+                                    {{0.5f, 1}, {0, 0}, {1000, 60}}, 40)
+                           .gameObject();
+    GameObject& stick =
+        ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
+                     {{0.5f, 1}, {0, 0}, {1000, 60}}, 40)
+            .gameObject();
+    GameObject& items =
+        ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
+                     {{0.5f, 0}, {0, 45}, {1000, 45}}, 30)
+            .gameObject();
     GameObject& girls = ui::MakeText(instructions, "GirlsHint", "Catch three girl walruses for a bonus game",
-                                     {{0.5f, 0}, {0, 0}, {1000, 45}}, 30).gameObject();
+                                     {{0.5f, 0}, {0, 0}, {1000, 45}}, 30)
+                            .gameObject();
     items.SetActive(false);
     girls.SetActive(false);
     auto& instruction = instructions.AddComponent<InstructionController>();
@@ -183,10 +202,12 @@ Minigame BuildMinigameArea(const LevelContext& level) {
     solid("MiniIce", {0, -0.5f, 0}, {MiniIceWidth, 1, 6}, snow);
     solid("MiniWallLeft", {-MiniIceWidth * 0.5f - 0.5f, 2, 0}, {1, 6, 6}, rock);
     solid("MiniWallRight", {MiniIceWidth * 0.5f + 0.5f, 2, 0}, {1, 6, 6}, rock);
-    if (!level.seafloor) solid("MiniSeafloor", {0, -MiniSeafloorDepth, 0}, {MiniIceWidth * 3, 2, 40}, rock).SetTag("Seafloor");
+    if (!level.seafloor)
+        solid("MiniSeafloor", {0, -MiniSeafloorDepth, 0}, {MiniIceWidth * 3, 2, 40}, rock).SetTag("Seafloor");
     GameObject& sea = GameObject::Create("MiniSea", &area);
     sea.transform().SetLocalPosition({0, -0.6f, 0});
-    sea.AddComponent<engine::MeshFilter>().sharedMesh = shapes::Grid(120, 60, 24, 12, Color{0.10f, 0.38f, 0.62f, 1});
+    sea.AddComponent<engine::MeshFilter>().sharedMesh =
+        shapes::Grid(120, 60, 24, 12, Color{0.10f, 0.38f, 0.62f, 1});
     sea.AddComponent<engine::MeshRenderer>();
 
     GameObject& spawner = GameObject::Create("MiniGirlSpawner", &area);
@@ -200,8 +221,9 @@ Minigame BuildMinigameArea(const LevelContext& level) {
     m.camera->fieldOfView = 45.0f;
     camera.SetActive(false);
 
-    m.walrus = engine::Instantiate(*engine::Resources::Load(MiniWalrusTemplatePath), MinigameOrigin + Vector3{0, 1.1f, 0},
-                                   Quaternion::identity());
+    // Facing the minigame camera.
+    m.walrus = engine::Instantiate(*engine::Resources::Load(MiniWalrusTemplatePath),
+                                   MinigameOrigin + Vector3{0, 1.1f, 0}, Quaternion::Euler(0, 180, 0));
     m.walrus->SetName("MiniWalrus");
     m.walrus->SetActive(false);
     return m;
@@ -219,7 +241,8 @@ void BuildLevelDirector(LevelContext& level) {
     // The level's first item stands at the first spawn point, the one the camera frames from the start.
     if (!level.itemSpawnPoints.empty()) {
         const engine::Transform& first = level.itemSpawnPoints.front()->transform();
-        engine::Instantiate(*engine::Resources::Load(FatItemTemplatePath), first.position(), first.rotation());
+        engine::Instantiate(*engine::Resources::Load(FatItemTemplatePath), first.position(),
+                            first.rotation());
     }
 
     const Hud hud = BuildDirectorHud(level);

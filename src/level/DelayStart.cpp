@@ -31,8 +31,12 @@ engine::Sequence DelayStart::StartInstruction() {
     if (auto* button = PauseButton.get()) button->SetActive(true);
 }
 
-void DelayStart::playBoop() { AudioManager::PlaySound("Boop"); }
+void DelayStart::playBoop() {
+    AudioManager::PlaySound("Boop");
+}
 
-void DelayStart::playBoop2() { AudioManager::PlaySound("Boop2"); }
+void DelayStart::playBoop2() {
+    AudioManager::PlaySound("Boop2");
+}
 
 }  // namespace icefloe

@@ -12,7 +12,7 @@
 namespace icefloe {
 
 class DelayStart : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> PauseButton;
 
     void OnEnable() override;

@@ -21,7 +21,9 @@ using engine::Vector3;
 
 namespace {
 
-int SceneIndex() { return engine::Engine::Current().scenes().GetActiveScene().buildIndex(); }
+int SceneIndex() {
+    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+}
 
 // The walrus's controller, on the level walrus or below it.
 WalrusController* WalrusOf(GameObject* player) {
@@ -43,7 +45,9 @@ constexpr float kFadeMultiplier = 5.0f;
 
 }  // namespace
 
-void DifficultyController::Start() { score = 0; }
+void DifficultyController::Start() {
+    score = 0;
+}
 
 void DifficultyController::OnEnable() {
     EventManager::StartListening("IncreaseOnePoint", {this, &DifficultyController::AddScore});
@@ -156,7 +160,8 @@ engine::Sequence DifficultyController::Meteor() {
     const float lead = far ? engine::Random::Range(0.75f, 1.0f) : engine::Random::Range(0.25f, 0.75f);
     const Vector3 aim = walrus->transform().position() + velocity * lead;
     const Vector3 d = (aim - r->transform().position()) * (far ? 18.0f : 15.0f);
-    if (auto* rockBody = r->GetComponent<engine::Rigidbody>()) rockBody->AddForce(d, engine::ForceMode::Impulse);
+    if (auto* rockBody = r->GetComponent<engine::Rigidbody>())
+        rockBody->AddForce(d, engine::ForceMode::Impulse);
     EventManager::TriggerEvent("Shake");
 }
 
@@ -213,7 +218,9 @@ engine::Sequence DifficultyController::MinigameStart() {
     EventManager::TriggerEvent("Minigame");
 }
 
-void DifficultyController::MinigameEndStart() { StartSequence(MinigameEnd()); }
+void DifficultyController::MinigameEndStart() {
+    StartSequence(MinigameEnd());
+}
 
 engine::Sequence DifficultyController::MinigameEnd() {
     if (auto* c = canvas.get()) c->SetWorldCamera(main.get());

@@ -17,7 +17,7 @@ namespace icefloe {
 class Timer;
 
 class DifficultyController : public engine::Component {
-public:
+  public:
     // The level's best stored score, handed over by the best-score display at level start.
     int highscore = 0;
     engine::Ref<engine::Text> highscoreTxt;
@@ -65,7 +65,7 @@ public:
     engine::Sequence MinigameStart();
     engine::Sequence MinigameEnd();
 
-private:
+  private:
     void AnnounceMeteor();
     void PlayState(engine::GameObject* object, const char* state);
     void UpdateHearts();

@@ -43,9 +43,14 @@ void GameOverService::Die() {
     ActivateGameOver();
     const char* message = "This walrus can't swim!";
     switch (engine::Engine::Current().scenes().GetActiveScene().buildIndex()) {
-        case 4: message = "This walrus is highly flammable!"; break;
-        case 5: message = "This walrus was sent into orbit!"; break;
-        default: break;
+        case 4:
+            message = "This walrus is highly flammable!";
+            break;
+        case 5:
+            message = "This walrus was sent into orbit!";
+            break;
+        default:
+            break;
     }
     if (auto* text = GameOverTxt.get()) text->SetText(message);
 }

@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class GameOverService : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> GameOverPanel;
     engine::Ref<engine::Text> GameOverTxt;
 
@@ -24,7 +24,7 @@ public:
     // The level has ended; a later "TimeOver" or "Death" only keeps the countdown stopped.
     bool over() const { return over_; }
 
-private:
+  private:
     static void StopCountdown();
     bool over_ = false;
 };

@@ -32,7 +32,8 @@ void GirlController::CountDown() {
 
 void GirlController::SpawnPoof() {
     if (PoofItem) {
-        engine::GameObject* poof = engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity());
+        engine::GameObject* poof =
+            engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity());
         engine::Destroy(poof, 1.0f);
     }
     AudioManager::PlaySound("Kiss");

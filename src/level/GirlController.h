@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class GirlController : public engine::Component {
-public:
+  public:
     const engine::Prefab* PoofItem = nullptr;
     engine::Ref<engine::Text3D> timer;
     // Always shows what `timer` shows.

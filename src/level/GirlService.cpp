@@ -12,9 +12,11 @@ using engine::GameObject;
 void GirlService::Start() {
     item = engine::Resources::Load("Prefabs/Girl/girlwalrus");
     spawnlist.clear();
-    for (GameObject* point : GameObject::FindGameObjectsWithTag("GirlWalrusSpawn")) spawnlist.emplace_back(point);
+    for (GameObject* point : GameObject::FindGameObjectsWithTag("GirlWalrusSpawn"))
+        spawnlist.emplace_back(point);
     if (!spawnlist.empty())
-        previousSpawnPoint = spawnlist[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnlist.size())))];
+        previousSpawnPoint =
+            spawnlist[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnlist.size())))];
     targets = TargetList::OfMainCamera();
 }
 

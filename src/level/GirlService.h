@@ -13,7 +13,7 @@
 namespace icefloe {
 
 class GirlService : public engine::Component {
-public:
+  public:
     const engine::Prefab* item = nullptr;
     std::vector<engine::Ref<engine::GameObject>> spawnlist;
     engine::Ref<engine::GameObject> previousSpawnPoint;

@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class InstructionController : public engine::Component {
-public:
+  public:
     // Shown while "RememberJoy" is not 1.
     engine::Ref<engine::GameObject> joystick;
     // Shown while "RememberJoy" is 1.

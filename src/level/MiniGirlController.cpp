@@ -10,7 +10,9 @@ namespace icefloe {
 
 using engine::GameObject;
 
-void MiniGirlController::Start() { rb = GetComponent<engine::Rigidbody>(); }
+void MiniGirlController::Start() {
+    rb = GetComponent<engine::Rigidbody>();
+}
 
 void MiniGirlController::FixedUpdate() {
     transform().Rotate({0, 0, SpinSpeed * engine::Time::deltaTime()}, engine::Space::Self);

@@ -13,7 +13,7 @@ class Rigidbody;
 namespace icefloe {
 
 class MiniGirlController : public engine::Component {
-public:
+  public:
     const engine::Prefab* PoofItem = nullptr;
     engine::Ref<engine::Rigidbody> rb;
 

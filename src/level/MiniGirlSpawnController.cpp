@@ -16,7 +16,9 @@ void MiniGirlSpawnController::OnDisable() {
     EventManager::StopListening("Minigame", {this, &MiniGirlSpawnController::StartSpawn});
 }
 
-void MiniGirlSpawnController::StartSpawn() { StartSequence(StartM()); }
+void MiniGirlSpawnController::StartSpawn() {
+    StartSequence(StartM());
+}
 
 engine::Sequence MiniGirlSpawnController::StartM() {
     co_await Timer::longTime;

@@ -9,7 +9,7 @@
 namespace icefloe {
 
 class MiniGirlSpawnController : public engine::Component {
-public:
+  public:
     const engine::Prefab* girl = nullptr;
     bool spawning = false;
     float lastSpawn = 0.0f;

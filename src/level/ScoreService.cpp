@@ -7,7 +7,9 @@
 
 namespace icefloe {
 
-void ScoreService::Start() { score = 0; }
+void ScoreService::Start() {
+    score = 0;
+}
 
 void ScoreService::OnEnable() {
     EventManager::StartListening("IncreaseOnePoint", {this, &ScoreService::AddScore});

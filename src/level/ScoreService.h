@@ -11,7 +11,7 @@
 namespace icefloe {
 
 class ScoreService : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::Text>> scoreTexts;
     int score = 0;
 

@@ -16,17 +16,17 @@ class MultiCamera;
 // The framing list of the level camera, shared with the camera and reached through it, so that it
 // reads as absent (never dangles) once the camera is gone.
 class TargetList {
-public:
+  public:
     // The list of the MultiCamera on the scene object tagged "MainCamera", if there is one.
     static TargetList OfMainCamera();
     std::vector<engine::Ref<engine::GameObject>>* get() const;
 
-private:
+  private:
     engine::Ref<MultiCamera> camera_;
 };
 
 class SpawnService : public engine::Component {
-public:
+  public:
     std::vector<const engine::Prefab*> itemPrefabs;
     std::vector<engine::Ref<engine::GameObject>> spawnlist;
     engine::Ref<engine::GameObject> previousSpawnPoint;

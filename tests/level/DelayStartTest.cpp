@@ -25,7 +25,7 @@ std::shared_ptr<engine::AnimatorController> CountDownAnimation() {
 }
 
 class DelayStartTest : public level_testing::LevelTest {
-protected:
+  protected:
     void Build() {
         Load(2, [this] {
             pauseButton = &GameObject::Create("PauseBtn");

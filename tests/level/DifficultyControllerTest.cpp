@@ -34,7 +34,7 @@ std::shared_ptr<engine::AnimatorController> States(std::initializer_list<const c
 }
 
 class DifficultyControllerTest : public level_testing::LevelTest {
-protected:
+  protected:
     void Build(int level, int highscore = 999) {
         shown.clear();
         hidden.clear();
@@ -52,7 +52,8 @@ protected:
                 shown.push_back(&GameObject::Create(name, &canvas));
                 shown.back()->SetActive(false);
             }
-            for (const char* name : {"Disable", "Disable2"}) hidden.push_back(&GameObject::Create(name, &canvas));
+            for (const char* name : {"Disable", "Disable2"})
+                hidden.push_back(&GameObject::Create(name, &canvas));
             dc->enable = shown[0];
             dc->enable2 = shown[1];
             dc->disable = hidden[0];
@@ -119,16 +120,24 @@ TEST_F(DifficultyControllerTest, StepsAndMeteorAnnouncementsByLevel) {
     // Rows by level and point; every point not listed is quiet. The animators are put back to "Idle"
     // after each point, so a row shows only what that point played.
     const std::map<int, std::map<int, Row>> table = {
-        {1, {{5, {{"diff1"}, "railblockAnimation", "Idle", "Idle", false}},
-             {10, {{"diff2"}, "Idle", "berg1Animation", "berg2Animation", false}},
-             {20, meteor}, {25, meteor}, {30, meteor}}},
-        {3, {{5, {{"diff1"}, "railblockAnimation", "Idle", "Idle", false}},
-             {10, {{"diff2"}, "Idle", "berg1Animation", "berg2Animation", false}},
-             {20, meteor}, {25, meteor}, {30, meteor}}},
-        {4, {{5, {{"diff1"}, "railblockAnimation", "berg1Animation", "berg2Animation", false}},
-             {10, {{"diff2"}, "Idle", "Idle", "Idle", true}},
-             {20, {{"Meteor"}, "Idle", "Idle", "Idle", true}}, {25, {{"Meteor"}, "Idle", "Idle", "Idle", true}},
-             {30, {{"Meteor"}, "Idle", "Idle", "Idle", true}}}},
+        {1,
+         {{5, {{"diff1"}, "railblockAnimation", "Idle", "Idle", false}},
+          {10, {{"diff2"}, "Idle", "berg1Animation", "berg2Animation", false}},
+          {20, meteor},
+          {25, meteor},
+          {30, meteor}}},
+        {3,
+         {{5, {{"diff1"}, "railblockAnimation", "Idle", "Idle", false}},
+          {10, {{"diff2"}, "Idle", "berg1Animation", "berg2Animation", false}},
+          {20, meteor},
+          {25, meteor},
+          {30, meteor}}},
+        {4,
+         {{5, {{"diff1"}, "railblockAnimation", "berg1Animation", "berg2Animation", false}},
+          {10, {{"diff2"}, "Idle", "Idle", "Idle", true}},
+          {20, {{"Meteor"}, "Idle", "Idle", "Idle", true}},
+          {25, {{"Meteor"}, "Idle", "Idle", "Idle", true}},
+          {30, {{"Meteor"}, "Idle", "Idle", "Idle", true}}}},
     };
     for (int level : {1, 3, 4, 5}) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -156,9 +165,9 @@ TEST_F(DifficultyControllerTest, StepsAndMeteorAnnouncementsByLevel) {
             EXPECT_EQ(dc->rotating, expected.rotating);
             const bool step = expected.events == std::vector<std::string>{"diff1"} ||
                               expected.events == std::vector<std::string>{"diff2"};
-            EXPECT_EQ(Effects(), step ? std::vector<std::string>{"Crack"}
-                                      : expected.events.empty() ? std::vector<std::string>{}
-                                                                : std::vector<std::string>{"Warning"});
+            EXPECT_EQ(Effects(), step                      ? std::vector<std::string>{"Crack"}
+                                 : expected.events.empty() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{"Warning"});
             for (auto* a : {block, berg1, berg2}) a->Play("Idle");
         }
         EXPECT_EQ(dc->score, 30);
@@ -188,8 +197,7 @@ TEST_F(DifficultyControllerTest, NewBestDisplayComesOnceTheScorePassesTheStoredB
         {0, 1, ": 1", true, 1},      // no stored score: the very first point
         {0, 3, ": 3", true, 1},      // further points only update the text
         {12, 12, ": 12", false, 0},  // equal is not better
-        {12, 13, ": 13", true, 1},
-        {12, 14, ": 14", true, 1},
+        {12, 13, ": 13", true, 1},  {12, 14, ": 14", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.highscore) + " / " + std::to_string(c.points));
@@ -281,7 +289,8 @@ TEST_F(DifficultyControllerTest, AGirlNotCaughtIsTakenAwayEveryFiveSecondsAndNoO
     RunFor(16.0f);
     const auto removed = recorder.Times("event", "RemoveGirl");
     ASSERT_EQ(removed.size(), 3u);
-    for (size_t i = 0; i < removed.size(); ++i) EXPECT_NEAR(removed[i] - sent, 5.0f * static_cast<float>(i + 1), 0.05f);
+    for (size_t i = 0; i < removed.size(); ++i)
+        EXPECT_NEAR(removed[i] - sent, 5.0f * static_cast<float>(i + 1), 0.05f);
     EXPECT_TRUE(dc->girl) << "only a catch clears the flag";
     RunFor(100.0f);
     EXPECT_EQ(recorder.Count("event", "SpawnRandomGirl"), 1);
@@ -292,7 +301,8 @@ TEST_F(DifficultyControllerTest, AGirlNotCaughtIsTakenAwayEveryFiveSecondsAndNoO
     EXPECT_EQ(recorder.Count("event", "RemoveGirl"), count) << "no timeout while paused";
 }
 
-TEST_F(DifficultyControllerTest, InTheLevelWithSceneIndexFiveTheRandomCheckThrowsMeteorsAndChecksAgainAtOnce) {
+TEST_F(DifficultyControllerTest,
+       InTheLevelWithSceneIndexFiveTheRandomCheckThrowsMeteorsAndChecksAgainAtOnce) {
     Build(5);
     Point();
     int meteors = recorder.Count("event", "Meteor");
@@ -345,7 +355,7 @@ TEST_F(DifficultyControllerTest, TheFirstTwoCatchesFillTheHeartsChangingOnlyThei
 
 // Meteors: real rocks, thrown with an impulse at where the walrus is heading.
 class MeteorTest : public level_testing::LevelTest {
-protected:
+  protected:
     static constexpr float RockMass = 2.0f;
     void Build(int level, Vector3 walrusVelocity) {
         engine::Resources::Register("Prefabs/Test/TestRock", [](GameObject& o) {

@@ -13,7 +13,7 @@ using icefloe::GameOverService;
 using icefloe::Timer;
 
 class GameOverServiceTest : public level_testing::LevelTest {
-protected:
+  protected:
     void Build(int level) {
         Load(level, [this] {
             timer = &GameObject::Create("Timer").AddComponent<Timer>();
@@ -40,7 +40,8 @@ TEST_F(GameOverServiceTest, TimeRunningOutEndsTheLevelOnceWithTheWalrusHidden) {
     Build(1);
     timer->timer = 1.0f;
     RunFor(6.0f);  // released at 4 s, below 0 at 5 s
-    EXPECT_EQ(recorder.Count("event", "TimeOver"), 1) << "the game over stops the countdown inside the first one";
+    EXPECT_EQ(recorder.Count("event", "TimeOver"), 1)
+        << "the game over stops the countdown inside the first one";
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(text->text(), "Time is up!");
     EXPECT_FALSE(walrus->activeSelf());

@@ -13,7 +13,7 @@ using engine::Vector3;
 using icefloe::GirlController;
 
 class GirlControllerTest : public level_testing::LevelTest {
-protected:
+  protected:
     GirlControllerTest() {
         poof = &engine::Resources::Register("Prefabs/Effects/TestPoof", [](GameObject&) {});
     }

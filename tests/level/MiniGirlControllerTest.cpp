@@ -17,7 +17,7 @@ using engine::Vector3;
 using icefloe::MiniGirlController;
 
 class MiniGirlControllerTest : public level_testing::LevelTest {
-protected:
+  protected:
     MiniGirlControllerTest() { content::RegisterDirectorTemplates(); }
     // A floor of that tag, 10 units below where the mini girl is dropped.
     void Build(const std::string& floorTag, bool solidFloor = true) {

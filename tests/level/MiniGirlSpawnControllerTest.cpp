@@ -21,18 +21,20 @@ struct Drop {
 std::vector<Drop> drops;
 
 class MiniGirlSpawnControllerTest : public level_testing::LevelTest {
-protected:
+  protected:
     void Build(bool withTemplate = true) {
         drops.clear();
-        const engine::Prefab& mini = engine::Resources::Register("Prefabs/Girl/TestMiniGirl", [](GameObject& o) {
-            // Where and how it stands is set after the build: read it on the next frame's start.
-            struct Note : engine::Component {
-                void Start() override {
-                    drops.push_back({engine::Time::timeSinceLevelLoad(), transform().position(), transform().eulerAngles()});
-                }
-            };
-            o.AddComponent<Note>();
-        });
+        const engine::Prefab& mini =
+            engine::Resources::Register("Prefabs/Girl/TestMiniGirl", [](GameObject& o) {
+                // Where and how it stands is set after the build: read it on the next frame's start.
+                struct Note : engine::Component {
+                    void Start() override {
+                        drops.push_back({engine::Time::timeSinceLevelLoad(), transform().position(),
+                                         transform().eulerAngles()});
+                    }
+                };
+                o.AddComponent<Note>();
+            });
         Load(1, [&] {
             GameObject& o = GameObject::Create("MiniGirlSpawner");
             o.transform().SetPosition({500, 40, 3});

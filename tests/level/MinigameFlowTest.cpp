@@ -28,7 +28,7 @@ using engine::Vector3;
 using namespace icefloe;
 
 class MinigameFlowTest : public level_testing::LevelTest {
-protected:
+  protected:
     MinigameFlowTest() {
         content::RegisterWalrusTemplates();
         content::RegisterDirectorTemplates();
@@ -37,7 +37,8 @@ protected:
         Load(2, [this] {
             GameObject& ice = GameObject::Create("Ice");
             ice.AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
-            walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath), {0, 1.6f, 0}, {});
+            walrus =
+                engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath), {0, 1.6f, 0}, {});
             controller = content::WalrusNose(*walrus)->GetComponent<WalrusController>();
 
             const Vector3 area{0, 0, 500};
@@ -53,7 +54,8 @@ protected:
             miniWalrus->SetActive(false);
             GameObject& spawner = GameObject::Create("MiniGirlSpawner");
             spawner.transform().SetPosition(area + Vector3{0, 30, 0});
-            spawner.AddComponent<MiniGirlSpawnController>().girl = engine::Resources::Load(content::MiniGirlTemplatePath);
+            spawner.AddComponent<MiniGirlSpawnController>().girl =
+                engine::Resources::Load(content::MiniGirlTemplatePath);
 
             GameObject& mainCamera = GameObject::Create("Main Camera");
             mainCamera.SetTag("MainCamera");

@@ -23,7 +23,7 @@ using icefloe::MultiCamera;
 using icefloe::SpawnService;
 
 class SpawnTest : public level_testing::LevelTest {
-protected:
+  protected:
     // A level with `points` spawn points of `tag` (the i-th at x = 10 i), a camera whose framing list
     // holds `targetCount` entries (the walrus first), and the spawner of that tag.
     template <class Service>
@@ -74,7 +74,7 @@ protected:
 };
 
 class SpawnServiceTest : public SpawnTest {
-protected:
+  protected:
     SpawnServiceTest() {
         for (const char* kind : {"FatItem", "SpeedItem", "LongItem"})
             engine::Resources::Register(std::string("Prefabs/Collectibles/") + kind,
@@ -85,7 +85,8 @@ protected:
     std::vector<GameObject*> Items() const {
         std::vector<GameObject*> out;
         for (GameObject* o : engine::AllObjects())
-            if (o->CompareTag("FatItem") || o->CompareTag("SpeedItem") || o->CompareTag("LongItem")) out.push_back(o);
+            if (o->CompareTag("FatItem") || o->CompareTag("SpeedItem") || o->CompareTag("LongItem"))
+                out.push_back(o);
         return out;
     }
 };
@@ -127,7 +128,8 @@ TEST_F(SpawnServiceTest, EachPickupPlacesOneItemAtAnotherPointAndPointsTheCamera
 TEST_F(SpawnServiceTest, WithTwoPointsTheyAlternateAndTheCameraKeepsItsOtherSlots) {
     SpawnService& spawner = Build<SpawnService>("SpawnPoint", 2, 3);
     GameObject* girlPoint = multi->targets[2].get();
-    GameObject* expected = spawner.previousSpawnPoint.get() == spawnPoints[0] ? spawnPoints[1] : spawnPoints[0];
+    GameObject* expected =
+        spawner.previousSpawnPoint.get() == spawnPoints[0] ? spawnPoints[1] : spawnPoints[0];
     for (int i = 0; i < 10; ++i) {
         Trigger("SpawnRandomItem");
         EXPECT_EQ(spawner.previousSpawnPoint.get(), expected);
@@ -141,8 +143,8 @@ TEST_F(SpawnServiceTest, FewPointsOrAShortFramingListNeitherHangNorCrash) {
         int points;
         size_t targets;
         bool camera;
-        size_t items;          // after three pickups
-        size_t targetsAfter;   // entries of the framing list afterwards
+        size_t items;         // after three pickups
+        size_t targetsAfter;  // entries of the framing list afterwards
     };
     const Case cases[] = {
         {1, 2, true, 3, 2},   // the one point over and over
@@ -167,17 +169,19 @@ TEST_F(SpawnServiceTest, FewPointsOrAShortFramingListNeitherHangNorCrash) {
             EXPECT_EQ(multi->targets.size(), c.targetsAfter);
         }
         if (c.points == 1) {
-            for (GameObject* item : Items()) EXPECT_EQ(item->transform().position(), spawnPoints[0]->transform().position());
+            for (GameObject* item : Items())
+                EXPECT_EQ(item->transform().position(), spawnPoints[0]->transform().position());
         }
     }
 }
 
 class GirlServiceTest : public SpawnTest {
-protected:
+  protected:
     GirlServiceTest() {
         // Her template stands a little above and beside its origin, turned.
-        engine::Resources::Register("Prefabs/Girl/girlwalrus", [](GameObject& o) { o.SetTag("GirlWalrus"); },
-                                    Vector3{0, 0.5f, 1}, Quaternion::Euler(0, 90, 0));
+        engine::Resources::Register(
+            "Prefabs/Girl/girlwalrus", [](GameObject& o) { o.SetTag("GirlWalrus"); }, Vector3{0, 0.5f, 1},
+            Quaternion::Euler(0, 90, 0));
     }
 };
 
