@@ -64,6 +64,14 @@ TEST_F(PhysicsCallbacksTest, ATriggerIsPassedThroughAndReportedOnceToBoth) {
     EXPECT_EQ(onItem.triggers, 1);
     EXPECT_EQ(onItem.lastTrigger, ball.GetComponent<engine::Collider>());
     EXPECT_EQ(onItem.collisions, 0);
+
+    // Made solid, the item stops the next ball and reports a contact instead.
+    item.GetComponent<engine::Collider>()->SetIsTrigger(false);
+    GameObject& second = MakeBall({0, 5, 0}, 0.5f, 1.0f, "Second");
+    Steps(100);
+    EXPECT_NEAR(second.transform().position().y, 3.5f, 0.01f);
+    EXPECT_EQ(onItem.triggers, 1);
+    EXPECT_EQ(onItem.collisions, 1);
 }
 
 TEST_F(PhysicsCallbacksTest, CollidersOnChildrenReportToTheirOwnObjectAndToTheBodysObject) {

@@ -208,6 +208,16 @@ TEST_F(PhysicsTest, KinematicBodiesMovedByCodeOrAnimationPushAndCarryDynamicOnes
     EXPECT_FLOAT_EQ(iceberg.transform().position().y, -2.5f);
     EXPECT_NEAR(rider.transform().position().y, -1.5f, 0.05f);
     EXPECT_NEAR(rider.transform().position().x, 0.0f, 0.05f);
+
+    // Turned kinematic, the rider stays where it is when the iceberg has gone; dynamic again, it falls.
+    Body(rider).SetIsKinematic(true);
+    iceberg.SetActive(false);
+    const Vector3 held = rider.transform().position();
+    Steps(20);
+    EXPECT_EQ(rider.transform().position(), held);
+    Body(rider).SetIsKinematic(false);
+    Steps(20);
+    EXPECT_LT(rider.transform().position().y, held.y - 0.5f);
 }
 
 TEST_F(PhysicsTest, RaysHonourLayerMasksAndSkipTriggersUnlessAsked) {
@@ -264,6 +274,12 @@ TEST_F(PhysicsTest, AGroundRayFromTheBottomOfARestingBallFindsTheGroundNotTheBal
         EXPECT_EQ(&hit.collider->gameObject(), &ground);
         EXPECT_LE(hit.distance, 0.03f);
         EXPECT_FALSE(Physics::Raycast(p, Vector3::up(), 5.0f, 1)) << "a ray leaving the ball does not hit it";
+        if (kind != GroundKind::Mesh) {
+            // Sunk into solid ground by less than a centimetre, a ray still finds it; deeper, it leaves it.
+            EXPECT_TRUE(Physics::Raycast({p.x, -0.005f, p.z}, Vector3::down(), 0.5f, 1, &hit));
+            EXPECT_EQ(hit.distance, 0.0f);
+            EXPECT_FALSE(Physics::Raycast({p.x, -0.1f, p.z}, Vector3::down(), 0.5f, 1));
+        }
         engine::Destroy(&ground);
         engine::Destroy(&ball);
         Steps(1);
@@ -323,6 +339,29 @@ TEST_F(PhysicsTest, CollidersOnChildrenMakeOneCompoundBody) {
     parts[2]->transform().SetParent(nullptr);
     Steps(1);
     EXPECT_EQ(parts[2]->attachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, ABodyBelowAnotherMovesOnItsOwn) {
+    // The walrus's nose may sit below its body in the hierarchy; each still moves by its own physics.
+    MakeGround();
+    GameObject& parent = GameObject::Create("Parent");
+    parent.transform().SetPosition({0, 3, 0});
+    Rigidbody& parentBody = parent.AddComponent<Rigidbody>();
+    parentBody.SetUseGravity(false);
+    GameObject& child = GameObject::Create("Child", &parent);
+    child.transform().SetLocalPosition({2, -2.5f, 0});
+    child.AddComponent<engine::SphereCollider>();
+    child.AddComponent<Rigidbody>();
+    Steps(150);
+    ASSERT_TRUE(Body(child).IsSleeping());
+    const Vector3 resting = child.transform().position();
+    EXPECT_NEAR(resting.y, 0.5f, 0.01f);
+    parentBody.SetVelocity({3, 0, 0});
+    parentBody.SetAngularVelocity({0, 1, 0});
+    Steps(50);
+    EXPECT_NEAR(parent.transform().position().x, 3.0f, 1e-3f);
+    EXPECT_LT(Vector3::Distance(child.transform().position(), resting), 1e-4f) << "not carried along by its parent";
+    EXPECT_TRUE(Body(child).IsSleeping());
 }
 
 TEST_F(PhysicsTest, HiddenBodiesLeaveTheWorldAndComeBackAtRest) {

@@ -78,10 +78,10 @@ public:
 
     // Casts a ray from `origin` along `direction` (any length but zero) and reports the nearest
     // collider within `maxDistance` whose object's layer is in `layerMask`. Transforms moved by code
-    // since the last physics step are taken into account. The ray starts a millimetre behind its
-    // origin, so that a surface the origin rests on is found at distance 0; a ray that starts inside
-    // a box, hull or mesh hits it at distance 0, and one that starts inside a sphere leaves it
-    // without hitting it (a body's ground test from the bottom of its own sphere does not find itself).
+    // since the last physics step are taken into account. The ray starts a centimetre behind its
+    // origin, so that a surface the origin rests on, or has sunk into by less than that, is found at
+    // distance 0. A collider the ray starts inside of is not hit: the ray leaves it (a ground test
+    // from the bottom of a body's own sphere does not find that sphere).
     static bool Raycast(const Vector3& origin, const Vector3& direction,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = DefaultRaycastLayers, RaycastHit* hit = nullptr,

@@ -213,8 +213,10 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));  // every body in the world that uses gravity
     world_->getWorldInfo().m_gravity = ToBt(g);
-    for (auto& b : bodies_)
+    for (auto& b : bodies_) {
         if (!b->inWorld && b->component->useGravity()) b->body->setGravity(ToBt(g));
+        b->body->activate(true);  // resting bodies feel the new gravity too
+    }
 }
 
 // --- components coming and going -------------------------------------------------------------------
@@ -254,6 +256,8 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         c->childIndex = -1;
         c->objectDirty = true;
     }
+    for (auto& other : bodies_)
+        if (other->parentBody == b) other->parentBody = nullptr;
     std::erase(writeOrder_, b);
     rb.state_ = nullptr;
     std::erase_if(bodies_, [&](const std::unique_ptr<BodyState>& p) { return p.get() == b; });
@@ -461,7 +465,9 @@ void PhysicsWorld::ResolveOwners() {
     }
     for (auto& owned : colliders_) {
         ColliderState& c = *owned;
-        c.ownerObject = c.owner && &c.owner->component->gameObject() == &c.component->gameObject();
+        const bool ownerObject = c.owner && &c.owner->component->gameObject() == &c.component->gameObject();
+        if (ownerObject != c.ownerObject && c.owner && !c.trigger) c.owner->dirty = true;
+        c.ownerObject = ownerObject;
     }
 }
 
@@ -575,7 +581,6 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     b.stamp = t.worldVersion();
     b.writtenPosition = t.position();
     b.writtenRotation = t.rotation();
-    b.depth = DepthOf(t);
     for (ColliderState* c : b.colliders) c->stamp = c->component->transform().worldVersion();
     ApplySettings(b);
 
@@ -616,6 +621,10 @@ void PhysicsWorld::AttachJoint(JointState& j) {
     j.body = own ? own->state_ : nullptr;
     Rigidbody* other = joint.connectedBody();
     j.connected = other ? other->state_ : nullptr;
+    if (!own && !j.warned) {
+        j.warned = true;
+        Log::Warning("The joint on \"" + joint.gameObject().name() + "\" has no rigid body on its object");
+    }
     if (!j.body || !j.body->inWorld) return;
     if (joint.hasConnectedBody_ && (!j.connected || !j.connected->inWorld)) return;
     if (j.connected == j.body) return;
@@ -671,7 +680,14 @@ void PhysicsWorld::Rebuild() {
         standalone_.push_back(c.get());
     }
     writeOrder_.clear();
-    for (auto& b : bodies_) writeOrder_.push_back(b.get());
+    for (auto& b : bodies_) {
+        const Transform& t = b->component->transform();
+        b->depth = DepthOf(t);
+        b->parentBody = nullptr;
+        for (const Transform* p = t.parent(); p && !b->parentBody; p = p->parent())
+            if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && rb->state_) b->parentBody = rb->state_;
+        writeOrder_.push_back(b.get());
+    }
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
                      [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; });
     for (auto& j : joints_)
@@ -811,9 +827,14 @@ void PhysicsWorld::PrepareStep(float dt) {
 
 void PhysicsWorld::FinishStep() {
     for (BodyState* b : writeOrder_) {
+        b->written = false;
         if (!b->inWorld || b->component->isKinematic_) continue;
         btRigidBody& body = *b->body;
-        if (!b->activeBefore && !body.isActive()) continue;  // asleep: it has not moved
+        // Asleep, it has not moved; but a body below one that was written back has been carried
+        // along by its transform and is put back where it is.
+        const bool carried = b->parentBody && b->parentBody->written;
+        if (!b->activeBefore && !body.isActive() && !carried) continue;
+        b->written = true;
         const RigidbodyConstraints frozen = b->component->constraints_;
         if (frozen != RigidbodyConstraints::None) {
             // Frozen axes hold exactly, whatever rounding the solver and the integration did.

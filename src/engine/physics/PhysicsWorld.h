@@ -64,6 +64,8 @@ struct BodyState {
     bool inWorld = false;
     bool dirty = true;
     int depth = 0;  // in the transform hierarchy: parents are written back before children
+    BodyState* parentBody = nullptr;  // the nearest body above this one in the hierarchy
+    bool written = false;             // its pose went to its transform in this step
     ObjectTag tag;
     uint64_t stamp = ~uint64_t{0};
     Vector3 writtenPosition;
@@ -76,6 +78,7 @@ struct BodyState {
 struct JointState {
     Joint* component = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    bool warned = false;
     BodyState* body = nullptr;       // the joint's own body
     BodyState* connected = nullptr;  // null: held to the world
     // Frames in the connected body (or the world) and in the joint's own body, taken the first time
