@@ -1,5 +1,6 @@
 #include "content/Game.h"
 
+#include "content/DirectorTemplates.h"
 #include "content/Scenes.h"
 #include "content/WalrusTemplates.h"
 #include "engine/Engine.h"
@@ -13,6 +14,7 @@ void RegisterGame() {
         scenes.Register(level, "Level" + std::to_string(level),
                         engine::SceneBuilder([level](engine::Scene& s) { return BuildLevelScene(s, level); }));
     RegisterWalrusTemplates();
+    RegisterDirectorTemplates();
 }
 
 }  // namespace content

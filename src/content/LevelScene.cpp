@@ -39,6 +39,8 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     BuildLevelHud(context);
     co_yield 0.6f;
     BuildLevelWorld(context);
+    co_yield 0.8f;
+    BuildLevelDirector(context);
 }
 
 void BuildLevelShell(LevelContext& level) {

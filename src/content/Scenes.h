@@ -10,13 +10,16 @@
 namespace engine {
 class Button;
 class Joystick;
+class Text;
 }  // namespace engine
 
 namespace icefloe {
 class AudioManager;
+class DifficultyController;
 class EventManager;
 class MultiCamera;
 class PauseMenu;
+class ScoreService;
 class Timer;
 class TriggerItemService;
 class WalrusController;
@@ -52,6 +55,16 @@ struct LevelContext {
     engine::GameObject* block = nullptr;   // "railblockAnimation"
     engine::GameObject* rotate = nullptr;  // the floe that turns after the second step on level 4
     engine::GameObject* seafloor = nullptr;
+
+    // The level director and what it shows.
+    icefloe::DifficultyController* director = nullptr;  // its highscore and highscoreTxt: the best to beat
+    icefloe::ScoreService* scoreService = nullptr;
+    engine::Text* scoreText = nullptr;         // "ScoreTxt", the score the end screens read back
+    engine::GameObject* countDown = nullptr;   // the start countdown overlay
+    // Hidden until the level ends; the end-of-level screens (score entry, result stars) go inside it
+    // and start their work when it is shown.
+    engine::GameObject* gameOverPanel = nullptr;
+    engine::Text* gameOverText = nullptr;
 };
 
 engine::SceneBuild BuildLevelScene(engine::Scene& scene, int level);
@@ -60,6 +73,9 @@ engine::SceneBuild BuildLevelScene(engine::Scene& scene, int level);
 void BuildLevelShell(LevelContext& level);  // bus, sound registry, camera, quality adaption
 void BuildLevelHud(LevelContext& level);    // countdown, notices, pop-ups, pause
 void BuildLevelWorld(LevelContext& level);  // floes, walrus, sea, sea floor, props, joystick, camera targets
+// Score, hearts, start countdown, instructions, game-over panel, the first item, the minigame area and
+// the level director's components.
+void BuildLevelDirector(LevelContext& level);
 
 // The sound registry of every scene (a later one gives way to the first).
 icefloe::AudioManager& BuildAudioManager();

@@ -20,14 +20,19 @@ namespace level_testing {
 
 struct Recorder : engine::TraceObserver {
     struct Entry {
-        std::string kind;  // "event" or "sound"
+        std::string kind;  // "event", "sound" or "spawn"
         std::string name;
         float at;  // level time
+        engine::Vector3 position;  // where a spawned object was placed
     };
     std::vector<Entry> entries;
 
     void OnEvent(std::string_view name) override { Add("event", name); }
     void OnSoundPlay(std::string_view name) override { Add("sound", name); }
+    void OnSpawn(std::string_view name, const engine::Vector3& position) override {
+        Add("spawn", name);
+        entries.back().position = position;
+    }
 
     int Count(const std::string& kind, const std::string& name) const {
         return static_cast<int>(std::count_if(entries.begin(), entries.end(),
@@ -50,7 +55,7 @@ struct Recorder : engine::TraceObserver {
 
 private:
     void Add(const char* kind, std::string_view name) {
-        entries.push_back({kind, std::string(name), engine::Time::timeSinceLevelLoad()});
+        entries.push_back({kind, std::string(name), engine::Time::timeSinceLevelLoad(), {}});
     }
 };
 

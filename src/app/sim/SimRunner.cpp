@@ -33,6 +33,7 @@ const char* kUsage =
     "  --data-dir DIR   persistent data folder (default: a fresh temporary folder)\n"
     "  --script FILE    input script, one command a line: <seconds> <command> [arguments]\n"
     "  --trace-ui       also trace UI texts and shown/hidden objects\n"
+    "  --trace-spawns   also trace objects made from templates during play (spawn NAME X Y Z)\n"
     "  --help           this text\n"
     "\n"
     "Script commands: tilt X Y Z | touch begin|move|end X Y [FINGER] | key space|escape |\n"
@@ -54,7 +55,8 @@ bool ParseInt(const std::string& s, long long& out) {
 // Prints one trace line per happening.
 class TracePrinter final : public engine::TraceObserver {
 public:
-    TracePrinter(std::ostream& out, bool traceUi) : out_(out), traceUi_(traceUi) {}
+    TracePrinter(std::ostream& out, bool traceUi, bool traceSpawns)
+        : out_(out), traceUi_(traceUi), traceSpawns_(traceSpawns) {}
     void OnEvent(std::string_view name) override { Line("event", name); }
     void OnSoundPlay(std::string_view name) override { Line("sound play", name); }
     void OnSoundStop(std::string_view name) override { Line("sound stop", name); }
@@ -67,6 +69,12 @@ public:
     }
     void OnActive(std::string_view object, bool active) override {
         if (traceUi_) Line("active", std::string(object) + (active ? " 1" : " 0"));
+    }
+    void OnSpawn(std::string_view object, const engine::Vector3& p) override {
+        if (!traceSpawns_) return;
+        std::ostringstream where;
+        where << std::fixed << std::setprecision(3) << object << ' ' << p.x << ' ' << p.y << ' ' << p.z;
+        Line("spawn", where.str());
     }
 
 private:
@@ -81,6 +89,7 @@ private:
     }
     std::ostream& out_;
     bool traceUi_;
+    bool traceSpawns_;
 };
 
 struct CommandSpec {
@@ -241,7 +250,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         dataDir = tempDir = pattern;
     }
 
-    TracePrinter printer(out, options.traceUi);
+    TracePrinter printer(out, options.traceUi, options.traceSpawns);
     engine::trace::SetObserver(&printer);
     int code = 0;
     {
@@ -294,6 +303,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
             return 0;
         } else if (arg == "--trace-ui") {
             options.traceUi = true;
+        } else if (arg == "--trace-spawns") {
+            options.traceSpawns = true;
         } else if (arg == "--scene" && value(v) && ParseInt(v, n)) {
             options.scene = static_cast<int>(n);
         } else if (arg == "--seconds" && value(v) && ParseDouble(v, d) && d >= 0) {

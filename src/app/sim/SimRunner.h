@@ -17,6 +17,7 @@ struct Options {
     std::string assetsDir;  // empty: the packaged assets beside the program
     std::string script;
     bool traceUi = false;
+    bool traceSpawns = false;
 };
 
 struct Command {
