@@ -1,3 +1,4 @@
+#include "content/LevelBackdrop.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
@@ -33,6 +34,7 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     LevelContext context;
     context.level = level;
     BuildLevelShell(context);
+    BuildLevelBackdrop(context);
     co_yield 0.5f;
     BuildLevelHud(context);
 }
