@@ -8,7 +8,6 @@
 // bodies, steered by a tilt that turns round), BareWorld straight on Bullet with the same bodies, the
 // same slide force and the same extra gravity while falling.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -148,8 +147,8 @@ public:
                 AddStatic(std::make_unique<btBoxShape>(Half(l.floeBox)), f.position, f.yaw);
             }
         }
-        joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(body, *nose_, body.getWorldTransform().inverse() * nose_->getWorldTransform(),
-                                                                  btTransform::getIdentity());
+        joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(
+            body, *nose_, body.getWorldTransform().inverse() * nose_->getWorldTransform(), btTransform::getIdentity());
         for (int i = 0; i < 6; ++i) joint_->setLimit(i, 0, 0);
         world_.addConstraint(joint_.get(), true);
     }
@@ -276,9 +275,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const auto& m = reporter.median;
     if (!m.count("ratio")) return 0;
-    std::printf("\nOne simulated second (median of 5): engine %.3f ms, bare Bullet %.3f ms, ratio %.2f "
-                "(goal: at most 1.30 and under 0.5 ms)\n",
-                m.at("engine_ms"), m.at("bare_ms"), m.at("ratio"));
+    std::printf(
+        "\nOne simulated second (median of 5): engine %.3f ms, bare Bullet %.3f ms, ratio %.2f "
+        "(goal: at most 1.30 and under 0.5 ms)\n",
+        m.at("engine_ms"), m.at("bare_ms"), m.at("ratio"));
     std::printf("Game logic one core could sustain: %.0f frames per second\n", m.at("frames_per_s"));
     return 0;
 }
