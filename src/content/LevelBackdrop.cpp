@@ -1,10 +1,10 @@
 #include "content/LevelBackdrop.h"
 
+#include <string>
+
 #include "content/Meshes.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
-
-#include <string>
 
 namespace content {
 

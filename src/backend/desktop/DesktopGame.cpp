@@ -13,21 +13,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "backend/desktop/DesktopShell.h"
+#include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/FrameStats.h"
-#include "backend/desktop/GlRenderer.h"
-#include "backend/desktop/OpenAlDevice.h"
-#include "backend/desktop/Screenshot.h"
-#include "backend/desktop/SdlInput.h"
-#include "backend/desktop/UiPainter.h"
-#include "backend/desktop/Window.h"
 #include "content/Game.h"
 #include "content/Sounds.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
-#include "engine/GameObject.h"
 #include "engine/Rendering.h"
-#include "engine/UI.h"
 
 namespace desktop {
 
@@ -80,12 +72,6 @@ struct NoSuchScene : std::runtime_error {
     explicit NoSuchScene(int index) : std::runtime_error("no such scene"), scene(index) {}
     int scene;
 };
-
-// The back key's meaning while the window is away: the level's pause button, if one is shown.
-void PressPause() {
-    if (engine::GameObject* o = engine::GameObject::Find("PauseBtn"))
-        if (auto* button = o->GetComponent<engine::Button>()) button->Click();
-}
 
 }  // namespace
 
@@ -153,20 +139,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         WindowOptions windowOptions;
         windowOptions.fullscreen = options.fullscreen;
         windowOptions.vsync = options.vsync;
-        Window window(windowOptions);
-        UiPainter painter(window);
-        GlRenderer renderer(window, painter);
-        SdlInput input(window, {[&painter](engine::Vector2 p) { return painter.CapturesPoint(p); },
-                                [&painter] { return painter.WantsKeyboard(); }});
-        std::unique_ptr<engine::AudioDevice> audio = OpenAudioDevice();
-        DesktopShell shell;
+        DesktopSession session(windowOptions);
 
         engine::EngineConfig config;
         config.dataDir = options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
         config.assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
-        config.seed = options.seed ? *options.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
-                                                        static_cast<uint64_t>(start.time_since_epoch().count());
-        config.platform = {&input, audio.get(), &renderer, &shell, window.drawableWidth(), window.drawableHeight()};
+        config.seed = options.seed ? *options.seed
+                                   : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                         static_cast<uint64_t>(start.time_since_epoch().count());
+        config.platform = session.platform();
         engine::Engine engine(std::move(config));
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
@@ -175,58 +156,18 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
         FrameStats stats;
         double firstFrame = 0;
-        bool hadFocus = false;
-        double swapShare = 0;  // how much of the frame time the swap waits: high when vsync paces us
+        double swapShare = 0;  // how much of a frame the swap waits: high where vsync paces the frames
         Clock::time_point previous{}, deadline = Clock::now();
         for (;;) {
             const Clock::time_point frameStart = Clock::now();
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                painter.ProcessEvent(event);
-                input.ProcessEvent(event);
-                if (event.type == SDL_QUIT) engine.RequestQuit();
-                if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-                    (event.key.keysym.sym == SDLK_F11 ||
-                     (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
-                    window.ToggleFullscreen();
-                if (event.type != SDL_WINDOWEVENT) continue;
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        renderer.Invalidate();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        hadFocus = true;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        // A game left alone pauses, as the back key would. (Some systems report a
-                        // lost focus before the window ever had it; that is no leaving.)
-                        if (!hadFocus && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) break;
-                        hadFocus = false;
-                        input.ReleaseAll();
-                        painter.QueueAction(PressPause);
-                        break;
-                    default:
-                        break;
-                }
-            }
-            if (window.UpdateSize()) {
-                engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
-                renderer.Invalidate();
-            }
+            session.PumpEvents(engine);
             if (engine.quitRequested()) break;
             if (options.quitAfter >= 0 && stats.count() > 0 && Seconds(frameStart - start) >= options.quitAfter) break;
 
-            painter.RunActions();
             const int target = engine.targetFrameRate > 0 ? std::min(engine.targetFrameRate, 1000) : 60;
-            const double period = window.minimized() ? 1.0 / 15.0 : 1.0 / target;
+            const double period = session.window().minimized() ? 1.0 / 15.0 : 1.0 / target;
             const double delta = previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
-            engine.Frame(static_cast<float>(delta));
-            const Clock::time_point drawn = Clock::now();
-            if (renderer.drawn()) window.Swap();
+            const double swap = session.Frame(engine, static_cast<float>(delta));
             const Clock::time_point done = Clock::now();
             if (stats.count() == 0) firstFrame = Seconds(done - start);
             stats.Add(Seconds(done - frameStart), previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
@@ -235,20 +176,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
             // Frames are capped at the target rate, so that a quiet menu does not keep a core busy
             // where the swap does not wait for the screen.
-            swapShare = swapShare * 0.9 + 0.1 * (Seconds(done - drawn) / period);
+            swapShare = swapShare * 0.9 + 0.1 * (swap / period);
             const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
             deadline = std::max(deadline + step, done - step);
-            if (!(window.vsync() && swapShare > 0.3)) std::this_thread::sleep_until(deadline);
+            if (!(session.window().vsync() && swapShare > 0.3)) std::this_thread::sleep_until(deadline);
         }
 
         if (!options.screenshot.empty()) {
-            // The frame as it stands at quit, drawn once more and read back before any swap.
-            renderer.Invalidate();
-            renderer.DrawFrame(engine);
-            int width = 0, height = 0;
-            const std::vector<unsigned char> pixels = renderer.ReadPixels(width, height);
             std::string why;
-            if (!WritePng(options.screenshot, pixels, width, height, why)) {
+            if (!session.SaveScreenshot(engine, options.screenshot, why)) {
                 err << "icefloe: the screenshot " << options.screenshot << " was not saved: " << why << "\n";
                 code = 1;
             }
@@ -256,10 +192,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         engine.Shutdown();
         if (options.frameStats) {
             const engine::QualityPreset& preset = engine::QualitySettings::current();
-            out << "renderer: " << renderer.deviceName() << ", " << window.drawableWidth() << "x"
-                << window.drawableHeight() << ", quality " << preset.name << " ("
-                << renderer.SamplesFor(preset.antiAliasing) << " samples, render scale " << preset.renderScale
-                << ")\n"
+            out << "renderer: " << session.renderer().deviceName() << ", " << session.window().drawableWidth() << "x"
+                << session.window().drawableHeight() << ", quality " << preset.name << " ("
+                << session.renderer().SamplesFor(preset.antiAliasing) << " samples, render scale "
+                << preset.renderScale << ")\n"
                 << stats.Report(firstFrame);
             out.flush();
         }

@@ -37,10 +37,13 @@ bool VirtualTilt::active() const {
 }
 
 engine::Vector3 VirtualTilt::Reading() const {
-    const float full = MaxDegrees * engine::mathf::Deg2Rad;
-    const float x = std::sin(tilt_.x * full), y = std::sin(tilt_.y * full);
-    // Gravity keeps a length of one: what is not along the screen is through it.
-    return {x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))};
+    // One turn of the device, towards the direction asked for, by up to the full tilt; gravity keeps
+    // a length of one.
+    const float amount = std::min(1.0f, tilt_.magnitude());
+    if (amount <= 0.0f) return {0, 0, -1};
+    const float angle = amount * MaxDegrees * engine::mathf::Deg2Rad;
+    const engine::Vector2 towards = tilt_ / tilt_.magnitude();
+    return {towards.x * std::sin(angle), towards.y * std::sin(angle), -std::cos(angle)};
 }
 
 }  // namespace desktop
