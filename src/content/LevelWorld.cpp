@@ -43,6 +43,8 @@ constexpr float SeaTriggerTop = -0.3f;
 constexpr float SeafloorTriggerTop = -20.0f;
 constexpr float SeafloorTop = -30.0f;
 constexpr float SeaExtent = 400.0f;
+constexpr float SeaWidth = 240.0f;
+constexpr float SeaDepth = 200.0f;
 
 GameObject& Visual(GameObject& o, std::shared_ptr<engine::Mesh> mesh) {
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
@@ -105,7 +107,8 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     GameObject& surface = GameObject::Create("SeaSurface");
     surface.transform().SetPosition({0, 0, 10});
     // Shades that differ a little from facet to facet, so that the light picks out the waves.
-    auto seaMesh = shapes::Grid(160, 120, 80, 60, layout.sea.color);
+    // Wide enough to fill the camera's view to its top edge, from the opening's height too.
+    auto seaMesh = shapes::Grid(SeaWidth, SeaDepth, 96, 80, layout.sea.color);
     TintVertices(*seaMesh, 0.05f, static_cast<uint32_t>(level.level));
     Visual(surface, std::move(seaMesh));
     auto& water = surface.AddComponent<icefloe::LowPolyWater>();

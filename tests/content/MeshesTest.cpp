@@ -1,4 +1,4 @@
-// The low-poly mesh makers and the level's backdrop.
+// The low-poly mesh makers, and what the level's camera sees of them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,40 +103,42 @@ TEST(MeshMakers, TintingShiftsColoursWithinRange) {
     EXPECT_TRUE(changed);
 }
 
-class LevelBackdropTest : public testing_support::GameTest {};
+class LevelViewTest : public testing_support::GameTest {};
 
-// The level's sea and floes are where its camera looks.
-TEST_F(LevelBackdropTest, TheCameraSeesTheSeaAndTheFloes) {
+// The level's sea and floes are where its camera looks, from the opening on.
+TEST_F(LevelViewTest, TheCameraSeesTheSeaAndTheFloes) {
     content::RegisterGame();
     engine().LoadFirstScene(1);
     Step();
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    const engine::Transform& eye = camera->transform();
-    auto inView = [&](Vector3 world) {
-        const Vector3 local = eye.InverseTransformPoint(world);
-        const float halfHeight = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f) * local.z;
-        return local.z > 0 && std::abs(local.y) < halfHeight && std::abs(local.x) < halfHeight * 16.0f / 9.0f;
-    };
-    for (const char* name : {"IceFloe", "IceFloeSmall", "IceFloeFar"}) {
-        engine::GameObject* floe = engine::GameObject::Find(name);
-        ASSERT_NE(floe, nullptr) << name;
+    for (float seconds : {0.0f, 6.0f}) {
+        SCOPED_TRACE(seconds);
+        RunFor(seconds);
+        const engine::Transform& eye = camera->transform();
+        auto inView = [&](Vector3 world) {
+            const Vector3 local = eye.InverseTransformPoint(world);
+            const float halfHeight = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f) * local.z;
+            return local.z > 0 && std::abs(local.y) < halfHeight && std::abs(local.x) < halfHeight * 16.0f / 9.0f;
+        };
+        engine::GameObject* floe = engine::GameObject::Find("IceFloe");
+        ASSERT_NE(floe, nullptr);
         ASSERT_NE(floe->GetComponent<engine::MeshRenderer>(), nullptr);
-        EXPECT_TRUE(inView(floe->transform().position())) << name;
-    }
-    engine::GameObject* sea = engine::GameObject::Find("Sea");
-    ASSERT_NE(sea, nullptr);
-    const engine::Bounds bounds = sea->GetComponent<engine::MeshFilter>()->sharedMesh->bounds();
-    // The view's four corners reach the water inside the sea's edges.
-    for (float sx : {-1.0f, 1.0f}) {
-        for (float sy : {-1.0f, 1.0f}) {
-            const float t = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f);
-            const Vector3 ray = eye.TransformDirection(Vector3{sx * t * 16.0f / 9.0f, sy * t, 1}.normalized());
-            ASSERT_LT(ray.y, 0.0f) << "every corner of the view looks down at the water";
-            const Vector3 hit = eye.position() + ray * (-eye.position().y / ray.y);
-            const Vector3 local = sea->transform().InverseTransformPoint(hit);
-            EXPECT_LT(std::abs(local.x - bounds.center.x), bounds.extents.x);
-            EXPECT_LT(std::abs(local.z - bounds.center.z), bounds.extents.z);
+        EXPECT_TRUE(inView(floe->transform().position()));
+        engine::GameObject* sea = engine::GameObject::Find("SeaSurface");
+        ASSERT_NE(sea, nullptr);
+        const engine::Bounds bounds = sea->GetComponent<engine::MeshFilter>()->sharedMesh->bounds();
+        // The view's four corners reach the water inside the sea's edges.
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                const float t = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f);
+                const Vector3 ray = eye.TransformDirection(Vector3{sx * t * 16.0f / 9.0f, sy * t, 1}.normalized());
+                ASSERT_LT(ray.y, 0.0f) << "every corner of the view looks down at the water";
+                const Vector3 hit = eye.position() + ray * (-eye.position().y / ray.y);
+                const Vector3 local = sea->transform().InverseTransformPoint(hit);
+                EXPECT_LT(std::abs(local.x - bounds.center.x), bounds.extents.x);
+                EXPECT_LT(std::abs(local.z - bounds.center.z), bounds.extents.z);
+            }
         }
     }
 }

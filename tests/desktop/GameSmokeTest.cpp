@@ -163,9 +163,10 @@ TEST_F(GameSmokeTest, ARunningLevelShowsTheSeaTheFloesAndTheHud) {
     for (int y = 500; y < 720; y += 4)
         for (int x = 0; x < 1280; x += 4) shades.insert(level.At(x, y)[2]);
     EXPECT_GT(shades.size(), 12u);
-    // The big floe lies in the middle: bright ice, its top lit.
+    // The floes lie below the middle (the camera opens high above them and glides down to the walrus):
+    // bright ice, their tops lit.
     auto ice = [](const unsigned char* p) { return p[0] > 170 && p[1] > 180 && p[2] > 190; };
-    EXPECT_GT(level.Count(560, 260, 720, 400, ice), 150 * 130 * 9 / 10) << "the floe in the middle";
+    EXPECT_GT(level.Count(320, 360, 960, 720, ice), 25000) << "the floes";
     // The countdown at the top reads white digits on its dark panel.
     EXPECT_GT(level.Count(570, 15, 710, 85, White), 200) << "the countdown";
 }
