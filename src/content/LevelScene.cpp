@@ -53,8 +53,8 @@ void BuildLevelShell(LevelContext& level) {
     GameObject& camera = GameObject::Create("Main Camera", &rig);
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>().fieldOfView = 40.0f;
-    camera.transform().SetPosition({0, 42, -52});
-    camera.transform().SetEulerAngles({22, 0, 0});
+    camera.transform().SetPosition({0, 40, -40});
+    camera.transform().SetEulerAngles({40, 0, 0});
     auto& multi = camera.AddComponent<MultiCamera>();
     multi.offset = {0, 25, -23};
     level.camera = &camera;

@@ -43,6 +43,8 @@ constexpr float SeaTriggerTop = -0.3f;
 constexpr float SeafloorTriggerTop = -20.0f;
 constexpr float SeafloorTop = -30.0f;
 constexpr float SeaExtent = 400.0f;
+constexpr float SeaWidth = 240.0f;
+constexpr float SeaDepth = 200.0f;
 
 GameObject& Visual(GameObject& o, std::shared_ptr<engine::Mesh> mesh) {
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
@@ -77,9 +79,12 @@ std::shared_ptr<engine::AnimatorController> WeakenAnimation(const std::string& s
 void BuildFloes(LevelContext& level, const LevelLayout& layout) {
     const Color snow{0.93f, 0.97f, 1.0f, 1};
     GameObject& ice = GameObject::Create("Ice");
+    uint32_t seed = static_cast<uint32_t>(level.level) * 100u;
     for (const FloeLayout& f : layout.floes) {
         GameObject& floe = Place(f.name, f.position, f.yaw, &ice);
-        Visual(floe, shapes::Box(f.size, snow));
+        auto mesh = shapes::Box(f.size, snow);
+        TintVertices(*mesh, 0.03f, ++seed);
+        Visual(floe, std::move(mesh));
         // Kinematic: animations and the turning floe carry the walrus along instead of passing through it.
         floe.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
         floe.AddComponent<engine::BoxCollider>().SetSize(f.size);
@@ -101,7 +106,11 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
 void BuildSea(LevelContext& level, const LevelLayout& layout) {
     GameObject& surface = GameObject::Create("SeaSurface");
     surface.transform().SetPosition({0, 0, 10});
-    Visual(surface, shapes::Grid(160, 120, 80, 60, layout.sea.color));
+    // Shades that differ a little from facet to facet, so that the light picks out the waves.
+    // Wide enough to fill the camera's view to its top edge, from the opening's height too.
+    auto seaMesh = shapes::Grid(SeaWidth, SeaDepth, 96, 80, layout.sea.color);
+    TintVertices(*seaMesh, 0.05f, static_cast<uint32_t>(level.level));
+    Visual(surface, std::move(seaMesh));
     auto& water = surface.AddComponent<icefloe::LowPolyWater>();
     water.waveHeight = layout.sea.waveHeight;
     water.waveFrequency = layout.sea.waveFrequency;

@@ -1,6 +1,7 @@
 #include "walrus/LowPolyWater.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -19,11 +20,33 @@ constexpr float Pi = 3.1415927f;
 constexpr float TwoPi = 6.2831855f;
 }  // namespace
 
-// The height of the concentric wave at (x, z) for the phase of the current time.
-inline float LowPolyWater::Height(float x, float z, float phase) const {
+namespace {
+// The floating-point remainder of d / length, bit for bit what std::fmod gives, at a fraction of its
+// cost: the quotient in double precision, truncated, and the exact difference corrected when the
+// rounded quotient came out one too high (or low).
+float Remainder(float d, float length) {
+    if (!(length > 0.0f) || !(d >= 0.0f) || !(d / length < 268435456.0f)) return std::fmod(d, length);
+    const double l = length;
+    const double q = static_cast<double>(static_cast<int64_t>(static_cast<double>(d) / l));
+    double r = static_cast<double>(d) - q * l;
+    if (r < 0.0) r += l;
+    else if (r >= l) r -= l;
+    return static_cast<float>(r);
+}
+}  // namespace
+
+// 2 pi times the fraction of a wavelength at which (x, z) lies from the wave's origin.
+float LowPolyWater::WavePlace(float x, float z) const {
     const float d = Vector3::Distance(Vector3{x, 0.0f, z}, waveOriginPosition);
-    const float p = std::fmod(d, waveLength) / waveLength;
-    return waveHeight * std::sin(p * TwoPi + phase);
+    return Remainder(d, waveLength) / waveLength * TwoPi;
+}
+
+void LowPolyWater::UpdateWavePlaces() {
+    if (wavePlaces_.size() == vertices.size() && placesOrigin_ == waveOriginPosition && placesLength_ == waveLength) return;
+    wavePlaces_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) wavePlaces_[i] = WavePlace(vertices[i].x, vertices[i].z);
+    placesOrigin_ = waveOriginPosition;
+    placesLength_ = waveLength;
 }
 
 void LowPolyWater::Awake() { meshFilter = GetComponent<engine::MeshFilter>(); }
@@ -74,19 +97,29 @@ engine::MeshFilter* LowPolyWater::CreateMeshLowPoly(engine::MeshFilter* mf) {
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
     vertices = mesh->vertices;
+    wavePlaces_.clear();
     return mf;
 }
 
 float LowPolyWater::WaveHeightAt(float x, float z, float t) const {
-    return Height(x, z, waveFrequency * (t * Pi + t * Pi));
+    const float d = Vector3::Distance(Vector3{x, 0.0f, z}, waveOriginPosition);
+    return waveHeight * std::sin(std::fmod(d, waveLength) / waveLength * TwoPi + waveFrequency * (t * Pi + t * Pi));
 }
 
 void LowPolyWater::GenerateWaves() {
     if (!mesh) return;
+    UpdateWavePlaces();
     const float t = engine::Time::time();
     const float phase = waveFrequency * (t * Pi + t * Pi);
-    for (Vector3& v : vertices) v.y = Height(v.x, v.z, phase);
-    mesh->vertices = vertices;
+    std::vector<Vector3>& meshVertices = mesh->vertices;
+    if (meshVertices.size() == vertices.size()) {
+        // The mesh's corners lie where the working copy's do: only the heights need handing over.
+        for (size_t i = 0; i < vertices.size(); ++i)
+            meshVertices[i].y = vertices[i].y = waveHeight * std::sin(wavePlaces_[i] + phase);
+    } else {
+        for (size_t i = 0; i < vertices.size(); ++i) vertices[i].y = waveHeight * std::sin(wavePlaces_[i] + phase);
+        meshVertices = vertices;
+    }
     mesh->RecalculateNormals();
     mesh->MarkDynamic();
     if (meshFilter) meshFilter->SetMesh(mesh);

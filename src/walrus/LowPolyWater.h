@@ -38,7 +38,14 @@ public:
     float WaveHeightAt(float x, float z, float t) const;
 
 private:
-    float Height(float x, float z, float phase) const;
+    // Where in its wave each vertex lies (2 pi times its fraction of a wavelength) depends only on its
+    // place, the origin and the wavelength: it is worked out again only when the mesh is made or one
+    // of those two changes, and each frame costs one sine a vertex.
+    float WavePlace(float x, float z) const;
+    void UpdateWavePlaces();
+    std::vector<float> wavePlaces_;
+    engine::Vector3 placesOrigin_;
+    float placesLength_ = 0.0f;
 };
 
 }  // namespace icefloe

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "level/EventManager.h"
 #include "level/GirlController.h"
+#include "level/MiniGirlController.h"
 #include "walrus/FlagIslandController.h"
 #include "walrus/ItemController.h"
 #include "walrus/MultiCamera.h"
@@ -84,6 +85,7 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         if (rb) rb->SetMass(rb->mass() + 0.05f);
         LowerAngularDrag(0.025f);
     } else if (o.CompareTag("MiniGirlWalrus")) {
+        if (auto* girl = o.GetComponent<MiniGirlController>()) girl->SpawnPoof();
         o.SetActive(false);
         EventManager::TriggerEvent("IncreaseOnePoint");
     } else if (o.CompareTag("GirlWalrus")) {

@@ -9,6 +9,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/PhysicsTestScene.h"
 #include "engine/Random.h"
 #include "engine/Rendering.h"
 #include "engine/physics/Cloth.h"
@@ -16,7 +17,6 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/PhysicsTestScene.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -95,7 +95,8 @@ TEST_F(PhysicsTest, ContinuousForcesActOverEachStepAndDoNotCarryOver) {
         ForceMode mode;
         float velocityAfterTen;  // force (3, 0, 0), mass 2
     };
-    for (const Case& c : {Case{ForceMode::Force, 10 * 3.0f / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * 3.0f * kStep}}) {
+    for (const Case& c :
+         {Case{ForceMode::Force, 10 * 3.0f / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * 3.0f * kStep}}) {
         GameObject& o = MakeBall({0, 0, 0}, 0.5f, 2.0f);
         auto& pusher = o.AddComponent<Pusher>();
         pusher.force = {3, 0, 0};
@@ -149,6 +150,24 @@ TEST_F(PhysicsTest, FrozenAxesHoldExactlyAndFlagsChangeAtRunTime) {
     Steps(10);
     EXPECT_LT(o.transform().position().y, 5.0f);
     EXPECT_EQ(rb.angularVelocity().z, 0.0f);
+}
+
+TEST_F(PhysicsTest, ValuesThatAreNotNumbersLeaveBodiesAsTheyWere) {
+    testing_support::LogCapture log;
+    GameObject& ball = MakeBall({0, 5, 0});
+    Rigidbody& rb = Body(ball);
+    Steps(1);
+    const float nan = std::nanf("");
+    rb.SetVelocity({nan, 0, 0});
+    rb.AddForce({0, nan, 0}, ForceMode::Impulse);
+    rb.SetMass(nan);
+    ball.transform().SetPosition({nan, 5, 0});
+    Steps(1);
+    const Vector3 p = ball.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "the body's own pose comes back";
+    EXPECT_EQ(rb.mass(), 1.0f);
+    EXPECT_TRUE(std::isfinite(rb.velocity().x));
+    EXPECT_TRUE(log.Contains("not a number"));
 }
 
 TEST_F(PhysicsTest, DragSlowsBodiesByItsRateAndBelowZeroCountsAsZero) {
@@ -221,8 +240,8 @@ TEST_F(PhysicsTest, KinematicBodiesMovedByCodeOrAnimationPushAndCarryDynamicOnes
 }
 
 TEST_F(PhysicsTest, RaysHonourLayerMasksAndSkipTriggersUnlessAsked) {
-    MakeGround();                                                // layer 0, top at 0
-    MakeBox({0, 2, 0}, {1, 1, 1}, "Raised").SetLayer(8);         // top at 2.5
+    MakeGround();                                                  // layer 0, top at 0
+    MakeBox({0, 2, 0}, {1, 1, 1}, "Raised").SetLayer(8);           // top at 2.5
     GameObject& sensor = MakeBox({0, 5, 0}, {1, 1, 1}, "Sensor");  // top at 5.5
     sensor.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
     using engine::QueryTriggerInteraction;
@@ -243,7 +262,8 @@ TEST_F(PhysicsTest, RaysHonourLayerMasksAndSkipTriggersUnlessAsked) {
         {1, QueryTriggerInteraction::Ignore, true, 100, "Ground", 10.0f},
         {0, QueryTriggerInteraction::Collide, false, 100, nullptr, 0},
         {1, QueryTriggerInteraction::UseGlobal, false, 9.9f, nullptr, 0},
-        {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, false, std::numeric_limits<float>::infinity(), "Raised", 7.5f},
+        {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, false, std::numeric_limits<float>::infinity(),
+         "Raised", 7.5f},
     };
     for (const Case& c : cases) {
         Physics::SetQueriesHitTriggers(c.global);
@@ -503,7 +523,8 @@ std::vector<float> RecordRun(headless::HeadlessGame& game) {
             const Quaternion q = o->transform().rotation();
             out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
         }
-        for (const Vector3& v : flag.GetComponent<engine::MeshFilter>()->mesh().vertices) out.insert(out.end(), {v.x, v.y, v.z});
+        for (const Vector3& v : flag.GetComponent<engine::MeshFilter>()->mesh().vertices)
+            out.insert(out.end(), {v.x, v.y, v.z});
     }
     return out;
 }
@@ -521,7 +542,8 @@ TEST_F(PhysicsTest, TheSameSceneAndSeedGiveTheSameTrajectoryBitForBit) {
     const std::vector<float> otherSeed = run(8);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    EXPECT_NE(std::memcmp(first.data(), otherSeed.data(), first.size() * sizeof(float)), 0) << "the gusts follow the seed";
+    EXPECT_NE(std::memcmp(first.data(), otherSeed.data(), first.size() * sizeof(float)), 0)
+        << "the gusts follow the seed";
 }
 
 }  // namespace

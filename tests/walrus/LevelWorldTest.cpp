@@ -43,7 +43,7 @@ TEST_F(LevelWorldTest, ALevelHasItsWalrusCameraSeaAndSeaFloorWired) {
     EXPECT_EQ(multi->targets[0], walrus);
     EXPECT_EQ(multi->targets[1], GameObject::Find("ItemSpawnPoint1"));
     ASSERT_NE(GameObject::FindWithTag("Sea"), nullptr);
-    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Seafloor").size(), 2u);
+    for (const char* name : {"Seafloor", "SeafloorTrigger"}) EXPECT_TRUE(GameObject::Find(name)->CompareTag("Seafloor"));
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("FlagIsland").size(), 1u);
     EXPECT_EQ(engine::Physics::gravity(), (engine::Vector3{0, -9.81f, 0}));
     GameObject* joystick = GameObject::Find("Joystick");

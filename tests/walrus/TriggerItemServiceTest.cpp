@@ -6,6 +6,7 @@
 #include "engine/Rendering.h"
 #include "engine/physics/Cloth.h"
 #include "level/GirlController.h"
+#include "level/MiniGirlController.h"
 #include "walrus/FlagIslandController.h"
 #include "walrus/ItemController.h"
 #include "walrus/MultiCamera.h"
@@ -154,10 +155,12 @@ TEST_F(TriggerItemServiceTest, CatchingTheGirlAddsTimeBeforeCountingHerAndDropsH
     EXPECT_EQ(recorder.Count("event", "GirlGot"), 2);
 
     GameObject& mini = Touch("MiniGirlWalrus");
+    mini.AddComponent<icefloe::MiniGirlController>().PoofItem = engine::Resources::Load(content::PoofTemplatePath);
     const size_t beforeMini = recorder.Events().size();
     Step(2);
     EXPECT_EQ(EventsSince(beforeMini), (std::vector<std::string>{"IncreaseOnePoint"}));
     EXPECT_FALSE(mini.activeSelf());
+    EXPECT_EQ(Poofs(), 1u) << "her poof";
 }
 
 TEST_F(TriggerItemServiceTest, TheSeaSplashesTheIslandAddsTimeAndOtherTagsChangeNothing) {

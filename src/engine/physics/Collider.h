@@ -25,7 +25,8 @@ public:
     ~Collider() override;
 
     // A trigger collides with nothing; it reports overlaps with non-trigger colliders through
-    // OnTriggerEnter instead (two triggers never report each other).
+    // OnTriggerEnter instead, as long as one of the two moves with a rigid body (two triggers never
+    // report each other, nor do a static trigger and a static collider).
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool value);
     // Centre of the shape in the object's own coordinates.

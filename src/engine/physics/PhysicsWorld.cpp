@@ -69,14 +69,25 @@ Vector3 FromBt(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
 Quaternion FromBt(const btQuaternion& q) {
-    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-            static_cast<float>(q.w())};
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
 }
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return Finite(t.getOrigin()) && Finite(m[0]) && Finite(m[1]) && Finite(m[2]);
+}
+
+// Code that puts an object at a place that is not a number leaves its collider where it was.
+bool UsablePose(const btTransform& pose, const Collider* c, const Rigidbody* rb) {
+    if (Finite(pose)) return true;
+    const Component* owner = c ? static_cast<const Component*>(c) : rb;
+    Log::Warning("\"" + owner->gameObject().name() + "\" was moved to a place that is not a number; its physics stays put");
+    return false;
+}
+
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
-}
+uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
 
 int DepthOf(const Transform& t) {
     int depth = 0;
@@ -164,7 +175,8 @@ std::vector<btVector3> HullPlanes(const btConvexHullShape& hull) {
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -540,7 +552,8 @@ btTransform BodyPoseOf(const Transform& t) { return btTransform(ToBt(t.rotation(
 
 // Where a collider's shape sits relative to its body.
 btTransform LocalPoseOf(const BodyState& b, const ColliderState& c) {
-    if (c.ownerObject) return btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(c.component->center(), c.scale)));
+    if (c.ownerObject)
+        return btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(c.component->center(), c.scale)));
     return BodyPoseOf(b.component->transform()).inverseTimes(WorldPoseOf(*c.component));
 }
 }  // namespace
@@ -710,10 +723,12 @@ void PhysicsWorld::CheckBody(BodyState& b) {
             b.writtenRotation = q;
             btRigidBody& body = *b.body;
             const btTransform pose(ToBt(q), ToBt(p));
-            body.setWorldTransform(pose);
-            if (!b.component->isKinematic_) body.setInterpolationWorldTransform(pose);
-            body.activate(true);
-            if (b.inWorld) world_->updateSingleAabb(&body);
+            if (UsablePose(pose, nullptr, b.component)) {
+                body.setWorldTransform(pose);
+                if (!b.component->isKinematic_) body.setInterpolationWorldTransform(pose);
+                body.activate(true);
+                if (b.inWorld) world_->updateSingleAabb(&body);
+            }
         }
         const Vector3 scale = t.lossyScale();
         for (ColliderState* c : b.colliders) {
@@ -759,7 +774,7 @@ void PhysicsWorld::CheckStandalone(ColliderState& c) {
     }
     btCollisionObject& o = *c.object;
     const btTransform pose = WorldPoseOf(*c.component);
-    if (pose == o.getWorldTransform()) return;
+    if (pose == o.getWorldTransform() || !UsablePose(pose, c.component, nullptr)) return;
     if (!c.owner && !c.trigger) WakePairsOf(o);
     o.setWorldTransform(pose);
     world_->updateSingleAabb(&o);
@@ -891,8 +906,8 @@ void PhysicsWorld::CollectContacts() {
             ColliderState* b = ColliderOf(*tb, p.m_index1);
             if (!a || !b || a == b) continue;
             const bool trigger = a->trigger || b->trigger;
-            const bool begun = trigger ? p.getDistance() <= 0
-                                       : (p.getDistance() <= kTouchDistance || p.getAppliedImpulse() > 0);
+            const bool begun =
+                trigger ? p.getDistance() <= 0 : (p.getDistance() <= kTouchDistance || p.getAppliedImpulse() > 0);
             const uint64_t key = PairKey(a->id, b->id);
             auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.key == key; });
             if (it != touches_.end())
@@ -1000,7 +1015,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         best = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -1034,8 +1050,7 @@ bool PhysicsWorld::Contains(const ColliderState& c, const btVector3& point) cons
             for (const btVector3& plane : c.planes)
                 if (plane.dot(p) + plane[3] >= 0) return false;
             return true;
-        default:
-            return false;  // a triangle mesh has no inside
+        default: return false;  // a triangle mesh has no inside
     }
 }
 
@@ -1107,8 +1122,9 @@ void PhysicsWorld::BuildCloth(ClothState& c) {
     {
         std::vector<int> byVertex(firstVertexOfNode.size());
         for (size_t n = 0; n < byVertex.size(); ++n) byVertex[n] = static_cast<int>(n);
-        std::sort(byVertex.begin(), byVertex.end(),
-                  [&](int a, int b) { return firstVertexOfNode[static_cast<size_t>(a)] < firstVertexOfNode[static_cast<size_t>(b)]; });
+        std::sort(byVertex.begin(), byVertex.end(), [&](int a, int b) {
+            return firstVertexOfNode[static_cast<size_t>(a)] < firstVertexOfNode[static_cast<size_t>(b)];
+        });
         for (size_t i = 0; i < byVertex.size(); ++i) renumber[static_cast<size_t>(byVertex[i])] = static_cast<int>(i);
         for (int& n : c.nodeOfVertex) n = renumber[static_cast<size_t>(n)];
     }
@@ -1119,7 +1135,8 @@ void PhysicsWorld::BuildCloth(ClothState& c) {
     for (size_t v = 0; v < rest.size(); ++v)
         positions[static_cast<size_t>(c.nodeOfVertex[v])] = ToBt(toWorld.MultiplyPoint3x4(rest[v]));
 
-    auto body = std::make_unique<btSoftBody>(&world_->getWorldInfo(), static_cast<int>(nodes), positions.data(), masses.data());
+    auto body =
+        std::make_unique<btSoftBody>(&world_->getWorldInfo(), static_cast<int>(nodes), positions.data(), masses.data());
     btSoftBody::Material* material = body->m_materials[0];
     material->m_kLST = std::clamp(cloth.stretchingStiffness, 0.0f, 1.0f);
     material->m_kAST = std::clamp(cloth.stretchingStiffness, 0.0f, 1.0f);
@@ -1136,7 +1153,8 @@ void PhysicsWorld::BuildCloth(ClothState& c) {
             }
             if (!valid || n[0] == n[1] || n[1] == n[2] || n[0] == n[2]) continue;
             body->appendFace(n[0], n[1], n[2]);
-            for (int k = 0; k < 3; ++k) edges.emplace_back(std::min(n[k], n[(k + 1) % 3]), std::max(n[k], n[(k + 1) % 3]));
+            for (int k = 0; k < 3; ++k)
+                edges.emplace_back(std::min(n[k], n[(k + 1) % 3]), std::max(n[k], n[(k + 1) % 3]));
         }
     }
     std::sort(edges.begin(), edges.end());

@@ -2,10 +2,10 @@
 // header (and with it Bullet); game code sees Rigidbody.h, Collider.h, Joint.h, Cloth.h, Physics.h.
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +43,7 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> triangles;
     std::vector<btVector3> planes;  // of a hull, outward: normal and (in w) offset, for ray casts
-    Vector3 scale{1, 1, 1};  // world scale the shape was built for
+    Vector3 scale{1, 1, 1};         // world scale the shape was built for
     bool shapeDirty = true;
     // Part of the owner's compound shape (non-trigger colliders of a rigid body):
     int childIndex = -1;
@@ -63,7 +63,7 @@ struct BodyState {
     std::vector<ColliderState*> colliders;  // in compound order
     bool inWorld = false;
     bool dirty = true;
-    int depth = 0;  // in the transform hierarchy: parents are written back before children
+    int depth = 0;                    // in the transform hierarchy: parents are written back before children
     BodyState* parentBody = nullptr;  // the nearest body above this one in the hierarchy
     bool written = false;             // its pose went to its transform in this step
     ObjectTag tag;
@@ -161,7 +161,6 @@ private:
         EventContact contacts[Collision::MaxContacts];
     };
 
-    BodyState* StateOf(Rigidbody& rb) const;
     void ResolveOwners();
     void CheckBody(BodyState& b);
     void CheckStandalone(ColliderState& c);
@@ -202,7 +201,7 @@ private:
     float dampingStep_ = 0.02f;
 
     std::vector<Touch> touches_;
-    std::vector<uint64_t> touching_;      // collider pairs in contact after the last step, sorted
+    std::vector<uint64_t> touching_;  // collider pairs in contact after the last step, sorted
     std::vector<uint64_t> nextTouching_;
     std::vector<Event> events_;
 };

@@ -14,6 +14,7 @@ btVector3 ToBt(const Vector3& v) {
 Vector3 FromBt(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 // Drag below 0 would speed bodies up: it is taken as 0, as a value that is not a number is.
 float Damping(float value) { return value > 0.0f ? value : 0.0f; }
 }  // namespace
@@ -63,6 +64,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& value) {
+    if (!Finite(value)) return;
     if (!state_) {
         velocity_ = value;
         return;
@@ -77,6 +79,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
+    if (!Finite(value)) return;
     if (!state_) {
         angularVelocity_ = value;
         return;
@@ -87,7 +90,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& value) {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!state_ || isKinematic_) return;
+    if (!state_ || isKinematic_ || !Finite(force)) return;
     btRigidBody& body = *state_->body;
     const btVector3 f = ToBt(force);
     switch (mode) {
@@ -102,7 +105,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!state_ || isKinematic_) return;
+    if (!state_ || isKinematic_ || !Finite(torque)) return;
     btRigidBody& body = *state_->body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -111,7 +114,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         case ForceMode::Acceleration:
             // Over one step, as a continuous acceleration would act.
             body.setAngularVelocity(body.getAngularVelocity() +
-                                    t * body.getAngularFactor() * static_cast<btScalar>(Engine::Current().time().fixedDeltaTime));
+                                    t * body.getAngularFactor() *
+                                        static_cast<btScalar>(Engine::Current().time().fixedDeltaTime));
             break;
         case ForceMode::VelocityChange:
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());

@@ -35,7 +35,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) & static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) &
+                                             static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
 }
 constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints flags) {
     return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flags)) != 0;
@@ -67,7 +68,8 @@ public:
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool value);
     // A kinematic body is moved only by its transform (code, animation) and pushes dynamic bodies
-    // out of its way with the velocity of that motion.
+    // out of its way with the velocity of that motion. It has no contacts with static colliders or
+    // other kinematic bodies.
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool value);
     RigidbodyConstraints constraints() const { return constraints_; }
@@ -81,7 +83,8 @@ public:
     void SetAngularVelocity(const Vector3& value);
 
     // Applies to the next physics step (continuous modes) or at once (instantaneous modes); wakes
-    // the body. Nothing happens while the body is not in the world (inactive object).
+    // the body. Nothing happens while the body is not in the world (inactive object). Velocities,
+    // forces and torques that are not numbers are ignored.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
@@ -101,7 +104,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    Vector3 velocity_;         // given while out of the world; the body starts with it
+    Vector3 velocity_;  // given while out of the world; the body starts with it
     Vector3 angularVelocity_;
 };
 
