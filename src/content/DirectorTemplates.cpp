@@ -109,15 +109,15 @@ void BuildGirl(GameObject& root) {
 
 void BuildMiniGirl(GameObject& root) {
     root.SetTag("MiniGirlWalrus");
-    WalrusLady(root, 0.5f);
+    WalrusLady(root, 0.7f);
     // She falls at a set speed (her controller sets it every physics step); her collider is a trigger,
     // so that she falls through the ice and the walrus catches her by running into her.
     auto& rb = root.AddComponent<engine::Rigidbody>();
     rb.SetMass(0.3f);
     rb.SetUseGravity(false);
     auto& sphere = root.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(0.7f);
-    sphere.SetCenter({0, 0.5f, 0});
+    sphere.SetRadius(0.9f);
+    sphere.SetCenter({0, 0.7f, 0});
     sphere.SetIsTrigger(true);
     root.AddComponent<icefloe::MiniGirlController>().PoofItem = engine::Resources::Load(PoofTemplatePath);
 }

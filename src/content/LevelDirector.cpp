@@ -132,7 +132,7 @@ Hud BuildDirectorHud(LevelContext& level) {
 
     // The control instructions, at the bottom, clear of the joystick's corner.
     GameObject& instructions =
-        ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 30}, {1000, 160}}, Color::clear());
+        ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 30}, {1000, 160}}, Color{0, 0, 0, 0.3f});
     // Shown while the tilt steers (the settings' "RememberJoy" is not 1).
     GameObject& tilt = ui::MakeText(instructions, "TiltInstruction", "Tilt to slide, touch to jump",
                                     {{0.5f, 1}, {0, 0}, {1000, 60}}, 40)
