@@ -43,6 +43,23 @@ TEST(LevelDirectorSimTest, ALevelLeftAloneRunsOutOfTimeOnce) {
     EXPECT_TRUE(t.All("event Death").empty());
 }
 
+TEST(LevelDirectorSimTest, FallingIntoTheSeaEndsEachLevelWithItsOwnMessage) {
+    const std::pair<int, const char*> cases[] = {{1, "This walrus can't swim!"},
+                                                 {4, "This walrus is highly flammable!"},
+                                                 {5, "This walrus was sent into orbit!"}};
+    for (const auto& [level, message] : cases) {
+        SCOPED_TRACE(level);
+        const Trace t = RunSim(Level(level, 20, "walrus_slide_off.script"));
+        ASSERT_EQ(t.code, 0) << t.err;
+        const auto deaths = t.All("event Death");
+        ASSERT_EQ(deaths.size(), 1u);
+        EXPECT_GE(t.Find(std::string("text GameOverTxt ") + message, deaths[0]), 0);
+        EXPECT_GE(t.Find("active GameOverPanel 1", deaths[0]), 0);
+        EXPECT_EQ(t.All("sound play GameOver").size(), 1u);
+        EXPECT_TRUE(t.All("text TimerTxt", deaths[0]).empty()) << "the countdown stopped with the game over";
+    }
+}
+
 TEST(LevelDirectorSimTest, PointsReachTheDifficultyStepsAndTheMeteorsWithTheirShakes) {
     const Trace t = RunSim(Level(1, 16, "level_points.script"));
     ASSERT_EQ(t.code, 0) << t.err;
