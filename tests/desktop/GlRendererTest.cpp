@@ -100,7 +100,8 @@ TEST_F(GlRendererTest, AMeshWithBrokenTrianglesDrawsTheRest) {
     mesh->colors.pop_back();  // fewer colours than vertices: white
     Shape(mesh);
     Frame();
-    const unsigned char* p = Read().At(kWidth / 2, kHeight / 2);
+    const Picture picture = Read();
+    const unsigned char* p = picture.At(kWidth / 2, kHeight / 2);
     EXPECT_GT(p[0], 120);
     EXPECT_GT(p[1], 120) << "a mesh without a colour for every vertex is drawn white";
 }
@@ -180,12 +181,14 @@ TEST_F(GlRendererTest, CanvasesDrawInTheirSortingOrder) {
     GameObject& front = content::ui::MakeCanvas("Front", 5);
     content::ui::MakePanel(front, "Blue", {{0.5f, 0.5f}, {100, 0}, {400, 400}}, Color{0, 0, 1, 1});
     Frame();
-    const unsigned char* overlap = Read().At(kWidth / 2, kHeight / 2);
+    Picture picture = Read();
+    const unsigned char* overlap = picture.At(kWidth / 2, kHeight / 2);
     EXPECT_GT(overlap[2], 200);
     EXPECT_LT(overlap[0], 30);
     back.GetComponent<engine::Canvas>()->sortingOrder = 10;
     Frame();
-    overlap = Read().At(kWidth / 2, kHeight / 2);
+    picture = Read();
+    overlap = picture.At(kWidth / 2, kHeight / 2);
     EXPECT_GT(overlap[0], 200);
     EXPECT_LT(overlap[2], 30);
 }
@@ -289,8 +292,7 @@ TEST_F(GlRendererTest, AnUnchangedScreenOfWidgetsIsNotDrawnAgain) {
     menu.SetActive(false);
     Frame(3);
     EXPECT_TRUE(session().renderer().drawn());
-    const unsigned char* p = Read().At(5, 5);
-    EXPECT_TRUE(Black(p));
+    EXPECT_TRUE(Black(Read().At(5, 5)));
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace desktop {
 
 namespace {
@@ -47,6 +52,20 @@ void SetIcon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
+// In sanitizer builds: the graphics driver that the context loaded stays loaded to the end, so
+// that the leak report at exit can name the library its remaining blocks belong to (the report's
+// suppressions go by library; an unloaded one has no name).
+void KeepLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -82,6 +101,7 @@ Window::Window(const WindowOptions& options) {
         throw std::runtime_error("The game needs OpenGL 3.3, which this system does not offer: " + error);
     }
     SDL_GL_MakeCurrent(window_, context_);
+    KeepLoadedLibraries();
     // Adaptive sync where the driver has it, plain sync otherwise.
     vsync_ = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
