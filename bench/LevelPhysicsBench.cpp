@@ -4,8 +4,9 @@
 // sustain.
 //
 // The level is described once (LevelLayout) and built twice: BuildEngineLevel through the engine's
-// components, BareWorld straight on Bullet. To bench the real walrus, replace SlideForce on the nose by
-// the walrus components and give BareWorld::Step the same forces.
+// components, with the game's own walrus (WalrusController and TriggerItemService on its two joined
+// bodies, steered by a tilt that turns round), BareWorld straight on Bullet with the same bodies, the
+// same slide force and the same extra gravity while falling.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -18,12 +19,15 @@
 #include <vector>
 
 #include "backend/headless/Headless.h"
+#include "content/WalrusTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
+#include "engine/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "walrus/WalrusController.h"
 
 namespace {
 
@@ -41,10 +45,12 @@ struct Floe {
 struct LevelLayout {
     std::vector<Floe> floes;
     std::vector<Vector3> rocks;
-    Vector3 walrusBody{3.5f, 0.6f, 0};
-    Vector3 walrusNose{3.5f, 0.35f, 0.95f};
-    float bodyRadius = 0.6f, noseRadius = 0.35f;
-    float bodyMass = 1.3f, noseMass = 0.6f;
+    // The game's walrus (content/WalrusTemplates.h): the body on the floe, the nose joined in front.
+    using Walrus = content::WalrusTuning;
+    Vector3 walrusBody{3.5f, Walrus::bodyRadius, 0};
+    Vector3 walrusNose{3.5f, Walrus::noseRadius, 1.05f};
+    float bodyRadius = Walrus::bodyRadius, noseRadius = Walrus::noseRadius;
+    float bodyMass = Walrus::bodyMass, noseMass = Walrus::noseMass;
     Vector3 rockSize{0.8f, 0.6f, 0.9f};
     float rockMass = 2.0f;
     Vector3 floeBox{6, 1, 6};
@@ -64,11 +70,18 @@ LevelLayout Layout() {
     return l;
 }
 
-// The walrus's slide force: it turns round twice a second or so, so the walrus circles on its floe.
-Vector3 SlideForceAt(int step) {
-    const float t = static_cast<float>(step) * kStep;
-    return {3.0f * std::cos(2.0f * t), 0, 3.0f * std::sin(2.0f * t)};
+// The tilt: 0.4 of a full tilt (about 24 degrees), turning round every three seconds, so that the
+// walrus circles on its floe. The walrus turns the calibrated tilt's x and y into a force along x and z.
+constexpr float kTilt = 0.4f;
+Vector3 TiltAt(float t) {
+    return {kTilt * std::cos(2.0f * t), kTilt * std::sin(2.0f * t), -std::sqrt(1.0f - kTilt * kTilt)};
 }
+Vector3 SlideForceAt(int step) {
+    const Vector3 tilt = TiltAt(static_cast<float>(step) * kStep);
+    return Vector3{tilt.x, 0, tilt.y} * content::WalrusTuning::slideSpeed;
+}
+// What the walrus adds to both bodies' velocities in a step while it falls.
+constexpr float kExtraFall = -9.81f * (2.5f - 1.0f) * kStep;
 
 std::shared_ptr<engine::Mesh> HexFloeMesh(float radius) {
     auto mesh = std::make_shared<engine::Mesh>();
@@ -81,19 +94,6 @@ std::shared_ptr<engine::Mesh> HexFloeMesh(float radius) {
 }
 
 // --- through the engine ------------------------------------------------------------------------------
-
-// Stand-in for the walrus controller: pushes its body in every physics step.
-class SlideForce : public engine::Component {
-public:
-    void FixedUpdate() override {
-        if (!rb) rb = GetComponent<engine::Rigidbody>();
-        rb->AddForce(SlideForceAt(step++));
-    }
-
-private:
-    engine::Rigidbody* rb = nullptr;
-    int step = 0;
-};
 
 void BuildEngineLevel(const LevelLayout& l) {
     GameObject& sea = GameObject::Create("Sea");
@@ -117,17 +117,8 @@ void BuildEngineLevel(const LevelLayout& l) {
         rock.AddComponent<engine::BoxCollider>().SetSize(l.rockSize);
         rock.AddComponent<engine::Rigidbody>().SetMass(l.rockMass);
     }
-    GameObject& body = GameObject::Create("WalrusBody");
-    body.transform().SetPosition(l.walrusBody);
-    body.AddComponent<engine::SphereCollider>().SetRadius(l.bodyRadius);
-    auto& bodyRb = body.AddComponent<engine::Rigidbody>();
-    bodyRb.SetMass(l.bodyMass);
-    GameObject& nose = GameObject::Create("WalrusNose");
-    nose.transform().SetPosition(l.walrusNose);
-    nose.AddComponent<engine::SphereCollider>().SetRadius(l.noseRadius);
-    nose.AddComponent<engine::Rigidbody>().SetMass(l.noseMass);
-    nose.AddComponent<engine::FixedJoint>().SetConnectedBody(&bodyRb);
-    nose.AddComponent<SlideForce>();
+    content::RegisterWalrusTemplates();
+    engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath), l.walrusBody, {});
 }
 
 // --- bare Bullet -------------------------------------------------------------------------------------
@@ -140,8 +131,9 @@ public:
         world_.setGravity({0, -9.81f, 0});
         // In the order the engine adds them: bodies, then static colliders, then joints.
         for (const Vector3& p : l.rocks) AddBody(std::make_unique<btBoxShape>(Half(l.rockSize)), p, l.rockMass);
-        btRigidBody& body = AddBody(std::make_unique<btSphereShape>(l.bodyRadius), l.walrusBody, l.bodyMass);
-        nose_ = &AddBody(std::make_unique<btSphereShape>(l.noseRadius), l.walrusNose, l.noseMass);
+        btRigidBody& body = AddBody(std::make_unique<btSphereShape>(l.bodyRadius), l.walrusBody, l.bodyMass, true);
+        nose_ = &AddBody(std::make_unique<btSphereShape>(l.noseRadius), l.walrusNose, l.noseMass, true);
+        body_ = &body;
         AddStatic(std::make_unique<btBoxShape>(Half(l.seaSize)), {0, l.seaTop - l.seaSize.y * 0.5f, 0}, 0);
         for (const Floe& f : l.floes) {
             if (f.convex) {
@@ -166,6 +158,8 @@ public:
     }
 
     void Step() {
+        if (nose_->getLinearVelocity().y() < 0)
+            for (btRigidBody* b : {body_, nose_}) b->setLinearVelocity(b->getLinearVelocity() + btVector3(0, kExtraFall, 0));
         nose_->applyCentralForce(Bt(SlideForceAt(step_++)));
         nose_->activate(true);
         world_.stepSimulation(kStep, 0, kStep);
@@ -190,7 +184,7 @@ private:
         shapes_.push_back(std::move(shape));
         objects_.push_back(std::move(o));
     }
-    btRigidBody& AddBody(std::unique_ptr<btCollisionShape> shape, const Vector3& p, float mass) {
+    btRigidBody& AddBody(std::unique_ptr<btCollisionShape> shape, const Vector3& p, float mass, bool walrus = false) {
         if (auto* box = dynamic_cast<btBoxShape*>(shape.get())) {
             const btVector3 h = box->getHalfExtentsWithMargin();
             box->setMargin(std::min(btScalar(0.04), h[h.minAxis()] * btScalar(0.2)));
@@ -200,8 +194,10 @@ private:
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
         info.m_startWorldTransform.setOrigin(Bt(p));
         auto body = std::make_unique<btRigidBody>(info);
-        const double keep = 1.0 / (1.0 + 0.05 * kStep);  // the default angular drag
-        body->setDamping(0, static_cast<btScalar>(1.0 - std::pow(keep, 1.0 / kStep)));
+        // The engine's drags as Bullet damping: the walrus's own, the default angular drag otherwise.
+        auto damping = [](double drag) { return static_cast<btScalar>(1.0 - std::pow(1.0 / (1.0 + drag * kStep), 1.0 / kStep)); };
+        body->setDamping(walrus ? damping(content::WalrusTuning::drag) : 0,
+                         damping(walrus ? content::WalrusTuning::angularDrag : 0.05));
         body->setSleepingThresholds(0.1f, 0.1f);
         world_.addRigidBody(body.get());
         btRigidBody& ref = *body;
@@ -219,6 +215,7 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
     std::unique_ptr<btGeneric6DofSpring2Constraint> joint_;
     btRigidBody* nose_ = nullptr;
+    btRigidBody* body_ = nullptr;
     int step_ = 0;
 };
 
@@ -231,13 +228,17 @@ void LevelSecond(benchmark::State& state) {
     const LevelLayout layout = Layout();
     headless::HeadlessGame game;
     BuildEngineLevel(layout);
-    game.Step(1, kStep);  // the first step puts the bodies into the world
+    // The walrus is let go after its start freeze (Timer::longTime); the bare walrus waits as long.
+    while (!engine::FindObjectOfType<icefloe::WalrusController>()->started) game.Step(1, kStep);
     BareWorld bare(layout);
-    bare.Step();
     double engineSeconds = 0, bareSeconds = 0;
+    int frame = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        game.Step(60, 1.0f / 60.0f);
+        for (int i = 0; i < 60; ++i) {
+            game.input().SetAcceleration(TiltAt(static_cast<float>(frame++) / 60.0f));
+            game.Step(1, 1.0f / 60.0f);
+        }
         const auto middle = Clock::now();
         for (int i = 0; i < 50; ++i) bare.Step();
         const auto end = Clock::now();

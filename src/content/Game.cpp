@@ -1,6 +1,8 @@
 #include "content/Game.h"
 
+#include "content/DirectorTemplates.h"
 #include "content/Scenes.h"
+#include "content/WalrusTemplates.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -11,6 +13,8 @@ void RegisterGame() {
     for (int level = 1; level <= LevelCount; ++level)
         scenes.Register(level, "Level" + std::to_string(level),
                         engine::SceneBuilder([level](engine::Scene& s) { return BuildLevelScene(s, level); }));
+    RegisterWalrusTemplates();
+    RegisterDirectorTemplates();
 }
 
 }  // namespace content

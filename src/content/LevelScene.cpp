@@ -16,6 +16,8 @@
 #include "shell/PauseMenu.h"
 #include "shell/QualityAdaption.h"
 #include "shell/RecalibrateButton.h"
+#include "walrus/MultiCamera.h"
+#include "walrus/ShakeService.h"
 
 namespace content {
 
@@ -39,20 +41,32 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     LevelContext context;
     context.level = level;
     BuildLevelShell(context);
-    co_yield 0.5f;
+    co_yield 0.3f;
     BuildLevelHud(context);
+    co_yield 0.6f;
+    BuildLevelWorld(context);
+    co_yield 0.8f;
     BuildGameOverPanel(context);
+    BuildLevelDirector(context);
 }
 
 void BuildLevelShell(LevelContext& level) {
     GameObject::Create("EventManager").AddComponent<EventManager>();
     BuildAudioManager();
-    GameObject& camera = GameObject::Create("Main Camera");
+    // The camera shakes on a rig of its own, so that a shake always comes back to rest exactly while
+    // the camera goes on following its targets. It opens high above the ice and glides down.
+    GameObject& rig = GameObject::Create("CameraRig");
+    rig.AddComponent<ShakeService>();
+    GameObject& camera = GameObject::Create("Main Camera", &rig);
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>().fieldOfView = 40.0f;
-    camera.transform().SetPosition({0, 30, -30});
-    camera.transform().SetEulerAngles({47.42f, 0, 0});
+    camera.transform().SetPosition({0, 40, -40});
+    camera.transform().SetEulerAngles({40, 0, 0});
+    auto& multi = camera.AddComponent<MultiCamera>();
+    multi.offset = {0, 25, -23};
     level.camera = &camera;
+    level.multiCamera = &multi;
+    level.cameraTargets = &multi.targets;
     GameObject& light = GameObject::Create("Directional Light");
     light.AddComponent<engine::Light>();
     light.transform().SetEulerAngles({50, -30, 0});
@@ -231,9 +245,9 @@ void BuildLevelHud(LevelContext& level) {
     auto& pauseButton =
         ui::MakeButton(hud, "PauseBtn", "II", {{1, 1}, {-30, -20}, {110, 110}}, [&pause] { pause.Pause(); });
     level.pauseButton = &pauseButton.gameObject();
-    ui::MakeButton(hud, "RecalibrateBtn", "Level", {{1, 1}, {-160, -20}, {130, 110}}, nullptr)
-        .gameObject()
-        .AddComponent<RecalibrateButton>();
+    auto& recalibrate = ui::MakeButton(hud, "RecalibrateBtn", "Level", {{1, 1}, {-160, -20}, {130, 110}}, nullptr);
+    recalibrate.gameObject().AddComponent<RecalibrateButton>();
+    level.recalibrateButton = &recalibrate;
 }
 
 }  // namespace content

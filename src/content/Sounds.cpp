@@ -87,6 +87,7 @@ Samples Make(const std::string& name) {
     else if (name == "Jump") Sweep(s, 0, 0.25f, 300, 900, 0.45f);
     else if (name == "JumpToWater") Noise(s, 0, 0.7f, 0.7f, 0.25f, 4.0f);
     else if (name == "Broil") Noise(s, 0, 1.0f, 0.5f, 0.9f, 2.5f);
+    else if (name == "FenceBreak") { Noise(s, 0, 0.25f, 0.9f, 0.8f, 14.0f); Tone(s, 0.02f, 0.3f, 140, 0.4f, 5.0f); Noise(s, 0.12f, 0.35f, 0.5f, 0.5f, 9.0f); }
     else if (name == "Fanfare") { Tone(s, 0, 0.2f, 523, 0.35f); Tone(s, 0.2f, 0.2f, 659, 0.35f); Tone(s, 0.4f, 0.2f, 784, 0.35f); Tone(s, 0.6f, 0.9f, 1047, 0.4f, 3.0f); }
     else if (name == "TickTock") for (int i = 0; i < 3; ++i) Tone(s, i * 0.5f, 0.05f, i % 2 ? 1500.0f : 1000.0f, 0.5f, 8.0f);
     else if (name == "Party") s = Tune({0, 4, 7, 12, 7, 4, 0, 4, 2, 5, 9, 14, 9, 5, 2, 5, 4, 7, 11, 16, 11, 7, 4, 7, 0, 4, 7, 12, 12, -99, 0, -99}, {0, 2, 4, 0, 5, 7, 5, 0}, 132, false);

@@ -1,6 +1,7 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -10,8 +11,15 @@
 
 namespace engine {
 
+namespace {
+std::atomic<uint64_t> g_nextClipId{1};
+}
+
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(std::max(1, sampleRate)), channels_(std::max(1, channels)),
+    : id_(g_nextClipId.fetch_add(1, std::memory_order_relaxed)),
+      name_(std::move(name)),
+      sampleRate_(std::max(1, sampleRate)),
+      channels_(std::max(1, channels)),
       samples_(std::move(samples)) {}
 
 float AudioClip::length() const {

@@ -1,6 +1,7 @@
 // Audio: clips, playback channels and a mixer whose groups expose volume parameters in decibels.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,8 +20,12 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     // Seconds.
     float length() const;
+    // Unique for the run (a copy keeps it: its samples are the same), so that a device can keep the
+    // uploaded sound of a clip without mistaking a later clip at the same address for it.
+    uint64_t id() const { return id_; }
 
 private:
+    uint64_t id_;
     std::string name_;
     int sampleRate_;
     int channels_;

@@ -679,13 +679,14 @@ void Engine::Activate(PendingLoad& load) {
     active_ = std::move(load.scene);
     active_->loaded_ = true;
     time_.levelStart = time_.time;
+    // Traced before the scene wakes up, so that what its start-up does follows the line of the load.
+    if (auto* observer = trace::observer()) observer->OnSceneLoaded(active_->buildIndex());
     std::vector<GameObject*> pending;
     pending.swap(active_->pendingAwake_);
     std::vector<Ref<GameObject>> refs(pending.begin(), pending.end());
     for (auto& ref : refs)
         if (GameObject* o = ref.get(); o && !o->dead_) Awaken(*o);
 
-    if (auto* observer = trace::observer()) observer->OnSceneLoaded(active_->buildIndex());
     // A callback removed by an earlier one is not called.
     auto callbacks = sceneManager_.loadedCallbacks_;
     for (auto& [id, callback] : callbacks) {

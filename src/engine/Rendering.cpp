@@ -1,6 +1,7 @@
 #include "engine/Rendering.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -19,6 +20,9 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
     if (subMesh < 0) return;
     if (static_cast<size_t>(subMesh) >= subMeshes_.size()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(triangles);
+    const std::vector<int>& only = subMeshes_.front();
+    sequential_ = subMeshes_.size() == 1 && only.size() % 3 == 0;
+    for (size_t i = 0; sequential_ && i < only.size(); ++i) sequential_ = only[i] == static_cast<int>(i);
     MarkChanged();
 }
 
@@ -29,6 +33,19 @@ const std::vector<int>& Mesh::triangles(int subMesh) const {
 }
 
 void Mesh::RecalculateNormals() {
+    normals.resize(vertices.size());
+    // Flat-shaded meshes (one sub-mesh, every triangle with corners of its own, in order: the sea) take
+    // their face normals directly; the general sum below gives the same normals at several times the work.
+    if (sequential_ && subMeshes_.front().size() == vertices.size()) {
+        for (size_t i = 0; i < vertices.size(); i += 3) {
+            const Vector3 n = Vector3::Cross(vertices[i + 1] - vertices[i], vertices[i + 2] - vertices[i]);
+            const float length = std::sqrt(n.sqrMagnitude());
+            const Vector3 unit = length > 1e-5f ? n * (1.0f / length) : Vector3{};
+            normals[i] = normals[i + 1] = normals[i + 2] = unit;
+        }
+        MarkChanged();
+        return;
+    }
     normals.assign(vertices.size(), Vector3{});
     for (const auto& tris : subMeshes_) {
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {

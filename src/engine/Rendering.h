@@ -46,6 +46,8 @@ public:
 
 private:
     std::vector<std::vector<int>> subMeshes_{1};
+    // The only sub-mesh lists 0, 1, 2, ... in order: every triangle has corners of its own.
+    bool sequential_ = true;
     Bounds bounds_;
     bool dynamic_ = false;
     uint64_t version_ = 1;

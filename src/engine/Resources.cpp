@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Trace.h"
 
 namespace engine {
 
@@ -55,6 +56,8 @@ GameObject* Build(const Prefab& prefab, GameObject* parent, bool worldPose, cons
         root.transform().SetLocalRotation(prefab.rotation);
     }
     engine.EndBuild();
+    if (auto* observer = trace::observer(); observer && root.scene().isLoaded())
+        observer->OnSpawn(root.name(), root.transform().position());
     return &root;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ public:
     virtual void OnText(std::string_view /*object*/, std::string_view /*text*/) {}
     virtual void OnActive(std::string_view /*object*/, bool /*active*/) {}
     virtual void OnImage(std::string_view /*object*/, std::string_view /*sprite*/) {}
+    // An object made from a template during play, where it was placed in the world.
+    virtual void OnSpawn(std::string_view /*object*/, const Vector3& /*position*/) {}
 };
 
 namespace trace {

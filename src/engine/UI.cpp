@@ -80,36 +80,21 @@ std::string CleanUtf8(const std::string& in, size_t limit, size_t* count = nullp
 
 // --- placement -------------------------------------------------------------------------------------
 
-namespace {
-struct Placement {
-    Rect rect;
-    Vector2 scale{1, 1};  // the scales of the widgets above, for this one's own units
-};
-
-Placement Place(const RectTransform& rt) {
-    Placement parent{WholeCanvas(), {1, 1}};
-    if (!rt.GetComponent<Canvas>()) {
-        if (const Transform* p = rt.transform().parent())
-            if (const auto* parentRt = p->gameObject().GetComponent<RectTransform>()) {
-                const Placement above = Place(*parentRt);
-                const Vector3 s = parentRt->transform().localScale();
-                parent = {above.rect, {above.scale.x * s.x, above.scale.y * s.y}};
-            }
+Rect RectTransform::CanvasRect() const {
+    Rect parentRect = WholeCanvas();
+    if (!GetComponent<Canvas>()) {
+        if (const Transform* parent = transform().parent())
+            if (const auto* parentRt = parent->gameObject().GetComponent<RectTransform>())
+                parentRect = parentRt->CanvasRect();
     }
-    const Rect& pr = parent.rect;
-    const Vector2& k = parent.scale;
-    const Vector3 own = rt.transform().localScale();
-    const Vector3 moved = rt.transform().localPosition();
-    const Vector2 ref{pr.x + pr.width * (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x),
-                      pr.y + pr.height * (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y)};
-    const Vector2 size{(pr.width * (rt.anchorMax.x - rt.anchorMin.x) + rt.sizeDelta.x * k.x) * own.x,
-                       (pr.height * (rt.anchorMax.y - rt.anchorMin.y) + rt.sizeDelta.y * k.y) * own.y};
-    const Vector2 offset{(rt.anchoredPosition.x + moved.x) * k.x, (rt.anchoredPosition.y + moved.y) * k.y};
-    return {{ref.x + offset.x - size.x * rt.pivot.x, ref.y + offset.y - size.y * rt.pivot.y, size.x, size.y}, k};
+    const Vector3 moved = transform().localPosition();
+    const Vector2 ref{parentRect.x + parentRect.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+                      parentRect.y + parentRect.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    const Vector2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                       parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {ref.x + anchoredPosition.x + moved.x - size.x * pivot.x,
+            ref.y + anchoredPosition.y + moved.y - size.y * pivot.y, size.x, size.y};
 }
-}  // namespace
-
-Rect RectTransform::CanvasRect() const { return Place(*this).rect; }
 
 Rect RectTransform::ScreenRect() const {
     const Rect r = CanvasRect();

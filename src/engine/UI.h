@@ -43,9 +43,9 @@ public:
     Vector2 anchoredPosition;
     Vector2 sizeDelta{100, 100};
 
-    // The rectangle in canvas units, origin bottom-left. The object's own transform counts too: its
-    // local position (x, y) moves the rectangle and its local scale (x, y) scales it about the pivot,
-    // children included, so that code and animations can move and scale widgets.
+    // The rectangle in canvas units, origin bottom-left, before any scaling. The object's local
+    // position (x, y) moves it too, so that code and animations can move widgets (a carousel's strip);
+    // the transform's scale is the renderer's to apply, about the pivot.
     Rect CanvasRect() const;
     // The rectangle in screen pixels, origin bottom-left.
     Rect ScreenRect() const;

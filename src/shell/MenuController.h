@@ -17,7 +17,7 @@ class MenuController : public engine::Component {
     // The back key presses the back button of the screen that is showing.
     void Update() override;
     // Opens or installs the score database; a failure is logged and leaves the menu working.
-    void ConnectionDB();
+    static void ConnectionDB();
 
     // Behind a screen fade: to level 1, to level 2, back to the menu (with the menu music).
     static void NextScene();

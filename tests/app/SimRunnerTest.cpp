@@ -4,49 +4,20 @@
 #include <regex>
 #include <sstream>
 
+#include "SimTrace.h"
 #include "app/sim/SimRunner.h"
 #include "engine/Files.h"
 #include "support/Fixture.h"
 
 namespace {
 
-struct Trace {
-    int code = -1;
-    std::string out, err;
-    std::vector<std::string> lines;
-    // The first line at or after `from` whose kind and detail are `what`; its index, or -1.
-    int Find(const std::string& what, int from = 0) const {
-        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
-            const auto& l = lines[static_cast<size_t>(i)];
-            const size_t p = l.find(' ', l.find(' ', l.find(' ') + 1) + 1);
-            if (l.compare(p + 1, std::string::npos, what) == 0) return i;
-        }
-        return -1;
-    }
-    double LevelTime(int line) const {
-        std::istringstream in(lines[static_cast<size_t>(line)]);
-        int frame;
-        double real, level;
-        in >> frame >> real >> level;
-        return level;
-    }
-};
-
-Trace RunSim(sim::Options options) {
-    Trace t;
-    std::ostringstream out, err;
-    t.code = sim::Run(options, out, err);
-    t.out = out.str();
-    t.err = err.str();
-    std::istringstream lines(t.out);
-    for (std::string line; std::getline(lines, line);) t.lines.push_back(line);
-    return t;
-}
+using sim_testing::RunSim;
+using sim_testing::Trace;
 
 TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
     sim::Options o;
     o.scene = 1;
-    o.seconds = 18;
+    o.seconds = 19;
     o.traceUi = true;
     o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/minimal_level.script";
     const Trace t = RunSim(o);
@@ -70,7 +41,7 @@ TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
     const int warning = t.Find("text PopupText ! WARNING !", step);
     ASSERT_GE(warning, 0);
     EXPECT_GE(t.Find("text PopupText ", warning), 0) << "the warning blinks";
-    // Paused between 11 and 13 s of real time: the countdown shows no new value then.
+    // Paused between 12 and 14 s of real time: the countdown shows no new value then.
     const int paused = t.Find("active PausePanel 1");
     const int resumed = t.Find("active PausePanel 0", paused);
     ASSERT_GT(resumed, paused);

@@ -18,6 +18,7 @@
 #include "engine/Trace.h"
 #include "engine/UI.h"
 #include "level/EventManager.h"
+#include "shell/MenuController.h"
 
 namespace sim {
 
@@ -36,6 +37,7 @@ const char* kUsage =
     "  --config FILE    settings of the build (default: $ICEFLOE_CONFIG, else icefloe.conf\n"
     "                   beside the packaged assets)\n"
     "  --trace-ui       also trace UI texts and shown/hidden objects\n"
+    "  --trace-spawns   also trace objects made from templates during play (spawn NAME X Y Z)\n"
     "  --help           this text\n"
     "\n"
     "Script commands: tilt X Y Z | touch begin|move|end X Y [FINGER] | key space|escape |\n"
@@ -95,6 +97,13 @@ void TracePrinter::OnActive(std::string_view object, bool active) {
 }
 void TracePrinter::OnImage(std::string_view object, std::string_view sprite) {
     if (traceUi_) Line("image", std::string(object) + " " + std::string(sprite));
+}
+
+void TracePrinter::OnSpawn(std::string_view object, const engine::Vector3& p) {
+    if (!traceSpawns_) return;
+    std::ostringstream where;
+    where << std::fixed << std::setprecision(3) << object << ' ' << p.x << ' ' << p.y << ' ' << p.z;
+    Line("spawn", where.str());
 }
 
 void TracePrinter::Line(std::string_view kind, std::string_view detail) {
@@ -248,7 +257,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         dataDir = tempDir = pattern;
     }
 
-    TracePrinter printer(out, options.traceUi);
+    TracePrinter printer(out, options.traceUi, options.traceSpawns);
     engine::trace::SetObserver(&printer);
     int code = 0;
     {
@@ -264,6 +273,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             err << "icefloe-sim: there is no scene " << options.scene << "\n";
             code = 2;
         } else {
+            // A run that starts in a level has not passed the menu, which opens the score database.
+            if (options.scene != content::MenuSceneIndex) icefloe::MenuController::ConnectionDB();
             game.engine().LoadFirstScene(options.scene);
             const auto frames = static_cast<long long>(std::llround(options.seconds / options.frameTime));
             size_t next = 0;
@@ -302,6 +313,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
             return 0;
         } else if (arg == "--trace-ui") {
             options.traceUi = true;
+        } else if (arg == "--trace-spawns") {
+            options.traceSpawns = true;
         } else if (arg == "--scene" && value(v) && ParseInt(v, n)) {
             options.scene = static_cast<int>(n);
         } else if (arg == "--seconds" && value(v) && ParseDouble(v, d) && d >= 0) {

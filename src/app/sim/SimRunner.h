@@ -26,6 +26,7 @@ struct Options {
     // The configuration file; empty: $ICEFLOE_CONFIG, else icefloe.conf beside the packaged assets.
     std::string config;
     bool traceUi = false;
+    bool traceSpawns = false;
 };
 
 struct Command {
@@ -42,7 +43,8 @@ std::optional<std::vector<Command>> ParseScript(const std::string& text, const s
 // Prints one trace line per happening: <frame> <real-seconds> <level-seconds> <kind> <detail>.
 class TracePrinter final : public engine::TraceObserver {
 public:
-    TracePrinter(std::ostream& out, bool traceUi) : out_(out), traceUi_(traceUi) {}
+    TracePrinter(std::ostream& out, bool traceUi, bool traceSpawns = false)
+        : out_(out), traceUi_(traceUi), traceSpawns_(traceSpawns) {}
     void OnEvent(std::string_view name) override { Line("event", name); }
     void OnSoundPlay(std::string_view name) override { Line("sound play", name); }
     void OnSoundStop(std::string_view name) override { Line("sound stop", name); }
@@ -51,11 +53,13 @@ public:
     void OnText(std::string_view object, std::string_view text) override;
     void OnActive(std::string_view object, bool active) override;
     void OnImage(std::string_view object, std::string_view sprite) override;
+    void OnSpawn(std::string_view object, const engine::Vector3& position) override;
 
 private:
     void Line(std::string_view kind, std::string_view detail);
     std::ostream& out_;
     bool traceUi_;
+    bool traceSpawns_;
 };
 
 // Carries out one script command on the running game.

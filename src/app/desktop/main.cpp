@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "backend/desktop/DesktopGame.h"
+
+int main(int argc, char** argv) { return desktop::Main(argc, argv, std::cout, std::cerr); }

@@ -1,0 +1,37 @@
+// The desktop game: its command line and its frame loop on SDL2, OpenGL, Dear ImGui and OpenAL.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+struct Options {
+    std::string dataDir;    // empty: the player's data folder
+    std::string assetsDir;  // empty: the packaged assets beside the program
+    bool fullscreen = false;
+    bool vsync = true;
+    std::optional<uint64_t> seed;  // none: a new seed every run
+    std::string screenshot;        // where to save the frame drawn at quit (PNG)
+    double quitAfter = -1;         // real seconds; below 0: until the player quits
+    bool frameStats = false;
+    int scene = 0;
+};
+
+struct ParsedCommandLine {
+    std::optional<Options> options;  // none: stop with `exitCode` after printing `message`
+    int exitCode = 0;
+    std::string message;  // the usage text for --help, the fault otherwise
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// Plays the game until the player quits (or --quit-after runs out); returns the exit code.
+int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+// The command line and the run.
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace desktop

@@ -1,0 +1,107 @@
+#include "backend/desktop/DesktopSession.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "backend/desktop/OpenAlDevice.h"
+#include "backend/desktop/Screenshot.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/UI.h"
+
+namespace desktop {
+
+void PressPauseButton() {
+    if (engine::GameObject* o = engine::GameObject::Find("PauseBtn"))
+        if (auto* button = o->GetComponent<engine::Button>()) button->Click();
+}
+
+DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions rendererOptions,
+                               std::unique_ptr<engine::AudioDevice> audio) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
+    window_ = std::make_unique<Window>(options);
+    painter_ = std::make_unique<UiPainter>(*window_);
+    renderer_ = std::make_unique<GlRenderer>(*window_, *painter_, rendererOptions);
+    UiPainter* painter = painter_.get();
+    input_ = std::make_unique<SdlInput>(*window_, SdlInput::Gate{[painter](engine::Vector2 p) { return painter->CapturesPoint(p); },
+                                                                 [painter] { return painter->WantsKeyboard(); }});
+    audio_ = audio ? std::move(audio) : OpenAudioDevice();
+}
+
+DesktopSession::~DesktopSession() {
+    audio_.reset();
+    input_.reset();
+    renderer_.reset();
+    painter_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+engine::Platform DesktopSession::platform() {
+    return {input_.get(), audio_.get(), renderer_.get(), &shell_, window_->drawableWidth(), window_->drawableHeight()};
+}
+
+void DesktopSession::PumpEvents(engine::Engine& engine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, engine);
+    if (window_->UpdateSize()) {
+        engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+        renderer_->Invalidate();
+    }
+}
+
+void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine) {
+    painter_->ProcessEvent(event);
+    input_->ProcessEvent(event);
+    if (event.type == SDL_QUIT) engine.RequestQuit();
+    if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+        (event.key.keysym.sym == SDLK_F11 || (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))) {
+        window_->ToggleFullscreen();
+        renderer_->Invalidate();
+    }
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            renderer_->Invalidate();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hadFocus_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            // A game left alone pauses, as the back key would. (A focus lost before the window ever
+            // had it is no leaving.)
+            if (!hadFocus_ && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) break;
+            hadFocus_ = false;
+            input_->ReleaseAll();
+            painter_->QueueAction(PressPauseButton);
+            break;
+        default:
+            break;
+    }
+}
+
+double DesktopSession::Frame(engine::Engine& engine, float seconds) {
+    painter_->RunActions();
+    engine.Frame(seconds);
+    if (!renderer_->drawn()) return 0.0;
+    const auto before = std::chrono::steady_clock::now();
+    window_->Swap();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+}
+
+bool DesktopSession::SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {
+    renderer_->Invalidate();
+    renderer_->DrawFrame(engine);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = renderer_->ReadPixels(width, height);
+    return WritePng(path, pixels, width, height, error);
+}
+
+}  // namespace desktop

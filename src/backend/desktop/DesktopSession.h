@@ -1,0 +1,68 @@
+// Everything the game needs of the desktop, opened together and closed in the right order: the
+// window, the renderer with its widget painter, the input, the sound card and the system shell.
+// It also knows what the window's own events mean: quitting, full screen, and pausing a game that
+// the player has left.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend/desktop/DesktopShell.h"
+#include "backend/desktop/GlRenderer.h"
+#include "backend/desktop/SdlInput.h"
+#include "backend/desktop/UiPainter.h"
+#include "backend/desktop/Window.h"
+#include "engine/Platform.h"
+
+union SDL_Event;
+
+namespace engine {
+class AudioDevice;
+class Engine;
+}  // namespace engine
+
+namespace desktop {
+
+class DesktopSession {
+public:
+    // Throws std::runtime_error with a message for the player if the window cannot open.
+    // Without `audio` the sound card is opened (or a silent device stands in).
+    explicit DesktopSession(const WindowOptions& options, RendererOptions rendererOptions = {},
+                            std::unique_ptr<engine::AudioDevice> audio = nullptr);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // The seams for an engine that runs on this desktop.
+    engine::Platform platform();
+
+    // Takes every waiting window event.
+    void PumpEvents(engine::Engine& engine);
+    void HandleEvent(const SDL_Event& event, engine::Engine& engine);
+    // One frame of `seconds` real time: what the player did to the widgets, the engine's frame, and
+    // the new picture on the screen. Returns the seconds the buffer swap took.
+    double Frame(engine::Engine& engine, float seconds);
+    // Draws the frame as it stands and saves it as a PNG picture; false with `error` set on failure.
+    bool SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error);
+
+    Window& window() { return *window_; }
+    UiPainter& painter() { return *painter_; }
+    GlRenderer& renderer() { return *renderer_; }
+    SdlInput& input() { return *input_; }
+    engine::AudioDevice& audio() { return *audio_; }
+
+private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<engine::AudioDevice> audio_;
+    DesktopShell shell_;
+    bool hadFocus_ = false;
+};
+
+// Presses the level's pause button, "PauseBtn", if one is shown: what the back key does, and what
+// happens when the player leaves the window.
+void PressPauseButton();
+
+}  // namespace desktop

@@ -1,0 +1,164 @@
+#include "backend/desktop/FontAtlas.h"
+
+#include <epoxy/gl.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Log.h"
+#include "engine/UI.h"
+
+namespace desktop {
+
+namespace {
+
+// Sizes in canvas units (the canvas is 1080 units high) at which the fonts are rasterised; any text
+// is drawn from the nearest one, at most 15 % enlarged.
+constexpr float kSizes[] = {24, 34, 48, 68, 96, 150};
+// The small sizes carry the letters of most European names; the large ones (titles, big numbers)
+// fewer, which keeps the texture small. A text with a letter that a large size lacks is drawn from
+// the largest size that has it.
+const ImWchar kFullRange[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2013, 0x2014, 0x2018, 0x201E, 0x2022, 0x2022,
+                              0x2026, 0x2026, 0x20AC, 0x20AC, 0x2605, 0x2606, 0x2665, 0x2665, 0};
+const ImWchar kLatinRange[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2605, 0x2606, 0x2665, 0x2665, 0};
+const ImWchar kAsciiRange[] = {0x0020, 0x007E, 0x00B0, 0x00B0, 0x2026, 0x2026, 0x2605, 0x2606, 0x2665, 0x2665, 0};
+
+const ImWchar* RangeFor(float units) { return units <= 48 ? kFullRange : units <= 68 ? kLatinRange : kAsciiRange; }
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The first font of the list that can be read.
+std::string FindFont(std::initializer_list<const char*> names, std::vector<unsigned char>& data) {
+    static const char* folders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                                    "/usr/share/fonts/dejavu/", "/usr/share/fonts/truetype/liberation/",
+                                    "/usr/share/fonts/truetype/freefont/", "/usr/local/share/fonts/"};
+    for (const char* name : names) {
+        for (const char* folder : folders) {
+            const std::string path = std::string(folder) + name;
+            data = ReadFile(path);
+            if (data.size() > 1024) return path;
+        }
+    }
+    data.clear();
+    return {};
+}
+
+}  // namespace
+
+FontAtlas::FontAtlas() {
+    regularPath_ = FindFont({"DejaVuSans.ttf", "LiberationSans-Regular.ttf", "FreeSans.ttf"}, regularData_);
+    if (regularPath_.empty())
+        engine::Log::Warning("No DejaVu Sans font was found (package fonts-dejavu-core): texts use a plain built-in font");
+}
+
+FontAtlas::~FontAtlas() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool FontAtlas::NeedsBuild(int pixelHeight, bool bold) const {
+    if (!texture_ || builtHeight_ <= 0) return true;
+    if (bold && !builtBold_ && !boldMissing_) return true;
+    return std::abs(pixelHeight - builtHeight_) > builtHeight_ / 10;
+}
+
+void FontAtlas::Build(int pixelHeight, bool bold) {
+    pixelHeight = std::max(pixelHeight, 120);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    baked_.clear();
+    // The bold face is read only once some text asks for it.
+    if (bold && boldPath_.empty() && !boldMissing_) {
+        boldPath_ = FindFont({"DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "FreeSansBold.ttf"}, boldData_);
+        boldMissing_ = boldPath_.empty();
+    }
+    // The font files are read for each rasterising and let go afterwards: the glyphs are all the
+    // atlas needs in between.
+    if (regularData_.empty() && !regularPath_.empty()) regularData_ = ReadFile(regularPath_);
+    if (bold && boldData_.empty() && !boldPath_.empty()) boldData_ = ReadFile(boldPath_);
+    const bool withBold = bold && !boldData_.empty();
+    const float scale = static_cast<float>(pixelHeight) / engine::CanvasReferenceHeight;
+    for (const float units : kSizes) {
+        const float pixels = std::max(8.0f, std::round(units * scale));
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        // Small text gains from sub-pixel placement; large text does not need it.
+        config.OversampleH = pixels < 24 ? 2 : 1;
+        config.OversampleV = 1;
+        config.SizePixels = pixels;
+        const ImWchar* ranges = RangeFor(units);
+        auto add = [&](std::vector<unsigned char>& data) -> ImFont* {
+            if (data.empty()) return atlas.AddFontDefault(&config);
+            return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), pixels, &config, ranges);
+        };
+        ImFont* regular = add(regularData_);
+        ImFont* boldFont = withBold ? add(boldData_) : nullptr;
+        baked_.push_back({pixels, regular, boldFont});
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+
+    if (!texture_) glGenTextures(1, &texture_);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // One byte a texel: the widget shader reads it as white with that coverage.
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)));
+    // Only the glyphs are needed from now on: the atlas's copy of the font file for every size, and
+    // the picture it was rasterised into, go.
+    atlas.ClearTexData();
+    atlas.ClearInputData();
+    std::vector<unsigned char>().swap(regularData_);
+    std::vector<unsigned char>().swap(boldData_);
+    textureWidth_ = width;
+    textureHeight_ = height;
+    builtHeight_ = pixelHeight;
+    builtBold_ = withBold;
+}
+
+ImFont* FontAtlas::Pick(float pixels, bool bold, std::string_view text) const {
+    if (baked_.empty()) return nullptr;
+    size_t index = baked_.size() - 1;
+    for (size_t i = 0; i < baked_.size(); ++i) {
+        if (baked_[i].pixels * 1.15f >= pixels) {
+            index = i;
+            break;
+        }
+    }
+    auto face = [&](size_t i) { return bold && baked_[i].bold ? baked_[i].bold : baked_[i].regular; };
+    auto covers = [&](const ImFont* font) {
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (p < end) {
+            unsigned int c = 0;
+            p += std::max(1, ImTextCharFromUtf8(&c, p, end));
+            if (c >= 0x20 && !font->FindGlyphNoFallback(static_cast<ImWchar>(c))) return false;
+        }
+        return true;
+    };
+    while (index > 0 && !covers(face(index))) --index;
+    return face(index);
+}
+
+}  // namespace desktop

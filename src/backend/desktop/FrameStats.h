@@ -1,0 +1,24 @@
+// Frame times of a run, for the --frame-stats report: how long each frame's work took (input,
+// update, drawing, the buffer swap) and how far apart frames began.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+class FrameStats {
+public:
+    void Add(double workSeconds, double intervalSeconds);
+    size_t count() const { return work_.size(); }
+    // The p-th percentile (0-100) by nearest rank, in seconds; 0 without frames.
+    static double Percentile(std::vector<double> values, double p);
+    // A few lines: frames, rate, percentiles of both times in milliseconds.
+    std::string Report(double firstFrameSeconds) const;
+
+private:
+    std::vector<double> work_;
+    std::vector<double> interval_;
+};
+
+}  // namespace desktop

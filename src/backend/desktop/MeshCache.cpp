@@ -1,0 +1,162 @@
+#include "backend/desktop/MeshCache.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Rendering.h"
+
+namespace desktop {
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+// Position, normal, colour (four bytes): 28 bytes a vertex.
+constexpr GLsizei kStride = 28;
+// A mesh not drawn for this many frames gives its buffers back (it is drawn again after an upload).
+constexpr uint64_t kIdleFrames = 600;
+
+unsigned char ColorByte(float v) {
+    if (!(v >= 0.0f)) return 0;
+    return static_cast<unsigned char>(std::lround(std::min(v, 1.0f) * 255.0f));
+}
+
+void PutVertex(unsigned char* out, const Vector3& p, const Vector3& n, const Color& c) {
+    const float floats[6] = {p.x, p.y, p.z, n.x, n.y, n.z};
+    std::memcpy(out, floats, sizeof floats);
+    out[24] = ColorByte(c.r);
+    out[25] = ColorByte(c.g);
+    out[26] = ColorByte(c.b);
+    out[27] = ColorByte(c.a);
+}
+
+}  // namespace
+
+MeshCache::~MeshCache() { Clear(); }
+
+const MeshCache::Buffers* MeshCache::Prepare(const std::shared_ptr<engine::Mesh>& mesh, bool flat, uint64_t frame) {
+    if (!mesh || mesh->vertices.empty()) return nullptr;
+    Buffers& entry = entries_[reinterpret_cast<uintptr_t>(mesh.get()) * 2 + (flat ? 1 : 0)];
+    // An entry whose mesh has died belongs to another mesh than this one at the same address.
+    if (entry.vertexArray != 0 && entry.mesh.expired()) {
+        Free(entry);
+        entry = Buffers{};
+    }
+    if (entry.vertexArray == 0 || entry.version != mesh->version()) {
+        entry.mesh = mesh;
+        Upload(entry, *mesh, flat);
+    }
+    entry.lastUsed = frame;
+    return entry.count > 0 ? &entry : nullptr;
+}
+
+void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
+    const size_t count = mesh.vertices.size();
+    const bool hasColors = mesh.colors.size() == count;
+    // Every sub-mesh is drawn with the renderer's one colour; a triangle with a corner out of range
+    // is left out rather than read past the vertices.
+    indexScratch_.clear();
+    const auto inRange = [count](int v) { return v >= 0 && static_cast<size_t>(v) < count; };
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& tris = mesh.triangles(s);
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
+            if (!inRange(a) || !inRange(b) || !inRange(c)) continue;
+            indexScratch_.insert(indexScratch_.end(),
+                                 {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
+        }
+    }
+    auto color = [&](uint32_t i) { return hasColors ? mesh.colors[i] : Color::white(); };
+
+    if (flat) {
+        vertexScratch_.resize(indexScratch_.size() * kStride);
+        for (size_t t = 0; t < indexScratch_.size(); t += 3) {
+            const uint32_t ia = indexScratch_[t], ib = indexScratch_[t + 1], ic = indexScratch_[t + 2];
+            const Vector3 &a = mesh.vertices[ia], &b = mesh.vertices[ib], &c = mesh.vertices[ic];
+            // Clockwise seen from the front: this cross product points out of the front face.
+            const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+            const Color ca = color(ia), cb = color(ib), cc = color(ic);
+            const Color face{(ca.r + cb.r + cc.r) / 3, (ca.g + cb.g + cc.g) / 3, (ca.b + cb.b + cc.b) / 3,
+                             (ca.a + cb.a + cc.a) / 3};
+            PutVertex(vertexScratch_.data() + t * kStride, a, n, face);
+            PutVertex(vertexScratch_.data() + (t + 1) * kStride, b, n, face);
+            PutVertex(vertexScratch_.data() + (t + 2) * kStride, c, n, face);
+        }
+    } else {
+        std::vector<Vector3> normals = mesh.normals;
+        if (normals.size() != count) {
+            // Smooth shading needs normals: the mesh's own, else the average of its faces'.
+            normals.assign(count, Vector3{});
+            for (size_t t = 0; t < indexScratch_.size(); t += 3) {
+                const uint32_t ia = indexScratch_[t], ib = indexScratch_[t + 1], ic = indexScratch_[t + 2];
+                const Vector3 n = Vector3::Cross(mesh.vertices[ib] - mesh.vertices[ia], mesh.vertices[ic] - mesh.vertices[ia]);
+                normals[ia] += n;
+                normals[ib] += n;
+                normals[ic] += n;
+            }
+        }
+        vertexScratch_.resize(count * kStride);
+        for (size_t i = 0; i < count; ++i)
+            PutVertex(vertexScratch_.data() + i * kStride, mesh.vertices[i], normals[i].normalized(), color(static_cast<uint32_t>(i)));
+    }
+
+    if (buffers.vertexArray == 0) {
+        glGenVertexArrays(1, &buffers.vertexArray);
+        glGenBuffers(1, &buffers.vertexBuffer);
+        glBindVertexArray(buffers.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
+        if (!flat) {
+            glGenBuffers(1, &buffers.indexBuffer);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexBuffer);
+        }
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, reinterpret_cast<void*>(24));
+    } else {
+        glBindVertexArray(buffers.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
+    }
+    // A mesh that changes every frame is streamed into fresh storage, so that the driver never waits
+    // for the previous frame to finish with the old contents.
+    const GLenum usage = mesh.isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size()), vertexScratch_.data(), usage);
+    if (!flat)
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t)),
+                     indexScratch_.data(), usage);
+    glBindVertexArray(0);
+    buffers.count = static_cast<int>(indexScratch_.size());
+    buffers.version = mesh.version();
+    ++uploads_;
+}
+
+void MeshCache::Free(Buffers& buffers) {
+    if (buffers.vertexArray) glDeleteVertexArrays(1, &buffers.vertexArray);
+    if (buffers.vertexBuffer) glDeleteBuffers(1, &buffers.vertexBuffer);
+    if (buffers.indexBuffer) glDeleteBuffers(1, &buffers.indexBuffer);
+    buffers.vertexArray = buffers.vertexBuffer = buffers.indexBuffer = 0;
+}
+
+void MeshCache::Collect(uint64_t frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.mesh.expired() || frame > it->second.lastUsed + kIdleFrames) {
+            Free(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MeshCache::Clear() {
+    for (auto& [key, buffers] : entries_) Free(buffers);
+    entries_.clear();
+}
+
+}  // namespace desktop

@@ -1,0 +1,59 @@
+// The meshes of the scene on the graphics card: uploaded once, again whenever a mesh's version
+// changes (streamed every frame for meshes marked dynamic), and freed once their mesh is gone.
+//
+// A flat-shaded mesh goes up with three corners of its own for every triangle, each carrying the
+// facet's normal and colour, so that the lighting is worked out once a corner and the pixels only
+// copy it: the cheapest way to fill the screen on a software rasteriser.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Mesh;
+}
+
+namespace desktop {
+
+class MeshCache {
+public:
+    struct Buffers {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;  // none for facets, whose corners follow each other
+        int count = 0;             // indices, or corners where there is no index buffer
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+        std::weak_ptr<engine::Mesh> mesh;  // keeps the address from being reused while the entry lives
+    };
+
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    // The buffers of the mesh, uploaded if they are missing or out of date; nullptr for a mesh with
+    // nothing to draw.
+    const Buffers* Prepare(const std::shared_ptr<engine::Mesh>& mesh, bool flat, uint64_t frame);
+    // Frees the buffers of meshes that are gone or were not drawn for a while.
+    void Collect(uint64_t frame);
+    void Clear();
+
+    size_t size() const { return entries_.size(); }
+    // How many uploads have happened (for tests and statistics).
+    uint64_t uploads() const { return uploads_; }
+
+private:
+    void Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat);
+    void Free(Buffers& buffers);
+
+    // By the mesh's address and the shading (a mesh may be drawn both ways).
+    std::unordered_map<uintptr_t, Buffers> entries_;
+    std::vector<unsigned char> vertexScratch_;
+    std::vector<uint32_t> indexScratch_;
+    uint64_t uploads_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,56 @@
+// The game's window with its OpenGL 3.3 core context (SDL2).
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace desktop {
+
+struct WindowOptions {
+    std::string title = "Icefloe";
+    int width = 1280;  // windowed size in screen units
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Opens the window; throws std::runtime_error with a message for the player when there is no
+    // display or no OpenGL 3.3.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    void* glContext() const { return context_; }
+
+    // What is drawn, in pixels (more than the window's screen units on a high-density screen).
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+    // The window in screen units, the coordinates of mouse events.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Reads the sizes again after the window changed size; true if they changed.
+    bool UpdateSize();
+
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    // Whether the swap waits for the screen's refresh (the driver may still ignore it).
+    bool vsync() const { return vsync_; }
+    bool minimized() const;
+
+    void Swap();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int drawableWidth_ = 0, drawableHeight_ = 0, width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace desktop

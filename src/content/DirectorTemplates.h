@@ -1,0 +1,28 @@
+// Object templates of the level director:
+//   "Prefabs/Collectibles/FatItem", ".../SpeedItem", ".../LongItem"  the items, tagged with their names
+//   "Prefabs/Girl/girlwalrus"          the girl walrus (tag "GirlWalrus")
+//   "Prefabs/MiniGirl/minigirlwalrus"  the minigame's girl (tag "MiniGirlWalrus")
+//   "Prefabs/Meteor/meteor"            the meteor rock
+// Items and girls are triggers the walrus runs into; each carries a poof (the walrus's poof template).
+#pragma once
+
+namespace content {
+
+inline constexpr const char* FatItemTemplatePath = "Prefabs/Collectibles/FatItem";
+inline constexpr const char* SpeedItemTemplatePath = "Prefabs/Collectibles/SpeedItem";
+inline constexpr const char* LongItemTemplatePath = "Prefabs/Collectibles/LongItem";
+inline constexpr const char* GirlTemplatePath = "Prefabs/Girl/girlwalrus";
+inline constexpr const char* MiniGirlTemplatePath = "Prefabs/MiniGirl/minigirlwalrus";
+inline constexpr const char* MeteorTemplatePath = "Prefabs/Meteor/meteor";
+
+// The meteor's physics. The launch impulse grows with the distance to the aim point, so the mass sets
+// the speed: with 10 a rock covers its 100 units in about 0.7 s, visible as it comes, bent little by
+// gravity, and heavy enough to knock the walrus off the ice if it hits.
+struct MeteorTuning {
+    static constexpr float mass = 10.0f;
+    static constexpr float radius = 1.2f;
+};
+
+void RegisterDirectorTemplates();
+
+}  // namespace content

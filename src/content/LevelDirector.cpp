@@ -1,0 +1,306 @@
+// The level director's part of a level scene: the score and best-score display, the hearts, the start
+// countdown overlay, the control instructions and the game-over panel in the HUD; the templates of the
+// items, the girl walrus, the mini girl and the meteor; the first item; the minigame area with its
+// camera, walrus and rain; and the director's components, wired to all of it.
+#include <string>
+
+#include "content/DirectorTemplates.h"
+#include "content/Scenes.h"
+#include "content/Ui.h"
+#include "content/WalrusTemplates.h"
+#include "content/WorldShapes.h"
+#include "engine/Animation.h"
+#include "engine/Rendering.h"
+#include "engine/Resources.h"
+#include "engine/UI.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "level/DelayStart.h"
+#include "level/DifficultyController.h"
+#include "scores/ShowHighestScore.h"
+#include "shell/PauseMenu.h"
+#include "level/GameOverService.h"
+#include "level/GirlService.h"
+#include "level/InstructionController.h"
+#include "level/MiniGirlSpawnController.h"
+#include "level/ScoreService.h"
+#include "level/SpawnService.h"
+#include "level/Timer.h"
+#include "walrus/MultiCamera.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+using namespace icefloe;
+
+namespace {
+
+// The minigame is played away from the level's ice, out of sight of the level camera and out of reach
+// of the meteors, above the same sea floor, on which the mini girls that fall past the walrus vanish.
+constexpr Vector3 MinigameOrigin{0.0f, 0.0f, 150.0f};
+constexpr float MiniIceWidth = 40.0f;
+constexpr float MiniRainHeight = 30.0f;
+constexpr float MiniSeafloorDepth = 20.0f;
+
+const Color Gold{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+const Color HeartPink{1.0f, 0.35f, 0.55f, 0.0f};  // invisible until the first catch
+
+std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = name;
+    clip->length = length;
+    return clip;
+}
+
+std::shared_ptr<engine::AnimatorController> OneState(std::shared_ptr<engine::AnimationClip> clip) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states = {{clip->name, clip}};
+    return controller;
+}
+
+// "3", "2", "1" and "Go!", a second each, with a beep on each number and the other beep on "Go!".
+std::shared_ptr<engine::AnimatorController> CountDownAnimation(const std::vector<std::string>& digits) {
+    auto clip = Clip("CountDown", 4.0f);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const float at = static_cast<float>(i);
+        clip->curves.push_back(
+            {digits[i],
+             engine::AnimatedProperty::ColorAlpha,
+             {{at - 0.001f, {0, 0, 0}}, {at, {1, 0, 0}}, {at + 0.8f, {1, 0, 0}}, {at + 0.999f, {0, 0, 0}}}});
+        clip->curves.push_back({digits[i],
+                                engine::AnimatedProperty::LocalScale,
+                                {{at, Vector3::one() * 1.6f}, {at + 0.25f, Vector3::one()}}});
+        clip->events.push_back({at, i + 1 < digits.size() ? "playBoop" : "playBoop2"});
+    }
+    return OneState(clip);
+}
+
+// A heart beats once when it fills.
+std::shared_ptr<engine::AnimatorController> HeartAnimation() {
+    auto clip = Clip("Heart", 0.6f);
+    clip->curves.push_back({"",
+                            engine::AnimatedProperty::LocalScale,
+                            {{0, Vector3::one()},
+                             {0.15f, Vector3::one() * 1.45f},
+                             {0.35f, Vector3::one() * 0.9f},
+                             {0.6f, Vector3::one()}}});
+    return OneState(clip);
+}
+
+struct Hud {
+    engine::Text* score = nullptr;
+    engine::Text* best = nullptr;
+    engine::Image* bestImage = nullptr;
+    GameObject *enable = nullptr, *enable2 = nullptr, *disable = nullptr, *disable2 = nullptr;
+    engine::Image* hearts[3] = {};
+    GameObject* countDown = nullptr;
+    GameObject* gameOverPanel = nullptr;
+    engine::Text* gameOverText = nullptr;
+};
+
+Hud BuildDirectorHud(LevelContext& level) {
+    Hud h;
+    GameObject& hud = *level.hud;
+
+    // Score, and below it the best score to beat; passing it turns the panel gold.
+    GameObject& scorePanel =
+        ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {300, 200}}, Color{0, 0, 0, 0.35f});
+    h.score = &ui::MakeText(scorePanel, "HudScoreTxt", "0", {{0.5f, 1}, {0, -10}, {300, 100}}, 80);
+    h.disable2 = &ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 10}, {280, 70}},
+                                Color{0.05f, 0.15f, 0.3f, 0.8f});
+    h.enable2 = &ui::MakePanel(scorePanel, "NewBestBar", {{0.5f, 0}, {0, 10}, {280, 70}},
+                               Color{0.55f, 0.4f, 0.0f, 0.85f});
+    h.enable2->SetActive(false);
+    h.bestImage = ui::MakePanel(scorePanel, "HighscoreImage", {{0, 0}, {20, 25}, {40, 40}}, Color::white())
+                      .GetComponent<engine::Image>();
+    h.disable =
+        &ui::MakeText(scorePanel, "BestLabel", "Best", {{0, 0}, {70, 20}, {110, 50}}, 34).gameObject();
+    h.enable = &ui::MakeText(scorePanel, "NewBestLabel", "New best", {{0, 0}, {70, 20}, {140, 50}}, 30, Gold)
+                    .gameObject();
+    h.enable->SetActive(false);
+    h.best = &ui::MakeText(scorePanel, "HighscoreTxt", ": 0", {{1, 0}, {-20, 20}, {110, 50}}, 34);
+
+    // The girl hearts, below the score.
+    for (int i = 0; i < 3; ++i) {
+        GameObject& heart =
+            ui::MakePanel(hud, "heart" + std::to_string(i + 1),
+                          {{0, 1}, {40 + 90.0f * static_cast<float>(i), -240}, {70, 70}}, HeartPink);
+        heart.AddComponent<engine::Animator>().controller = HeartAnimation();
+        h.hearts[i] = heart.GetComponent<engine::Image>();
+    }
+
+    // The control instructions, at the bottom, clear of the joystick's corner.
+    GameObject& instructions =
+        ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 30}, {1000, 160}}, Color{0, 0, 0, 0.3f});
+    // Shown while the tilt steers (the settings' "RememberJoy" is not 1).
+    GameObject& tilt = ui::MakeText(instructions, "TiltInstruction", "Tilt to slide, touch to jump",
+                                    {{0.5f, 1}, {0, 0}, {1000, 60}}, 40)
+                           .gameObject();
+    GameObject& stick =
+        ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
+                     {{0.5f, 1}, {0, 0}, {1000, 60}}, 40)
+            .gameObject();
+    GameObject& items =
+        ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
+                     {{0.5f, 0}, {0, 45}, {1000, 45}}, 30)
+            .gameObject();
+    GameObject& girls = ui::MakeText(instructions, "GirlsHint", "Catch three girl walruses for a bonus game",
+                                     {{0.5f, 0}, {0, 0}, {1000, 45}}, 30)
+                            .gameObject();
+    items.SetActive(false);
+    girls.SetActive(false);
+    auto& instruction = instructions.AddComponent<InstructionController>();
+    instruction.joystick = &tilt;
+    instruction.accelerometer = &stick;
+    instruction.Items = {&items, &girls};
+
+    // The start countdown overlay; it plays again at both switches of the minigame.
+    GameObject& countDown = ui::MakeFullPanel(hud, "CountDown", Color::clear());
+    countDown.GetComponent<engine::Image>()->raycastTarget = false;
+    const std::vector<std::string> digits{"CountDown3", "CountDown2", "CountDown1", "CountDownGo"};
+    const char* shown[] = {"3", "2", "1", "Go!"};
+    for (size_t i = 0; i < digits.size(); ++i) {
+        auto& t = ui::MakeText(countDown, digits[i], shown[i], {{0.5f, 0.5f}, {0, 60}, {600, 300}}, 240,
+                               Color{1, 1, 1, 0});
+        t.bold = true;
+        t.raycastTarget = false;
+    }
+    countDown.AddComponent<engine::Animator>().controller = CountDownAnimation(digits);
+    countDown.AddComponent<DelayStart>().PauseButton = level.pauseButton;
+    h.countDown = &countDown;
+
+    // The end of the level, with the score entry and the result stars (BuildGameOverPanel), or a bare
+    // panel of its own when the level is built without them.
+    if (level.gameOverPanel) {
+        h.gameOverPanel = level.gameOverPanel;
+        h.gameOverText = level.gameOverText;
+    } else {
+        GameObject& panel = ui::MakeFullPanel(hud, "GameOverPanel", Color{0.02f, 0.08f, 0.16f, 0.8f});
+        h.gameOverText = &ui::MakeText(panel, "GameOverTxt", "Game over", {{0.5f, 1}, {0, -60}, {1400, 120}}, 80);
+        panel.SetActive(false);
+        h.gameOverPanel = &panel;
+    }
+    return h;
+}
+
+struct Minigame {
+    engine::Camera* camera = nullptr;
+    GameObject* walrus = nullptr;
+};
+
+Minigame BuildMinigameArea(const LevelContext& level) {
+    Minigame m;
+    const Color snow{0.93f, 0.97f, 1.0f, 1}, rock{0.3f, 0.32f, 0.36f, 1};
+    GameObject& area = GameObject::Create("MinigameArea");
+    area.transform().SetPosition(MinigameOrigin);
+
+    auto solid = [&](const std::string& name, Vector3 at, Vector3 size, Color color) -> GameObject& {
+        GameObject& o = GameObject::Create(name, &area);
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<engine::MeshFilter>().sharedMesh = shapes::Box(size, color);
+        o.AddComponent<engine::MeshRenderer>();
+        o.AddComponent<engine::BoxCollider>().SetSize(size);
+        return o;
+    };
+    // A strip of ice with a wall at each end; the mini girls fall through it (their colliders are
+    // triggers) onto the sea floor below, where they vanish.
+    solid("MiniIce", {0, -0.5f, 0}, {MiniIceWidth, 1, 6}, snow);
+    solid("MiniWallLeft", {-MiniIceWidth * 0.5f - 0.5f, 2, 0}, {1, 6, 6}, rock);
+    solid("MiniWallRight", {MiniIceWidth * 0.5f + 0.5f, 2, 0}, {1, 6, 6}, rock);
+    if (!level.seafloor)
+        solid("MiniSeafloor", {0, -MiniSeafloorDepth, 0}, {MiniIceWidth * 3, 2, 40}, rock).SetTag("Seafloor");
+    GameObject& sea = GameObject::Create("MiniSea", &area);
+    sea.transform().SetLocalPosition({0, -0.6f, 0});
+    sea.AddComponent<engine::MeshFilter>().sharedMesh =
+        shapes::Grid(120, 60, 24, 12, Color{0.10f, 0.38f, 0.62f, 1});
+    sea.AddComponent<engine::MeshRenderer>();
+
+    GameObject& spawner = GameObject::Create("MiniGirlSpawner", &area);
+    spawner.transform().SetLocalPosition({0, MiniRainHeight, 0});
+    spawner.AddComponent<MiniGirlSpawnController>().girl = engine::Resources::Load(MiniGirlTemplatePath);
+
+    GameObject& camera = GameObject::Create("MiniCamera", &area);
+    camera.transform().SetLocalPosition({0, 14, -40});
+    camera.transform().LookAt(MinigameOrigin + Vector3{0, 9, 0});
+    m.camera = &camera.AddComponent<engine::Camera>();
+    m.camera->fieldOfView = 45.0f;
+    camera.SetActive(false);
+
+    // Facing the minigame camera.
+    m.walrus = engine::Instantiate(*engine::Resources::Load(MiniWalrusTemplatePath),
+                                   MinigameOrigin + Vector3{0, 1.1f, 0}, Quaternion::Euler(0, 180, 0));
+    m.walrus->SetName("MiniWalrus");
+    m.walrus->SetActive(false);
+    return m;
+}
+
+}  // namespace
+
+void BuildLevelDirector(LevelContext& level) {
+    if (!engine::Resources::Load(FatItemTemplatePath)) RegisterDirectorTemplates();
+    if (!engine::Resources::Load(MiniWalrusTemplatePath)) RegisterWalrusTemplates();
+
+    // The spawners find their points by tag.
+    for (GameObject* p : level.itemSpawnPoints) p->SetTag("SpawnPoint");
+    for (GameObject* p : level.girlSpawnPoints) p->SetTag("GirlWalrusSpawn");
+    // The level's first item stands at the first spawn point, the one the camera frames from the start.
+    if (!level.itemSpawnPoints.empty()) {
+        const engine::Transform& first = level.itemSpawnPoints.front()->transform();
+        engine::Instantiate(*engine::Resources::Load(FatItemTemplatePath), first.position(),
+                            first.rotation());
+    }
+
+    const Hud hud = BuildDirectorHud(level);
+    const Minigame minigame = BuildMinigameArea(level);
+
+    GameObject& director = GameObject::Create("LevelDirector");
+    auto& score = director.AddComponent<ScoreService>();
+    score.scoreTexts = {hud.score};
+    if (level.finalScoreText) score.scoreTexts.push_back(level.finalScoreText);
+    director.AddComponent<SpawnService>();
+    director.AddComponent<GirlService>();
+    auto& gameOver = director.AddComponent<GameOverService>();
+    gameOver.GameOverPanel = hud.gameOverPanel;
+    gameOver.GameOverTxt = hud.gameOverText;
+
+    auto& dc = director.AddComponent<DifficultyController>();
+    dc.highscoreTxt = hud.best;
+    dc.highscoreImage = hud.bestImage;
+    dc.enable = hud.enable;
+    dc.enable2 = hud.enable2;
+    dc.disable = hud.disable;
+    dc.disable2 = hud.disable2;
+    dc.canvas = level.hud->GetComponent<engine::Canvas>();
+    dc.berg1 = level.berg1;
+    dc.berg2 = level.berg2;
+    dc.block = level.block;
+    dc.rotate = level.rotate;
+    dc.rock = engine::Resources::Load(MeteorTemplatePath);
+    dc.player = level.walrus;
+    dc.playermini = minigame.walrus;
+    dc.countDown = hud.countDown;
+    dc.heart1 = hud.hearts[0];
+    dc.heart2 = hud.hearts[1];
+    dc.heart3 = hud.hearts[2];
+    dc.main = level.camera ? level.camera->GetComponent<engine::Camera>() : nullptr;
+    dc.mini = minigame.camera;
+    dc.timer = level.timer;
+    // The level's stored best, to beat; the level director learns it too.
+    hud.best->gameObject().AddComponent<ShowHighestScore>().difficultyController = &dc;
+
+    level.director = &dc;
+    level.scoreService = &score;
+    level.scoreText = hud.score;
+    level.gameOverPanel = hud.gameOverPanel;
+    level.gameOverText = hud.gameOverText;
+    level.countDown = hud.countDown;
+
+    // Drawn over the rest of the HUD: the end screen, and above it the pause panel.
+    hud.gameOverPanel->transform().SetAsLastSibling();
+    if (level.pauseMenu) level.pauseMenu->transform().SetAsLastSibling();
+}
+
+}  // namespace content

@@ -1,0 +1,198 @@
+#include "content/LevelLayout.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace content {
+
+using engine::Vector3;
+using nlohmann::json;
+
+namespace {
+
+// Far beyond any level, and keeps a damaged file from building a million objects.
+constexpr float MaxCoordinate = 1000.0f;
+constexpr size_t MaxEntries = 256;
+
+struct Fault {
+    std::string what;
+};
+
+float Number(const json& j, const std::string& where, float low = -MaxCoordinate, float high = MaxCoordinate) {
+    if (!j.is_number()) throw Fault{where + " must be a number"};
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || v < low || v > high)
+        throw Fault{where + " must lie between " + std::to_string(low) + " and " + std::to_string(high)};
+    return static_cast<float>(v);
+}
+
+Vector3 Vec3(const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 3) throw Fault{where + " must be a list of three numbers"};
+    return {Number(j[0], where + "[0]"), Number(j[1], where + "[1]"), Number(j[2], where + "[2]")};
+}
+
+const json* Key(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+float NumberOr(const json& object, const char* key, const std::string& where, float fallback, float low = -MaxCoordinate,
+               float high = MaxCoordinate) {
+    const json* v = Key(object, key);
+    return v ? Number(*v, where + "." + key, low, high) : fallback;
+}
+
+const json& List(const json& j, const std::string& where) {
+    if (!j.is_array()) throw Fault{where + " must be a list"};
+    if (j.size() > MaxEntries) throw Fault{where + " has more than " + std::to_string(MaxEntries) + " entries"};
+    return j;
+}
+
+const json& Object(const json& j, const std::string& where) {
+    if (!j.is_object()) throw Fault{where + " must be an object"};
+    return j;
+}
+
+std::vector<Vector3> Points(const json& root, const char* key) {
+    std::vector<Vector3> out;
+    if (const json* list = Key(root, key)) {
+        const json& l = List(*list, key);
+        for (size_t i = 0; i < l.size(); ++i) out.push_back(Vec3(l[i], std::string(key) + "[" + std::to_string(i) + "]"));
+    }
+    return out;
+}
+
+LevelLayout Parse(const json& root) {
+    Object(root, "the level");
+    LevelLayout layout;
+    layout.floes.clear();
+    if (const json* w = Key(root, "walrus")) {
+        Object(*w, "walrus");
+        if (const json* p = Key(*w, "position")) layout.walrusPosition = Vec3(*p, "walrus.position");
+        layout.walrusYaw = NumberOr(*w, "yaw", "walrus", 0.0f, -360.0f, 360.0f);
+    }
+    const json* floes = Key(root, "floes");
+    if (!floes) throw Fault{"\"floes\" is missing"};
+    const json& floeList = List(*floes, "floes");
+    if (floeList.empty()) throw Fault{"\"floes\" needs at least one floe"};
+    for (size_t i = 0; i < floeList.size(); ++i) {
+        const std::string where = "floes[" + std::to_string(i) + "]";
+        const json& f = Object(floeList[i], where);
+        FloeLayout floe;
+        const json* name = Key(f, "name");
+        if (name && !name->is_string()) throw Fault{where + ".name must be a text"};
+        floe.name = name ? name->get<std::string>() : "IceFloe" + std::to_string(i + 1);
+        const json* position = Key(f, "position");
+        const json* size = Key(f, "size");
+        if (!position || !size) throw Fault{where + " needs a position and a size"};
+        floe.position = Vec3(*position, where + ".position");
+        floe.size = Vec3(*size, where + ".size");
+        if (floe.size.x < 0.1f || floe.size.y < 0.1f || floe.size.z < 0.1f)
+            throw Fault{where + ".size must be at least 0.1 along every axis"};
+        floe.yaw = NumberOr(f, "yaw", where, 0.0f, -360.0f, 360.0f);
+        if (const json* role = Key(f, "role")) {
+            if (!role->is_string()) throw Fault{where + ".role must be a text"};
+            floe.role = role->get<std::string>();
+            if (floe.role != "berg1" && floe.role != "berg2" && floe.role != "block" && floe.role != "rotate")
+                throw Fault{where + ".role must be berg1, berg2, block or rotate"};
+        }
+        layout.floes.push_back(std::move(floe));
+    }
+    layout.itemSpawnPoints = Points(root, "itemSpawnPoints");
+    layout.girlSpawnPoints = Points(root, "girlSpawnPoints");
+    if (const json* fences = Key(root, "fences")) {
+        const json& l = List(*fences, "fences");
+        for (size_t i = 0; i < l.size(); ++i) {
+            const std::string where = "fences[" + std::to_string(i) + "]";
+            const json& f = Object(l[i], where);
+            const json* position = Key(f, "position");
+            if (!position) throw Fault{where + " needs a position"};
+            layout.fences.push_back({Vec3(*position, where + ".position"), NumberOr(f, "yaw", where, 0.0f, -360.0f, 360.0f),
+                                     NumberOr(f, "length", where, 3.0f, 0.5f, 20.0f)});
+        }
+    }
+    if (const json* rocks = Key(root, "rocks")) {
+        const json& l = List(*rocks, "rocks");
+        for (size_t i = 0; i < l.size(); ++i) {
+            const std::string where = "rocks[" + std::to_string(i) + "]";
+            const json& r = Object(l[i], where);
+            const json* position = Key(r, "position");
+            if (!position) throw Fault{where + " needs a position"};
+            layout.rocks.push_back({Vec3(*position, where + ".position"), NumberOr(r, "radius", where, 0.5f, 0.1f, 5.0f)});
+        }
+    }
+    if (const json* island = Key(root, "flagIsland")) {
+        const json& i = Object(*island, "flagIsland");
+        const json* position = Key(i, "position");
+        if (!position) throw Fault{"flagIsland needs a position"};
+        layout.flagIsland = Vec3(*position, "flagIsland.position");
+    }
+    if (const json* sea = Key(root, "sea")) {
+        const json& s = Object(*sea, "sea");
+        layout.sea.waveHeight = NumberOr(s, "waveHeight", "sea", layout.sea.waveHeight, 0.0f, 10.0f);
+        layout.sea.waveFrequency = NumberOr(s, "waveFrequency", "sea", layout.sea.waveFrequency, 0.0f, 10.0f);
+        layout.sea.waveLength = NumberOr(s, "waveLength", "sea", layout.sea.waveLength, 0.01f, 100.0f);
+        if (const json* c = Key(s, "color")) {
+            const Vector3 rgb = Vec3(*c, "sea.color");
+            layout.sea.color = {rgb.x, rgb.y, rgb.z, 1.0f};
+        }
+    }
+    return layout;
+}
+
+}  // namespace
+
+LevelLayout DefaultLayout() {
+    LevelLayout layout;
+    layout.floes = {
+        {"IceFloe", {0, 0, 0}, {16, 1, 12}, 0, ""},
+        {"IceFloeEast", {13.5f, 0, 2}, {8, 1, 8}, 15, "berg1"},
+        {"IceFloeWest", {-13, 0, -2}, {7, 1, 7}, -10, "berg2"},
+        {"IceBlock", {0, 0, 9}, {5, 1, 3}, 0, "block"},
+    };
+    layout.itemSpawnPoints = {{4, 1, 3}, {-5, 1, -3}, {13, 1, 2}, {-12, 1, -2}, {0, 1, 9}, {5, 1, -4}};
+    layout.girlSpawnPoints = {{6, 0.5f, 4}, {-6, 0.5f, 4}, {13, 0.5f, -1}};
+    return layout;
+}
+
+std::optional<LevelLayout> ParseLevelLayout(const std::string& text, std::string& error) {
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    try {
+        return Parse(root);
+    } catch (const Fault& fault) {
+        error = fault.what;
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+LevelLayout LoadLevelLayout(int level) {
+    const std::string path = engine::files::Join(engine::files::Join(engine::Application::packagedAssetsPath(), "levels"),
+                                                 "level" + std::to_string(level) + ".json");
+    const auto text = engine::files::Read(path);
+    if (!text) {
+        engine::Log::Warning("Level " + std::to_string(level) + ": cannot read " + path + "; using the default layout");
+        return DefaultLayout();
+    }
+    std::string error;
+    auto layout = ParseLevelLayout(*text, error);
+    if (!layout) {
+        engine::Log::Warning("Level " + std::to_string(level) + ": " + path + " is damaged (" + error +
+                             "); using the default layout");
+        return DefaultLayout();
+    }
+    return std::move(*layout);
+}
+
+}  // namespace content

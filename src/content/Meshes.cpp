@@ -1,0 +1,252 @@
+#include "content/Meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace content {
+
+namespace {
+
+using engine::mathf::PI;
+
+// A small deterministic random source, so that the same seed always gives the same scenery.
+class Jitter {
+public:
+    explicit Jitter(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
+    // Uniform in [0, 1).
+    float Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+private:
+    uint32_t state_;
+};
+
+class Builder {
+public:
+    int Add(Vector3 position, Vector3 normal, Color color) {
+        vertices_.push_back(position);
+        normals_.push_back(normal.normalized());
+        colors_.push_back(color);
+        return static_cast<int>(vertices_.size()) - 1;
+    }
+
+    // Orders the corners so that the triangle's front faces `outward`.
+    void Triangle(int a, int b, int c, Vector3 outward) {
+        const Vector3& pa = vertices_[static_cast<size_t>(a)];
+        const Vector3 n = Vector3::Cross(vertices_[static_cast<size_t>(b)] - pa, vertices_[static_cast<size_t>(c)] - pa);
+        if (Vector3::Dot(n, outward) < 0) std::swap(b, c);
+        triangles_.insert(triangles_.end(), {a, b, c});
+    }
+
+    // A quad whose corners a, b, c, d follow each other around its edge.
+    void Quad(int a, int b, int c, int d, Vector3 outward) {
+        Triangle(a, b, c, outward);
+        Triangle(a, c, d, outward);
+    }
+
+    const Vector3& Position(int i) const { return vertices_[static_cast<size_t>(i)]; }
+
+    std::shared_ptr<Mesh> Finish(const char* name) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = name;
+        mesh->vertices = std::move(vertices_);
+        mesh->normals = std::move(normals_);
+        mesh->colors = std::move(colors_);
+        mesh->SetTriangles(std::move(triangles_));
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+private:
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<Color> colors_;
+    std::vector<int> triangles_;
+};
+
+Vector3 OnCircle(float radius, float angle, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+
+// An upright prism or frustum between two rings of corners (one side per neighbouring pair), with
+// flat caps.
+void Prism(Builder& b, const std::vector<Vector3>& bottom, const std::vector<Vector3>& top, Color sideColor,
+           Color topColor, Color bottomColor) {
+    const size_t n = top.size();
+    Vector3 topCentre, bottomCentre;
+    for (size_t i = 0; i < n; ++i) {
+        topCentre += top[i] / static_cast<float>(n);
+        bottomCentre += bottom[i] / static_cast<float>(n);
+    }
+    const Vector3 axisCentre = (topCentre + bottomCentre) * 0.5f;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        Vector3 outward = (top[i] + top[j] + bottom[i] + bottom[j]) * 0.25f - axisCentre;
+        outward.y = 0;
+        const int a = b.Add(bottom[i], outward, sideColor), c = b.Add(bottom[j], outward, sideColor);
+        const int d = b.Add(top[j], outward, sideColor), e = b.Add(top[i], outward, sideColor);
+        b.Quad(a, c, d, e, outward);
+    }
+    const int tc = b.Add(topCentre, Vector3::up(), topColor);
+    const int bc = b.Add(bottomCentre, Vector3::down(), bottomColor);
+    std::vector<int> topRing, bottomRing;
+    for (size_t i = 0; i < n; ++i) {
+        topRing.push_back(b.Add(top[i], Vector3::up(), topColor));
+        bottomRing.push_back(b.Add(bottom[i], Vector3::down(), bottomColor));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        b.Triangle(tc, topRing[i], topRing[j], Vector3::up());
+        b.Triangle(bc, bottomRing[i], bottomRing[j], Vector3::down());
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MakeBox(Vector3 size, Color color) {
+    Builder b;
+    const Vector3 h = size * 0.5f;
+    struct Face {
+        Vector3 normal, u, v;
+    };
+    const Face faces[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Face& f : faces) {
+        auto corner = [&](float su, float sv) {
+            return Vector3::Scale(f.normal + f.u * su + f.v * sv, h);
+        };
+        const int a = b.Add(corner(-1, -1), f.normal, color), c = b.Add(corner(1, -1), f.normal, color);
+        const int d = b.Add(corner(1, 1), f.normal, color), e = b.Add(corner(-1, 1), f.normal, color);
+        b.Quad(a, c, d, e, f.normal);
+    }
+    return b.Finish("Box");
+}
+
+std::shared_ptr<Mesh> MakeIcosphere(float radius, int subdivisions, Color color) {
+    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    std::vector<Vector3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (auto& p : points) p = p.normalized();
+    struct Face {
+        int a, b, c;
+    };
+    std::vector<Face> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                               {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                               {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    for (int level = 0; level < std::clamp(subdivisions, 0, 4); ++level) {
+        std::map<std::pair<int, int>, int> middles;
+        auto middle = [&](int i, int j) {
+            const auto key = std::minmax(i, j);
+            auto [it, added] = middles.try_emplace(key, static_cast<int>(points.size()));
+            if (added) points.push_back(((points[static_cast<size_t>(i)] + points[static_cast<size_t>(j)]) * 0.5f).normalized());
+            return it->second;
+        };
+        std::vector<Face> split;
+        split.reserve(faces.size() * 4);
+        for (const Face& f : faces) {
+            const int ab = middle(f.a, f.b), bc = middle(f.b, f.c), ca = middle(f.c, f.a);
+            split.insert(split.end(), {{f.a, ab, ca}, {f.b, bc, ab}, {f.c, ca, bc}, {ab, bc, ca}});
+        }
+        faces = std::move(split);
+    }
+    Builder b;
+    for (const auto& p : points) b.Add(p * radius, p, color);
+    for (const Face& f : faces) b.Triangle(f.a, f.b, f.c, b.Position(f.a) + b.Position(f.b) + b.Position(f.c));
+    return b.Finish("Icosphere");
+}
+
+std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, Color color) {
+    segments = std::max(3, segments);
+    std::vector<Vector3> bottom, top;
+    for (int i = 0; i < segments; ++i) {
+        const float angle = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+        bottom.push_back(OnCircle(radius, angle, -height * 0.5f));
+        top.push_back(OnCircle(radius, angle, height * 0.5f));
+    }
+    Builder b;
+    Prism(b, bottom, top, color, color, color);
+    return b.Finish("Cylinder");
+}
+
+std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, Color color) {
+    segments = std::max(3, segments);
+    Builder b;
+    const Vector3 tip{0, height * 0.5f, 0}, baseCentre{0, -height * 0.5f, 0};
+    std::vector<int> base;
+    const int centre = b.Add(baseCentre, Vector3::down(), color);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2.0f * PI * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const Vector3 p0 = OnCircle(radius, a0, baseCentre.y), p1 = OnCircle(radius, a1, baseCentre.y);
+        const Vector3 outward = OnCircle(1.0f, (a0 + a1) * 0.5f, 0);
+        b.Triangle(b.Add(tip, outward, color), b.Add(p0, outward, color), b.Add(p1, outward, color), outward);
+        base.push_back(b.Add(p0, Vector3::down(), color));
+    }
+    for (int i = 0; i < segments; ++i)
+        b.Triangle(centre, base[static_cast<size_t>(i)], base[static_cast<size_t>((i + 1) % segments)], Vector3::down());
+    return b.Finish("Cone");
+}
+
+std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ, Color color) {
+    cellsX = std::max(1, cellsX);
+    cellsZ = std::max(1, cellsZ);
+    Builder b;
+    for (int z = 0; z <= cellsZ; ++z)
+        for (int x = 0; x <= cellsX; ++x)
+            b.Add({width * (static_cast<float>(x) / static_cast<float>(cellsX) - 0.5f), 0,
+                   depth * (static_cast<float>(z) / static_cast<float>(cellsZ) - 0.5f)},
+                  Vector3::up(), color);
+    const int row = cellsX + 1;
+    for (int z = 0; z < cellsZ; ++z) {
+        for (int x = 0; x < cellsX; ++x) {
+            const int v00 = z * row + x, v10 = v00 + 1, v01 = v00 + row, v11 = v01 + 1;
+            // Alternate the diagonal so that the facets do not all lean one way.
+            if ((x + z) % 2 == 0) {
+                b.Triangle(v00, v01, v11, Vector3::up());
+                b.Triangle(v00, v11, v10, Vector3::up());
+            } else {
+                b.Triangle(v00, v01, v10, Vector3::up());
+                b.Triangle(v10, v01, v11, Vector3::up());
+            }
+        }
+    }
+    return b.Finish("Grid");
+}
+
+std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_t seed, Color topColor,
+                               Color sideColor) {
+    sides = std::max(3, sides);
+    Jitter jitter(seed);
+    std::vector<Vector3> bottom, top;
+    const float step = 2.0f * PI / static_cast<float>(sides);
+    for (int i = 0; i < sides; ++i) {
+        const float angle = step * (static_cast<float>(i) + jitter.Range(-0.25f, 0.25f));
+        const float r = radius * jitter.Range(0.8f, 1.0f);
+        top.push_back(OnCircle(r, angle, thickness * 0.5f));
+        // The underside is a little narrower: a floe worn by the sea.
+        bottom.push_back(OnCircle(r * 0.85f, angle, -thickness * 0.5f));
+    }
+    const Color under{sideColor.r * 0.8f, sideColor.g * 0.8f, sideColor.b * 0.85f, sideColor.a};
+    Builder b;
+    Prism(b, bottom, top, sideColor, topColor, under);
+    return b.Finish("Floe");
+}
+
+void TintVertices(Mesh& mesh, float amount, uint32_t seed) {
+    Jitter jitter(seed);
+    for (Color& c : mesh.colors) {
+        const float shift = jitter.Range(-amount, amount);
+        c = Color{c.r + shift, c.g + shift, c.b + shift, c.a}.saturated();
+    }
+    mesh.MarkChanged();
+}
+
+}  // namespace content

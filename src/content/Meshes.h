@@ -1,0 +1,39 @@
+// Low-poly meshes made in code: boxes, icospheres, cylinders, cones, ice floes and the sea's grid.
+// Every maker returns a new mesh with clockwise triangles seen from outside (the front the renderer
+// draws), a normal and a colour for every vertex, and its bounds computed. All are centred on the
+// origin.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/Rendering.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Mesh;
+using engine::Vector3;
+
+std::shared_ptr<Mesh> MakeBox(Vector3 size, Color color);
+// A sphere from an icosahedron whose faces are split `subdivisions` times (0 to 4; 0 gives the
+// 20 faces of the icosahedron itself).
+std::shared_ptr<Mesh> MakeIcosphere(float radius, int subdivisions, Color color);
+// Upright along y, `segments` sides (at least 3).
+std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, Color color);
+// Base down, tip up along y.
+std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, Color color);
+// A flat grid in the x-z plane facing up, `cellsX` by `cellsZ` squares, its vertices shared.
+std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ, Color color);
+// A slab of ice: an irregular polygon of `sides` corners (at least 3) between `radius` and 80 % of
+// it, `thickness` high; the top snow-white, the sides in `sideColor`. The same seed gives the same
+// shape.
+std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_t seed, Color topColor,
+                               Color sideColor);
+
+// Shifts every vertex colour's brightness by up to +-`amount`, the same for the same seed: the
+// hand-painted look of low-poly scenery.
+void TintVertices(Mesh& mesh, float amount, uint32_t seed);
+
+}  // namespace content

@@ -1,0 +1,58 @@
+#include "level/GameOverService.h"
+
+#include "engine/Engine.h"
+#include "level/EventManager.h"
+#include "level/Timer.h"
+#include "shell/AudioManager.h"
+#include "walrus/TriggerItemService.h"
+
+namespace icefloe {
+
+void GameOverService::OnEnable() {
+    EventManager::StartListening("TimeOver", {this, &GameOverService::TimeOver});
+    EventManager::StartListening("Death", {this, &GameOverService::Die});
+}
+
+void GameOverService::OnDisable() {
+    EventManager::StopListening("TimeOver", {this, &GameOverService::TimeOver});
+    EventManager::StopListening("Death", {this, &GameOverService::Die});
+}
+
+// The countdown is left stopped whatever state it was in: toggling a countdown that the start freeze
+// or the minigame had stopped would set it running, and a second game over would follow.
+void GameOverService::StopCountdown() {
+    if (Timer* timer = engine::FindObjectOfType<Timer>(); timer && timer->timerRuns) timer->ToggleTimer();
+}
+
+void GameOverService::ActivateGameOver() {
+    over_ = true;
+    if (auto* panel = GameOverPanel.get()) panel->SetActive(true);
+    StopCountdown();
+    AudioManager::PlaySound("GameOver");
+}
+
+void GameOverService::TimeOver() {
+    if (over_) return StopCountdown();
+    ActivateGameOver();
+    if (auto* text = GameOverTxt.get()) text->SetText("Time is up!");
+    if (auto* walrus = engine::FindObjectOfType<TriggerItemService>()) walrus->DisableWalrus();
+}
+
+void GameOverService::Die() {
+    if (over_) return StopCountdown();
+    ActivateGameOver();
+    const char* message = "This walrus can't swim!";
+    switch (engine::Engine::Current().scenes().GetActiveScene().buildIndex()) {
+        case 4:
+            message = "This walrus is highly flammable!";
+            break;
+        case 5:
+            message = "This walrus was sent into orbit!";
+            break;
+        default:
+            break;
+    }
+    if (auto* text = GameOverTxt.get()) text->SetText(message);
+}
+
+}  // namespace icefloe

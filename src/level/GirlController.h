@@ -1,0 +1,26 @@
+// The girl walrus herself: counts down from 5 above her head, one step a second, with the countdown
+// kept facing the camera, and makes her poof (and the kiss) when the walrus reaches her.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/UI.h"
+
+namespace icefloe {
+
+class GirlController : public engine::Component {
+  public:
+    const engine::Prefab* PoofItem = nullptr;
+    engine::Ref<engine::Text3D> timer;
+    // Always shows what `timer` shows.
+    engine::Ref<engine::Text3D> timer2;
+    int count = 5;
+    float lastCheck = 0.0f;
+
+    void Update() override;
+    void CountDown();
+    void SpawnPoof();
+};
+
+}  // namespace icefloe

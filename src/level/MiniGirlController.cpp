@@ -1,0 +1,38 @@
+#include "level/MiniGirlController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace icefloe {
+
+using engine::GameObject;
+
+void MiniGirlController::Start() {
+    rb = GetComponent<engine::Rigidbody>();
+}
+
+void MiniGirlController::FixedUpdate() {
+    transform().Rotate({0, 0, SpinSpeed * engine::Time::deltaTime()}, engine::Space::Self);
+    if (engine::Rigidbody* body = rb.get()) body->SetVelocity({0, -FallSpeed, 0});
+}
+
+void MiniGirlController::OnCollisionEnter(const engine::Collision& collision) {
+    const bool seafloor = (collision.gameObject && collision.gameObject->CompareTag("Seafloor")) ||
+                          (collision.collider && collision.collider->gameObject().CompareTag("Seafloor"));
+    if (seafloor) engine::Destroy(&gameObject());
+}
+
+void MiniGirlController::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().CompareTag("Seafloor")) engine::Destroy(&gameObject());
+}
+
+void MiniGirlController::SpawnPoof() {
+    if (!PoofItem) return;
+    GameObject* poof = engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity());
+    engine::Destroy(poof, 1.0f);
+}
+
+}  // namespace icefloe

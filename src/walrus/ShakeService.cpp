@@ -1,0 +1,44 @@
+#include "walrus/ShakeService.h"
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "level/EventManager.h"
+
+namespace icefloe {
+
+void ShakeService::OnEnable() {
+    EventManager::StartListening("diff1", {this, &ShakeService::Shake});
+    EventManager::StartListening("diff2", {this, &ShakeService::Shake});
+    EventManager::StartListening("Shake", {this, &ShakeService::Shake2});
+}
+
+void ShakeService::OnDisable() {
+    // Does nothing once the bus has gone with its scene.
+    EventManager::StopListening("diff1", {this, &ShakeService::Shake});
+    EventManager::StopListening("diff2", {this, &ShakeService::Shake});
+    EventManager::StopListening("Shake", {this, &ShakeService::Shake2});
+}
+
+void ShakeService::Shake() { Begin(1.0f); }
+void ShakeService::Shake2() { Begin(0.5f); }
+
+void ShakeService::Begin(float seconds) {
+    originalPos = transform().localPosition();
+    shakeDuration = seconds;
+}
+
+void ShakeService::Update() {
+    if (shakeDuration <= 0.0f) return;
+    const float dt = engine::Time::deltaTime();
+    // Paused, the shake stands still where it is.
+    if (dt <= 0.0f) return;
+    transform().SetLocalPosition(originalPos + engine::Random::insideUnitSphere() * shakeAmount);
+    shakeDuration -= dt * decreaseFactor;
+    if (shakeDuration <= 0.0f) {
+        shakeDuration = 0.0f;
+        transform().SetLocalPosition(originalPos);
+    }
+}
+
+}  // namespace icefloe

@@ -1,0 +1,28 @@
+#include "walrus/SplashWater.h"
+
+#include "engine/Engine.h"
+#include "level/EventManager.h"
+#include "level/Timer.h"
+#include "shell/AudioManager.h"
+
+namespace icefloe {
+
+void SplashWater::OnEnable() { EventManager::StartListening("SplashWater", {this, &SplashWater::SpawnWaterSplash}); }
+
+void SplashWater::OnDisable() { EventManager::StopListening("SplashWater", {this, &SplashWater::SpawnWaterSplash}); }
+
+void SplashWater::SpawnWaterSplash() { StartSequence(Spawn()); }
+
+engine::Sequence SplashWater::Spawn() {
+    const engine::Vector3 at = Walrus ? Walrus->transform().position() : transform().position();
+    const engine::Vector3 position{at.x, SplashHeight, at.z};
+    const bool broil = engine::Engine::Current().scenes().GetActiveScene().buildIndex() == BroilLevel;
+    AudioManager::PlaySound(broil ? "Broil" : "JumpToWater");
+    const engine::Prefab* effect = broil ? BroilSplash : WaterSplash;
+    engine::Ref<engine::GameObject> instance =
+        effect ? engine::Instantiate(*effect, position, engine::Quaternion::identity()) : nullptr;
+    co_await Timer::shortTime;
+    if (instance) engine::Destroy(instance.get());
+}
+
+}  // namespace icefloe

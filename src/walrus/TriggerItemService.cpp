@@ -1,0 +1,125 @@
+#include "walrus/TriggerItemService.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "level/EventManager.h"
+#include "level/GirlController.h"
+#include "level/MiniGirlController.h"
+#include "walrus/FlagIslandController.h"
+#include "walrus/ItemController.h"
+#include "walrus/MultiCamera.h"
+#include "walrus/WalrusController.h"
+#include "walrus/WalrusMiniController.h"
+
+namespace icefloe {
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+// Which entry of the camera's targets is the girl walrus's spawn point.
+constexpr size_t GirlTargetIndex = 2;
+
+void PoofItemOf(GameObject& item) {
+    if (auto* controller = item.GetComponent<ItemController>()) controller->SpawnPoof();
+}
+}  // namespace
+
+void TriggerItemService::Start() {
+    rb = GetComponent<engine::Rigidbody>();
+    if (Tail) originalTailYScale = Tail->transform().localScale().z;
+    if (auto* walrus = GetComponentInChildren<WalrusController>(true)) startSlideSpeed_ = walrus->slideSpeed;
+    else if (auto* mini = GetComponentInChildren<WalrusMiniController>(true)) startSlideSpeed_ = mini->slideSpeed;
+}
+
+void TriggerItemService::SpeedUpWalrus() {
+    const float limit = startSlideSpeed_ * MaxSlideSpeedUp;
+    auto faster = [limit](float& slideSpeed) { slideSpeed = std::min(slideSpeed * 1.5f, std::max(limit, slideSpeed)); };
+    if (auto* walrus = GetComponentInChildren<WalrusController>(true)) faster(walrus->slideSpeed);
+    if (auto* mini = GetComponentInChildren<WalrusMiniController>(true)) faster(mini->slideSpeed);
+}
+
+void TriggerItemService::LowerAngularDrag(float by) {
+    if (rb) rb->SetAngularDrag(std::max(MinAngularDrag, rb->angularDrag() - by));
+}
+
+void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
+    GameObject& o = other.gameObject();
+    if (o.CompareTag("FatItem")) {
+        PoofItemOf(o);
+        o.SetActive(false);
+        EventManager::TriggerEvent("IncreaseOnePoint");
+        EventManager::TriggerEvent("SpawnRandomItem");
+        EventManager::TriggerEvent("TimeAdded");
+        EventManager::TriggerEvent("TimeHurry");
+        EventManager::TriggerEvent("PopupFatItem");
+        StartSequence(FattenWalrusSmoothly(0.1f));
+        if (rb) rb->SetMass(rb->mass() + 0.1f);
+        LowerAngularDrag(0.075f);
+    } else if (o.CompareTag("SpeedItem")) {
+        PoofItemOf(o);
+        o.SetActive(false);
+        EventManager::TriggerEvent("PopupSpeedItem");
+        EventManager::TriggerEvent("IncreaseOnePoint");
+        EventManager::TriggerEvent("SpawnRandomItem");
+        EventManager::TriggerEvent("TimeAdded");
+        EventManager::TriggerEvent("TimeHurry");
+        SlideSpeed *= 1.5f;
+        SpeedUpWalrus();
+    } else if (o.CompareTag("LongItem")) {
+        PoofItemOf(o);
+        o.SetActive(false);
+        EventManager::TriggerEvent("PopupLongItem");
+        EventManager::TriggerEvent("IncreaseOnePoint");
+        EventManager::TriggerEvent("SpawnRandomItem");
+        EventManager::TriggerEvent("TimeAdded");
+        EventManager::TriggerEvent("TimeHurry");
+        growthCoefficient += 0.18f;
+        if (Tail) {
+            const Vector3 s = Tail->transform().localScale();
+            Tail->transform().SetLocalScale({s.x, s.y, originalTailYScale * growthCoefficient});
+        }
+        if (rb) rb->SetMass(rb->mass() + 0.05f);
+        LowerAngularDrag(0.025f);
+    } else if (o.CompareTag("MiniGirlWalrus")) {
+        if (auto* girl = o.GetComponent<MiniGirlController>()) girl->SpawnPoof();
+        o.SetActive(false);
+        EventManager::TriggerEvent("IncreaseOnePoint");
+    } else if (o.CompareTag("GirlWalrus")) {
+        if (auto* girl = o.GetComponent<GirlController>()) girl->SpawnPoof();
+        o.SetActive(false);
+        EventManager::TriggerEvent("TimeAdded");
+        EventManager::TriggerEvent("GirlGot");
+        if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
+            if (auto* multi = camera->GetComponent<MultiCamera>(); multi && multi->targets.size() > GirlTargetIndex)
+                multi->targets.erase(multi->targets.begin() + GirlTargetIndex);
+    } else if (o.CompareTag("Sea")) {
+        EventManager::TriggerEvent("SplashWater");
+    } else if (o.CompareTag("Seafloor")) {
+        DisableWalrus();
+        EventManager::TriggerEvent("Death");
+    } else if (o.CompareTag("FlagIsland")) {
+        if (auto* island = o.GetComponent<FlagIslandController>()) island->SpawnPoof();
+        o.SetActive(false);
+        EventManager::TriggerEvent("TimeAddedMore");
+    }
+}
+
+void TriggerItemService::DisableWalrus() { gameObject().SetActive(false); }
+
+engine::Sequence TriggerItemService::FattenWalrusSmoothly(float fatIndex) {
+    const Vector3 s = transform().localScale();
+    const Vector3 target{s.x + fatIndex, s.y + fatIndex, s.z + 0.25f * fatIndex};
+    float clock = 0.0f;
+    do {
+        // Re-applied every frame for 6 s, so that nothing else resizes the walrus meanwhile.
+        if (transform().localScale() != target) transform().SetLocalScale(target);
+        co_await engine::NextFrame{};
+        clock += engine::Time::deltaTime() / 6.0f;
+    } while (clock < 1.0f);
+}
+
+}  // namespace icefloe

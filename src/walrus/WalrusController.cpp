@@ -1,0 +1,148 @@
+#include "walrus/WalrusController.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Rendering.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "level/EventManager.h"
+#include "level/Timer.h"
+#include "shell/AudioManager.h"
+#include "walrus/TiltCalibration.h"
+
+namespace icefloe {
+
+using engine::ForceMode;
+using engine::Input;
+using engine::Physics;
+using engine::RigidbodyConstraints;
+using engine::Time;
+using engine::Vector3;
+
+namespace {
+// The level where the walrus is lighter on its feet.
+constexpr int LowGravityLevel = 5;
+// The ground rays: from under the body, and 3 units ahead and 2 behind along z.
+constexpr float GroundRayLength = 0.5f;
+constexpr float GroundRayOffsets[] = {0.0f, 3.0f, -2.0f};
+constexpr int GroundLayerMask = 1;
+
+int ActiveSceneIndex() { return engine::Engine::Current().scenes().GetActiveScene().buildIndex(); }
+}  // namespace
+
+void WalrusController::Start() {
+    Physics::SetGravity({0.0f, ActiveSceneIndex() == LowGravityLevel ? -5.81f : -9.81f, 0.0f});
+    useJoy = engine::Settings::GetInt("RememberJoy", 0) == 1;
+    if (joystick) joystick->gameObject().SetActive(useJoy);
+    lastJumped = Time::timeSinceLevelLoad();
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+    rb = GetComponent<engine::Rigidbody>();
+    walrusrb = walrusparent ? walrusparent->GetComponent<engine::Rigidbody>() : nullptr;
+    StartSequence(StartMoveAfterFreeze());
+    const int w = engine::Screen::width();
+    const int h = engine::Screen::height();
+    rect = {0.0f, static_cast<float>((4 * h) / 5), static_cast<float>(w), static_cast<float>(h / 5)};
+    rect2 = {0.0f, 0.0f, static_cast<float>(w / 5), static_cast<float>(h / 3)};
+    calibrateAccelerometer();
+}
+
+bool WalrusController::CooledDown() const { return Time::timeSinceLevelLoad() - lastJumped >= JumpCooldown; }
+
+void WalrusController::GroundTest() {
+    if (!walrusparent) return;
+    const engine::Transform& body = walrusparent->transform();
+    const Vector3 p = body.position();
+    const auto* sphere = walrusparent->GetComponent<engine::SphereCollider>();
+    const float r = sphere ? sphere->radius() : 0.0f;
+    const float bottom = p.y - r * body.localScale().y;
+    for (const float dz : GroundRayOffsets) {
+        if (Physics::Raycast({p.x, bottom, p.z + dz}, Vector3::down(), GroundRayLength, GroundLayerMask)) {
+            grounded = true;
+            return;
+        }
+    }
+}
+
+void WalrusController::Update() {
+    accelerometer = getAccelerometer(Input::acceleration());
+    if (CooledDown()) GroundTest();
+    if (Input::GetKeyDown(engine::KeyCode::Space) && started && grounded && CooledDown()) jump = true;
+    const int touches = Input::touchCount();
+    if (touches == 0) return;
+    const engine::Touch touch = Input::GetTouch(useJoy && touches >= 2 ? 1 : 0);
+    if (touch.phase != engine::TouchPhase::Began) return;
+    if (useJoy && rect2.Contains(touch.position)) return;
+    if (!started) return;
+    if (rect.Contains(touch.position)) return;
+    if (!grounded) return;
+    if (!CooledDown()) return;
+    jump = true;
+}
+
+void WalrusController::FixedUpdate() {
+    if (!rb || !walrusrb) return;
+    // Roll levelling: the walrus never lies on its side.
+    const Vector3 euler = transform().eulerAngles();
+    if (euler.z != 0.0f) transform().SetEulerAngles({euler.x, euler.y, 0.0f});
+
+    const float dt = Time::deltaTime();
+    const Vector3 extra{0.0f, Physics::gravity().y * (fallMultiplier - 1.0f) * dt, 0.0f};
+    if (rb->velocity().y > 0.0f && !grounded) {
+        rb->AddForce(extra, ForceMode::VelocityChange);
+        walrusrb->AddForce(extra, ForceMode::VelocityChange);
+    }
+    if (rb->velocity().y < 0.0f) {
+        rb->AddForce(extra, ForceMode::VelocityChange);
+        walrusrb->AddForce(extra, ForceMode::VelocityChange);
+    }
+
+    if (started && jump) {
+        rb->AddForce(noseJumpVelocity, ForceMode::VelocityChange);
+        walrusrb->AddForce(bodyJumpVelocity, ForceMode::VelocityChange);
+        lastJumped = Time::timeSinceLevelLoad();
+        grounded = false;
+        jump = false;
+        AudioManager::PlaySound("Jump");
+    }
+
+    Vector3 force;
+    if (useJoy) {
+        const engine::Vector2 j = joystick ? joystick->Direction() : engine::Vector2{};
+        force = {j.x * 0.5f * slideSpeed, 0.0f, j.y * 0.5f * slideSpeed};
+    } else {
+        force = {accelerometer.x * slideSpeed, 0.0f, accelerometer.y * slideSpeed};
+    }
+    rb->AddForce(force, ForceMode::Force);
+}
+
+engine::Sequence WalrusController::StartMoveAfterFreeze() {
+    if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+    if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::FreezeAll);
+    co_await Timer::longTime;
+    if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+    if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::None);
+    started = true;
+}
+
+void WalrusController::StartAgain() { StartSequence(StartMoveAfterFreeze()); }
+
+void WalrusController::calibrateAccelerometer() {
+    wantedDeadZone = Input::acceleration();
+    calibrationMatrix = CalibrationMatrixFor(wantedDeadZone);
+}
+
+void WalrusController::reCalibrateAccelerometer() {
+    EventManager::TriggerEvent("Recalibrate");
+    calibrateAccelerometer();
+}
+
+Vector3 WalrusController::getAccelerometer(const Vector3& accelerator) const {
+    return CalibratedTilt(calibrationMatrix, accelerator);
+}
+
+}  // namespace icefloe

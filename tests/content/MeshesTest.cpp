@@ -1,0 +1,146 @@
+// The low-poly mesh makers, and what the level's camera sees of them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/Game.h"
+#include "content/Meshes.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Mesh;
+using engine::Vector3;
+
+struct Maker {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> make;
+    size_t triangles;
+};
+
+const Color kIce{0.9f, 0.95f, 1, 1};
+
+class MeshMakers : public ::testing::TestWithParam<Maker> {};
+
+// Every triangle faces outwards (its corners clockwise seen from outside, the side the renderer
+// draws), every index is in range, and every vertex has a normal and a colour.
+TEST_P(MeshMakers, GiveClosedMeshesFacingOutwards) {
+    const auto mesh = GetParam().make();
+    const auto& tris = mesh->triangles();
+    ASSERT_EQ(tris.size() % 3, 0u);
+    EXPECT_EQ(tris.size() / 3, GetParam().triangles);
+    EXPECT_EQ(mesh->normals.size(), mesh->vertices.size());
+    EXPECT_EQ(mesh->colors.size(), mesh->vertices.size());
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_GE(tris[i + k], 0);
+            ASSERT_LT(static_cast<size_t>(tris[i + k]), mesh->vertices.size());
+        }
+        const Vector3 a = mesh->vertices[tris[i]], b = mesh->vertices[tris[i + 1]], c = mesh->vertices[tris[i + 2]];
+        const Vector3 front = Vector3::Cross(b - a, c - a);
+        const Vector3 centre = (a + b + c) / 3.0f;
+        EXPECT_GT(Vector3::Dot(front, centre), 0.0f) << GetParam().name << " triangle " << i / 3;
+        // The stored normals agree with the side that faces out.
+        EXPECT_GT(Vector3::Dot(mesh->normals[tris[i]], front), 0.0f) << GetParam().name << " triangle " << i / 3;
+    }
+    const engine::Bounds& bounds = mesh->bounds();
+    EXPECT_NEAR(bounds.center.x, 0.0f, 0.5f);
+    EXPECT_NEAR(bounds.center.z, 0.0f, 0.5f);
+    EXPECT_GT(bounds.size().x, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, MeshMakers,
+    ::testing::Values(Maker{"Box", [] { return content::MakeBox({2, 1, 3}, kIce); }, 12},
+                      Maker{"Icosahedron", [] { return content::MakeIcosphere(1, 0, kIce); }, 20},
+                      Maker{"Icosphere", [] { return content::MakeIcosphere(2, 2, kIce); }, 320},
+                      Maker{"Cylinder", [] { return content::MakeCylinder(1, 2, 8, kIce); }, 32},
+                      Maker{"Cone", [] { return content::MakeCone(1, 1.5f, 10, kIce); }, 20},
+                      Maker{"Floe", [] { return content::MakeFloe(5, 1, 9, 3, kIce, kIce); }, 36},
+                      Maker{"TriangleCylinder", [] { return content::MakeCylinder(1, 1, 1, kIce); }, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshMakers, TheGridLiesFlatFacingUp) {
+    const auto grid = content::MakeGrid(10, 6, 5, 3, Color{0, 0, 1, 1});
+    EXPECT_EQ(grid->vertices.size(), 6u * 4u);
+    EXPECT_EQ(grid->triangles().size(), 5u * 3u * 2u * 3u);
+    const auto& tris = grid->triangles();
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        const Vector3 a = grid->vertices[tris[i]], b = grid->vertices[tris[i + 1]], c = grid->vertices[tris[i + 2]];
+        EXPECT_GT(Vector3::Cross(b - a, c - a).y, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(grid->bounds().size().x, 10.0f);
+    EXPECT_FLOAT_EQ(grid->bounds().size().z, 6.0f);
+    EXPECT_FLOAT_EQ(grid->bounds().size().y, 0.0f);
+    // Degenerate requests still give a grid.
+    EXPECT_EQ(content::MakeGrid(1, 1, 0, -4, Color{})->triangles().size(), 6u);
+}
+
+TEST(MeshMakers, FloesFollowTheirSeed) {
+    const auto a = content::MakeFloe(4, 1, 8, 11, kIce, kIce), b = content::MakeFloe(4, 1, 8, 11, kIce, kIce);
+    const auto c = content::MakeFloe(4, 1, 8, 12, kIce, kIce);
+    EXPECT_EQ(a->vertices, b->vertices);
+    EXPECT_NE(a->vertices, c->vertices);
+    for (const Vector3& v : a->vertices) EXPECT_LE(std::hypot(v.x, v.z), 4.0f + 1e-4f);
+}
+
+TEST(MeshMakers, TintingShiftsColoursWithinRange) {
+    auto box = content::MakeBox({1, 1, 1}, Color{0.98f, 0.5f, 0.02f, 1});
+    const uint64_t version = box->version();
+    content::TintVertices(*box, 0.1f, 5);
+    EXPECT_GT(box->version(), version) << "the renderer uploads a tinted mesh again";
+    bool changed = false;
+    for (const Color& c : box->colors) {
+        EXPECT_GE(c.b, 0.0f);
+        EXPECT_LE(c.r, 1.0f);
+        changed = changed || c.g != 0.5f;
+    }
+    EXPECT_TRUE(changed);
+}
+
+class LevelViewTest : public testing_support::GameTest {};
+
+// The level's sea and floes are where its camera looks, from the opening on.
+TEST_F(LevelViewTest, TheCameraSeesTheSeaAndTheFloes) {
+    content::RegisterGame();
+    engine().LoadFirstScene(1);
+    Step();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (float seconds : {0.0f, 6.0f}) {
+        SCOPED_TRACE(seconds);
+        RunFor(seconds);
+        const engine::Transform& eye = camera->transform();
+        auto inView = [&](Vector3 world) {
+            const Vector3 local = eye.InverseTransformPoint(world);
+            const float halfHeight = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f) * local.z;
+            return local.z > 0 && std::abs(local.y) < halfHeight && std::abs(local.x) < halfHeight * 16.0f / 9.0f;
+        };
+        engine::GameObject* floe = engine::GameObject::Find("IceFloe");
+        ASSERT_NE(floe, nullptr);
+        ASSERT_NE(floe->GetComponent<engine::MeshRenderer>(), nullptr);
+        EXPECT_TRUE(inView(floe->transform().position()));
+        engine::GameObject* sea = engine::GameObject::Find("SeaSurface");
+        ASSERT_NE(sea, nullptr);
+        const engine::Bounds bounds = sea->GetComponent<engine::MeshFilter>()->sharedMesh->bounds();
+        // The view's four corners reach the water inside the sea's edges.
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                const float t = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f);
+                const Vector3 ray = eye.TransformDirection(Vector3{sx * t * 16.0f / 9.0f, sy * t, 1}.normalized());
+                ASSERT_LT(ray.y, 0.0f) << "every corner of the view looks down at the water";
+                const Vector3 hit = eye.position() + ray * (-eye.position().y / ray.y);
+                const Vector3 local = sea->transform().InverseTransformPoint(hit);
+                EXPECT_LT(std::abs(local.x - bounds.center.x), bounds.extents.x);
+                EXPECT_LT(std::abs(local.z - bounds.center.z), bounds.extents.z);
+            }
+        }
+    }
+}
+
+}  // namespace

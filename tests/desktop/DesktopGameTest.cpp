@@ -1,0 +1,146 @@
+// The command line of the desktop game, frame statistics, the virtual tilt and web addresses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "backend/desktop/DesktopGame.h"
+#include "backend/desktop/DesktopShell.h"
+#include "backend/desktop/FrameStats.h"
+#include "backend/desktop/VirtualTilt.h"
+
+namespace {
+
+using desktop::ParseCommandLine;
+
+desktop::ParsedCommandLine Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "icefloe");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    const auto parsed = Parse({"--fullscreen", "--data-dir", "/tmp/d", "--assets-dir", "/tmp/a", "--seed", "42",
+                               "--screenshot", "s.png", "--quit-after", "2.5", "--frame-stats", "--scene", "3",
+                               "--no-vsync"});
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    const desktop::Options& o = *parsed.options;
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "/tmp/a");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
+    EXPECT_TRUE(o.frameStats);
+    EXPECT_EQ(o.scene, 3);
+    EXPECT_FALSE(o.vsync);
+    // The last of --windowed and --fullscreen wins.
+    EXPECT_FALSE(Parse({"--fullscreen", "--windowed"}).options->fullscreen);
+}
+
+TEST(CommandLine, DefaultsPlayTheMenuInAWindowUntilTheEnd) {
+    const auto parsed = Parse({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_FALSE(parsed.options->fullscreen);
+    EXPECT_FALSE(parsed.options->seed);
+    EXPECT_LT(parsed.options->quitAfter, 0);
+    EXPECT_EQ(parsed.options->scene, 0);
+    EXPECT_TRUE(parsed.options->screenshot.empty());
+}
+
+TEST(CommandLine, HelpStopsWithTheUsage) {
+    const auto parsed = Parse({"--help"});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 0);
+    EXPECT_NE(parsed.message.find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(CommandLine, FaultsStopWithAMessage) {
+    const std::vector<std::vector<const char*>> faults = {
+        {"--bogus"},          {"--seed"},           {"--seed", "-1"},         {"--seed", "12x"},
+        {"--quit-after", "-2"}, {"--quit-after", "nan"}, {"--scene", "one"}, {"--screenshot"},
+        {"--data-dir", ""},
+    };
+    for (const auto& args : faults) {
+        const auto parsed = Parse(args);
+        EXPECT_FALSE(parsed.options) << args[0];
+        EXPECT_EQ(parsed.exitCode, 2) << args[0];
+        EXPECT_EQ(parsed.message.rfind("icefloe: ", 0), 0u) << parsed.message;
+    }
+}
+
+TEST(FrameStats, PercentilesByNearestRank) {
+    std::vector<double> v;
+    for (int i = 1; i <= 100; ++i) v.push_back(i);
+    EXPECT_DOUBLE_EQ(desktop::FrameStats::Percentile(v, 50), 50);
+    EXPECT_DOUBLE_EQ(desktop::FrameStats::Percentile(v, 99), 99);
+    EXPECT_DOUBLE_EQ(desktop::FrameStats::Percentile(v, 100), 100);
+    EXPECT_DOUBLE_EQ(desktop::FrameStats::Percentile(v, 0), 1);
+    EXPECT_DOUBLE_EQ(desktop::FrameStats::Percentile({7}, 99), 7);
+    EXPECT_DOUBLE_EQ(desktop::FrameStats::Percentile({}, 50), 0);
+    // Unsorted input.
+    EXPECT_DOUBLE_EQ(desktop::FrameStats::Percentile({5, 1, 4, 2, 3}, 50), 3);
+
+    desktop::FrameStats stats;
+    for (int i = 0; i < 10; ++i) stats.Add(0.004, 1.0 / 60.0);
+    const std::string report = stats.Report(0.25);
+    EXPECT_NE(report.find("first frame: 250 ms"), std::string::npos) << report;
+    EXPECT_NE(report.find("p99 4.00"), std::string::npos) << report;
+}
+
+TEST(VirtualTilt, KeysTiltTheDeviceLikeAHand) {
+    desktop::VirtualTilt tilt;
+    EXPECT_FALSE(tilt.active());
+    EXPECT_EQ(tilt.Reading(), (engine::Vector3{0, 0, -1}));
+
+    tilt.SetKey(desktop::VirtualTilt::Right, true);
+    tilt.Advance(desktop::VirtualTilt::EaseSeconds / 2);
+    const engine::Vector3 halfway = tilt.Reading();
+    EXPECT_GT(halfway.x, 0.1f);
+    EXPECT_LT(halfway.x, 0.5f);
+    tilt.Advance(1.0f);
+    // A full tilt of 30 degrees reads sin 30 = 0.5 along the screen, and gravity keeps a length of one.
+    EXPECT_NEAR(tilt.Reading().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(tilt.Reading().magnitude(), 1.0f, 1e-5f);
+
+    tilt.SetKey(desktop::VirtualTilt::Up, true);
+    tilt.Advance(1.0f);
+    const engine::Vector3 diagonal = tilt.Reading();
+    EXPECT_GT(diagonal.y, 0.3f);
+    EXPECT_NEAR(diagonal.x, diagonal.y, 1e-5f);
+    EXPECT_LT(std::hypot(diagonal.x, diagonal.y), 0.51f);
+
+    tilt.ReleaseAll();
+    EXPECT_TRUE(tilt.active());  // still easing back
+    tilt.Advance(1.0f);
+    EXPECT_FALSE(tilt.active());
+    EXPECT_EQ(tilt.Reading(), (engine::Vector3{0, 0, -1}));
+}
+
+TEST(VirtualTilt, TheStickTiltsInProportionAndOppositeKeysCancel) {
+    desktop::VirtualTilt tilt;
+    tilt.SetStick(-0.5f, 0.0f);
+    tilt.Advance(1.0f);
+    EXPECT_NEAR(tilt.Reading().x, -std::sin(15.0f * engine::mathf::Deg2Rad), 1e-5f);
+    tilt.SetStick(NAN, 7.0f);
+    tilt.Advance(1.0f);
+    EXPECT_NEAR(tilt.Reading().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(tilt.Reading().y, 0.5f, 1e-5f);
+
+    desktop::VirtualTilt keys;
+    keys.SetKey(desktop::VirtualTilt::Left, true);
+    keys.SetKey(desktop::VirtualTilt::Right, true);
+    keys.Advance(1.0f);
+    EXPECT_EQ(keys.Reading(), (engine::Vector3{0, 0, -1}));
+}
+
+TEST(DesktopShell, OpensOnlyPlainWebAddresses) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/about", true}, {"http://example.org", true},     {"HTTPS://Example.org", true},
+        {"file:///etc/passwd", false},       {"https://", false},             {"ftp://example.org", false},
+        {"https://a b", false},              {"https://a\nb", false},         {"-https://example.org", false},
+        {"javascript:alert(1)", false},      {"", false},
+    };
+    for (const auto& [url, ok] : cases) EXPECT_EQ(desktop::DesktopShell::IsWebAddress(url), ok) << url;
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// A desktop session on the virtual display with an engine on it: a small window, no sound card,
+// settings kept in memory. Events are handed to the session as the window would deliver them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "VirtualDisplay.h"
+#include "backend/desktop/DesktopSession.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+
+namespace desktop_testing {
+
+class SessionTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 360;
+
+    void SetUp() override {
+        if (const std::string why = UseVirtualDisplay(); !why.empty()) GTEST_SKIP() << why;
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        desktop::WindowOptions options;
+        options.title = "Icefloe test";
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        session_ = std::make_unique<desktop::DesktopSession>(options, rendererOptions_,
+                                                             std::make_unique<engine::SilentAudioDevice>());
+        engine::EngineConfig config;
+        config.platform = session_->platform();
+        config.logToStderr = false;
+        engine_ = std::make_unique<engine::Engine>(std::move(config));
+        // Whatever the window system sent while the window opened is not part of a test.
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        session_.reset();
+        SDL_Quit();
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    desktop::DesktopSession& session() { return *session_; }
+
+    void Frame(int frames = 1) {
+        for (int i = 0; i < frames; ++i) session_->Frame(*engine_, 1.0f / 60.0f);
+    }
+
+public:
+    // The window's pixels as last drawn, RGBA, top row first.
+    struct Picture {
+        std::vector<unsigned char> pixels;
+        int width = 0, height = 0;
+        // (x, y) in pixels from the top-left corner.
+        const unsigned char* At(int x, int y) const {
+            return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        }
+    };
+protected:
+    Picture Read() {
+        Picture p;
+        p.pixels = session_->renderer().ReadPixels(p.width, p.height);
+        return p;
+    }
+
+    // Window events, in window coordinates (origin top-left).
+    void Move(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(session_->window().handle());
+        e.motion.x = x;
+        e.motion.y = y;
+        session_->HandleEvent(e, *engine_);
+    }
+    void Button(int x, int y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(session_->window().handle());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        session_->HandleEvent(e, *engine_);
+    }
+    void Key(SDL_Keycode key, SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(session_->window().handle());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = code;
+        session_->HandleEvent(e, *engine_);
+    }
+    void Type(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(session_->window().handle());
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        session_->HandleEvent(e, *engine_);
+    }
+    void WindowEvent(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(session_->window().handle());
+        e.window.event = static_cast<Uint8>(id);
+        session_->HandleEvent(e, *engine_);
+    }
+
+    desktop::RendererOptions rendererOptions_;
+    std::unique_ptr<desktop::DesktopSession> session_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace desktop_testing

@@ -1,0 +1,239 @@
+// The player's hands on the desktop: clicks go to the widget under them and are then no touch of
+// the game; everything else is the game's touches, keys and tilt; leaving the window pauses.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "SessionFixture.h"
+#include "content/Ui.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/UI.h"
+
+namespace {
+
+using desktop_testing::SessionTest;
+using engine::GameObject;
+using engine::Input;
+using engine::Touch;
+using engine::TouchPhase;
+
+// Records the game's touches and keys, frame by frame.
+class Probe : public engine::Component {
+public:
+    std::vector<Touch> touches;
+    int spaceDowns = 0;
+    bool spaceHeld = false;
+    void Update() override {
+        for (int i = 0; i < Input::touchCount(); ++i) touches.push_back(Input::GetTouch(i));
+        if (Input::GetKeyDown(engine::KeyCode::Space)) ++spaceDowns;
+        spaceHeld = Input::GetKey(engine::KeyCode::Space);
+    }
+};
+
+class WidgetInputTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped()) return;
+        probe = &GameObject::Create("Probe").AddComponent<Probe>();
+        canvas = &content::ui::MakeCanvas("Canvas");
+    }
+    // Canvas units (1080 high, origin at the centre) to window coordinates (origin top-left):
+    // the window is 360 pixels high, so a third.
+    static int X(float units) { return kWidth / 2 + static_cast<int>(units / 3.0f); }
+    static int Y(float units) { return kHeight / 2 - static_cast<int>(units / 3.0f); }
+    void Click(int x, int y) {
+        Move(x, y);
+        Frame();
+        Button(x, y, true);
+        Frame();
+        Button(x, y, false);
+        Frame(2);
+    }
+
+    Probe* probe = nullptr;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(WidgetInputTest, AClickOnAButtonGoesToTheButtonAndIsNoTouch) {
+    int clicks = 0;
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    Click(X(0), Y(0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(probe->touches.empty());
+}
+
+TEST_F(WidgetInputTest, APressBesideTheWidgetsIsATouchInPixelsFromTheBottomLeft) {
+    int clicks = 0;
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    Move(40, 30);
+    Frame();
+    Button(40, 30, true);
+    Frame();
+    ASSERT_FALSE(probe->touches.empty());
+    EXPECT_EQ(probe->touches.front().phase, TouchPhase::Began);
+    EXPECT_EQ(probe->touches.front().position, (engine::Vector2{40, kHeight - 30}));
+    Move(60, 30);
+    Frame();
+    EXPECT_EQ(probe->touches.back().phase, TouchPhase::Moved);
+    Button(60, 30, false);
+    Frame();
+    EXPECT_EQ(probe->touches.back().phase, TouchPhase::Ended);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WidgetInputTest, AClickShorterThanAFrameStillLands) {
+    int clicks = 0;
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    Frame();
+    Move(X(0), Y(0));
+    Button(X(0), Y(0), true);
+    Button(X(0), Y(0), false);
+    Frame(3);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetInputTest, LettingGoAwayFromTheButtonIsNoClick) {
+    int clicks = 0;
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    Move(X(0), Y(0));
+    Frame();
+    Button(X(0), Y(0), true);
+    Frame();
+    Move(10, 10);
+    Frame();
+    Button(10, 10, false);
+    Frame(2);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(probe->touches.empty()) << "the press began on the button";
+}
+
+TEST_F(WidgetInputTest, AButtonThatCannotBeUsedStillTakesThePress) {
+    int clicks = 0;
+    auto& button = content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    button.SetInteractable(false);
+    Click(X(0), Y(0));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(probe->touches.empty());
+    // A group that lets presses through does not take them.
+    button.gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    Click(X(0), Y(0));
+    EXPECT_FALSE(probe->touches.empty());
+}
+
+TEST_F(WidgetInputTest, SlidersFollowTheDragAndTogglesFlip) {
+    auto& slider = content::ui::MakeSlider(*canvas, "VolumeSlider", {{0.5f, 0.5f}, {0, 200}, {600, 60}});
+    std::vector<float> values;
+    slider.onValueChanged.AddListener([&](float v) { values.push_back(v); });
+    auto& toggle = content::ui::MakeToggle(*canvas, "RememberToggle", "Remember me", {{0.5f, 0.5f}, {0, -200}, {600, 80}});
+    Move(X(-150), Y(200));
+    Frame();
+    Button(X(-150), Y(200), true);
+    Frame();
+    Move(X(150), Y(200));
+    Frame();
+    Button(X(150), Y(200), false);
+    Frame(2);
+    EXPECT_NEAR(slider.value(), 0.75f, 0.02f);
+    EXPECT_FALSE(values.empty());
+
+    Click(X(100), Y(-200));
+    EXPECT_TRUE(toggle.isOn());
+    Click(X(-100), Y(-200));
+    EXPECT_FALSE(toggle.isOn());
+    EXPECT_TRUE(probe->touches.empty());
+}
+
+TEST_F(WidgetInputTest, TextFieldsTakeTheTypingAndTheKeys) {
+    auto& field = content::ui::MakeInputField(*canvas, "NameField", "Your name", {{0.5f, 0.5f}, {0, 0}, {600, 100}}, 5);
+    std::vector<std::string> ended;
+    field.onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+    Click(X(0), Y(0));
+    EXPECT_TRUE(field.isFocused);
+    Type("Walrus!");
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+    Frame(2);
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, false);
+    Frame(2);
+    EXPECT_EQ(field.text(), "Walru") << "the field holds five characters";
+    EXPECT_EQ(probe->spaceDowns, 0) << "keys typed into the field are not the game's";
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    Frame();
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+    Frame(2);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], "Walru");
+    EXPECT_FALSE(field.isFocused);
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+    Frame();
+    EXPECT_EQ(probe->spaceDowns, 1);
+}
+
+TEST_F(WidgetInputTest, SpaceAndEscapeAreTheGamesKeys) {
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+    Frame(3);
+    EXPECT_EQ(probe->spaceDowns, 1) << "down once, however long it is held";
+    EXPECT_TRUE(probe->spaceHeld);
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, false);
+    Frame();
+    EXPECT_FALSE(probe->spaceHeld);
+    Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKey(engine::KeyCode::Escape));
+}
+
+TEST_F(WidgetInputTest, ArrowKeysTiltTheVirtualDevice) {
+    Frame();
+    EXPECT_EQ(Input::acceleration(), (engine::Vector3{0, 0, -1}));
+    Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
+    Key(SDLK_w, SDL_SCANCODE_W, true);
+    Frame();
+    SDL_Delay(300);  // the tilt eases in over real time
+    Frame();
+    const engine::Vector3 a = Input::acceleration();
+    EXPECT_GT(a.x, 0.3f);
+    EXPECT_GT(a.y, 0.3f);
+    EXPECT_NEAR(a.magnitude(), 1.0f, 1e-4f);
+}
+
+TEST_F(WidgetInputTest, LeavingTheWindowPressesTheShownPauseButton) {
+    int pauses = 0;
+    auto& pause = content::ui::MakeButton(*canvas, "PauseBtn", "II", {{1, 1}, {-30, -20}, {110, 110}}, [&] { ++pauses; });
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+    Frame();
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // before the window ever had the focus: no leaving
+    Frame();
+    EXPECT_EQ(pauses, 0);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame(2);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_FALSE(probe->spaceHeld) << "keys held when the window was left are let go";
+    pause.gameObject().SetActive(false);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame(2);
+    EXPECT_EQ(pauses, 1) << "a hidden pause button is not pressed";
+}
+
+TEST_F(WidgetInputTest, TheOnScreenJoystickFollowsADrag) {
+    GameObject& stick = GameObject::Create("Joystick", canvas);
+    stick.AddComponent<engine::RectTransform>().Anchor({0, 0}, {0, 0}).At({150, 150}, {300, 300});
+    auto& joystick = stick.AddComponent<engine::Joystick>();
+    // Its centre is 50 pixels from the left and the bottom; its radius 50 pixels.
+    Move(50, kHeight - 50);
+    Frame();
+    Button(50, kHeight - 50, true);
+    Frame();
+    Move(100, kHeight - 50);
+    Frame();
+    EXPECT_NEAR(joystick.Horizontal(), 1.0f, 0.05f);
+    EXPECT_NEAR(joystick.Vertical(), 0.0f, 0.05f);
+    Button(100, kHeight - 50, false);
+    Frame(2);
+    EXPECT_EQ(joystick.Direction(), (engine::Vector2{0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// A real level scene with the walrus's world, and icefloe-sim playing it from a script.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/sim/SimRunner.h"
+#include "WalrusFixture.h"
+#include "content/Game.h"
+#include "engine/Settings.h"
+#include "engine/UI.h"
+#include "engine/physics/Physics.h"
+#include "walrus/MultiCamera.h"
+
+namespace {
+
+using engine::GameObject;
+
+class LevelWorldTest : public walrus_testing::WalrusTest {
+protected:
+    LevelWorldTest() : WalrusTest(Packaged()) {}
+    static headless::HeadlessGame::Options Packaged() {
+        headless::HeadlessGame::Options o;
+        o.assetsDir = ICEFLOE_BINARY_DIR "/share/icefloe";
+        return o;
+    }
+    void LoadLevel(int level) {
+        content::RegisterGame();
+        engine().LoadFirstScene(level);
+        Step();
+    }
+};
+
+TEST_F(LevelWorldTest, ALevelHasItsWalrusCameraSeaAndSeaFloorWired) {
+    LoadLevel(1);
+    GameObject* camera = GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    auto* multi = camera->GetComponent<icefloe::MultiCamera>();
+    ASSERT_NE(multi, nullptr);
+    GameObject* walrus = GameObject::FindWithTag("Walrus");
+    ASSERT_NE(walrus, nullptr);
+    EXPECT_NE(walrus->GetComponent<icefloe::TriggerItemService>(), nullptr) << "the player object: the body";
+    ASSERT_EQ(multi->targets.size(), 2u);
+    EXPECT_EQ(multi->targets[0], walrus);
+    EXPECT_EQ(multi->targets[1], GameObject::Find("ItemSpawnPoint1"));
+    ASSERT_NE(GameObject::FindWithTag("Sea"), nullptr);
+    for (const char* name : {"Seafloor", "SeafloorTrigger"}) EXPECT_TRUE(GameObject::Find(name)->CompareTag("Seafloor"));
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("FlagIsland").size(), 1u);
+    EXPECT_EQ(engine::Physics::gravity(), (engine::Vector3{0, -9.81f, 0}));
+    GameObject* joystick = GameObject::Find("Joystick");
+    EXPECT_EQ(joystick, nullptr) << "hidden while tilt is the chosen control";
+
+    // The recalibrate button recalibrates the walrus (and says so).
+    RunFor(6.0f);
+    auto* controller = engine::FindObjectOfType<icefloe::WalrusController>();
+    ASSERT_TRUE(controller && controller->started);
+    EXPECT_TRUE(controller->grounded);
+    EXPECT_NEAR(walrus->transform().position().y, 1.5f, 0.05f) << "resting on the ice";
+    game().input().SetAcceleration({0, -0.5f, -0.866f});
+    Step();
+    GameObject::Find("RecalibrateBtn")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(recorder.Count("event", "Recalibrate"), 1);
+    EXPECT_EQ(controller->wantedDeadZone, (engine::Vector3{0, -0.5f, -0.866f}));
+}
+
+TEST_F(LevelWorldTest, TheLowGravityLevelAndTheJoystick) {
+    engine::Settings::SetInt("RememberJoy", 1);
+    LoadLevel(5);
+    EXPECT_EQ(engine::Physics::gravity(), (engine::Vector3{0, -5.81f, 0}));
+    GameObject* joystick = GameObject::Find("Joystick");
+    ASSERT_NE(joystick, nullptr);
+    const engine::Rect r = joystick->GetComponent<engine::RectTransform>()->ScreenRect();
+    auto* controller = engine::FindObjectOfType<icefloe::WalrusController>();
+    EXPECT_EQ(controller->joystick.get(), joystick->GetComponent<engine::Joystick>());
+    // Inside the corner kept for it, where touches never jump.
+    EXPECT_TRUE(controller->rect2.Contains({r.x, r.y}));
+    EXPECT_TRUE(controller->rect2.Contains({r.x + r.width - 1, r.y + r.height - 1}));
+}
+
+TEST_F(LevelWorldTest, WithoutItsLayoutFileALevelIsBuiltFromTheDefaultLayout) {
+    Restart();  // no packaged assets
+    testing_support::LogCapture log;
+    LoadLevel(2);
+    EXPECT_TRUE(log.Contains("Level 2: cannot read"));
+    EXPECT_NE(GameObject::Find("IceFloeEast"), nullptr);
+    RunFor(6.0f);
+    auto* controller = engine::FindObjectOfType<icefloe::WalrusController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->started);
+    EXPECT_GT(GameObject::FindWithTag("Walrus")->transform().position().y, 1.0f) << "on the ice";
+}
+
+struct Trace {
+    std::vector<std::string> lines;
+    // Lines whose detail (after frame, real and level time) is `what`.
+    std::vector<size_t> Find(const std::string& what) const {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
+            const size_t p = l.find(' ', l.find(' ', l.find(' ') + 1) + 1);
+            if (l.compare(p + 1, std::string::npos, what) == 0) out.push_back(i);
+        }
+        return out;
+    }
+    double LevelTime(size_t line) const {
+        std::istringstream in(lines[line]);
+        double frame, real, level;
+        in >> frame >> real >> level;
+        return level;
+    }
+};
+
+TEST(WalrusSimTest, TheWalrusJumpsThenSlidesOffTheIceSplashesAndSinksOnce) {
+    sim::Options o;
+    o.scene = 1;
+    o.seconds = 16;
+    o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/walrus_slide_off.script";
+    std::ostringstream out, err;
+    ASSERT_EQ(sim::Run(o, out, err), 0) << err.str();
+    Trace t;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) t.lines.push_back(line);
+
+    const auto jumps = t.Find("sound play Jump");
+    ASSERT_EQ(jumps.size(), 1u) << out.str();
+    EXPECT_NEAR(t.LevelTime(jumps[0]), 5.0, 0.05) << "the touch at 6 s of real time, 5 s of level time";
+    const auto splashes = t.Find("event SplashWater");
+    ASSERT_FALSE(splashes.empty()) << out.str();
+    EXPECT_GT(splashes[0], jumps[0]);
+    EXPECT_GT(t.LevelTime(splashes[0]), 7.0) << "after the tilt";
+    const auto water = t.Find("sound play JumpToWater");
+    ASSERT_FALSE(water.empty());
+    EXPECT_EQ(water[0], splashes[0] + 1);
+    const auto deaths = t.Find("event Death");
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_GT(deaths[0], splashes[0]);
+    EXPECT_LT(t.LevelTime(deaths[0]) - t.LevelTime(splashes[0]), 3.0);
+    EXPECT_TRUE(t.Find("log warning").empty());
+    for (const auto& l : t.lines) EXPECT_EQ(l.find("log error"), std::string::npos) << l;
+
+    // The same script gives the same trace: the physics and the game are deterministic.
+    std::ostringstream again, err2;
+    ASSERT_EQ(sim::Run(o, again, err2), 0);
+    EXPECT_EQ(again.str(), out.str());
+}
+
+}  // namespace
