@@ -18,6 +18,7 @@
 #include "level/DelayStart.h"
 #include "level/DifficultyController.h"
 #include "scores/ShowHighestScore.h"
+#include "walrus/WalrusMiniController.h"
 #include "shell/PauseMenu.h"
 #include "level/GameOverService.h"
 #include "level/GirlService.h"
@@ -233,6 +234,8 @@ Minigame BuildMinigameArea(const LevelContext& level) {
     m.walrus = engine::Instantiate(*engine::Resources::Load(MiniWalrusTemplatePath),
                                    MinigameOrigin + Vector3{0, 1.1f, 0}, Quaternion::Euler(0, 180, 0));
     m.walrus->SetName("MiniWalrus");
+    // The minigame steers with the level's own on-screen joystick (the level walrus is frozen then).
+    if (auto* mini = m.walrus->GetComponentInChildren<WalrusMiniController>(true)) mini->joystick = level.joystick;
     m.walrus->SetActive(false);
     return m;
 }
