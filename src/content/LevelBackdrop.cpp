@@ -12,7 +12,8 @@ using engine::GameObject;
 
 namespace {
 
-GameObject& MakeShape(const std::string& name, std::shared_ptr<engine::Mesh> mesh, Vector3 position, float turn) {
+GameObject& MakeShape(const std::string& name, std::shared_ptr<engine::Mesh> mesh, Vector3 position,
+                      float turn) {
     GameObject& o = GameObject::Create(name);
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
     o.AddComponent<engine::MeshRenderer>();

@@ -2,4 +2,6 @@
 
 #include "backend/desktop/DesktopGame.h"
 
-int main(int argc, char** argv) { return desktop::Main(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return desktop::Main(argc, argv, std::cout, std::cerr);
+}

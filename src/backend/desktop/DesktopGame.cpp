@@ -47,7 +47,9 @@ const char* kUsage =
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
@@ -106,15 +108,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             options.vsync = false;
         } else if (arg == "--data-dir" || arg == "--assets-dir" || arg == "--screenshot") {
             if (!next() || value.empty()) return fault(arg + " needs a path");
-            (arg == "--data-dir" ? options.dataDir : arg == "--assets-dir" ? options.assetsDir : options.screenshot) = value;
+            (arg == "--data-dir"     ? options.dataDir
+             : arg == "--assets-dir" ? options.assetsDir
+                                     : options.screenshot) = value;
         } else if (arg == "--seed") {
             if (!next() || !ParseWhole(value, n) || n < 0) return fault("--seed needs a whole number from 0");
             options.seed = static_cast<uint64_t>(n);
         } else if (arg == "--scene") {
-            if (!next() || !ParseWhole(value, n) || n < 0 || n > 1000) return fault("--scene needs a scene number");
+            if (!next() || !ParseWhole(value, n) || n < 0 || n > 1000)
+                return fault("--scene needs a scene number");
             options.scene = static_cast<int>(n);
         } else if (arg == "--quit-after") {
-            if (!next() || !ParseNumber(value, d) || d < 0) return fault("--quit-after needs seconds (0 or more)");
+            if (!next() || !ParseNumber(value, d) || d < 0)
+                return fault("--quit-after needs seconds (0 or more)");
             options.quitAfter = d;
         } else {
             return fault("unknown option " + arg);
@@ -162,22 +168,27 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const Clock::time_point frameStart = Clock::now();
             session.PumpEvents(engine);
             if (engine.quitRequested()) break;
-            if (options.quitAfter >= 0 && stats.count() > 0 && Seconds(frameStart - start) >= options.quitAfter) break;
+            if (options.quitAfter >= 0 && stats.count() > 0 &&
+                Seconds(frameStart - start) >= options.quitAfter)
+                break;
 
             const int target = engine.targetFrameRate > 0 ? std::min(engine.targetFrameRate, 1000) : 60;
             const double period = session.window().minimized() ? 1.0 / 15.0 : 1.0 / target;
-            const double delta = previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
+            const double delta =
+                previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
             const double swap = session.Frame(engine, static_cast<float>(delta));
             const Clock::time_point done = Clock::now();
             if (stats.count() == 0) firstFrame = Seconds(done - start);
-            stats.Add(Seconds(done - frameStart), previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
+            stats.Add(Seconds(done - frameStart),
+                      previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
             previous = frameStart;
             if (engine.quitRequested()) break;
 
             // Frames are capped at the target rate, so that a quiet menu does not keep a core busy
             // where the swap does not wait for the screen.
             swapShare = swapShare * 0.9 + 0.1 * (swap / period);
-            const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            const auto step =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
             deadline = std::max(deadline + step, done - step);
             if (!(session.window().vsync() && swapShare > 0.3)) std::this_thread::sleep_until(deadline);
         }
@@ -192,8 +203,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         engine.Shutdown();
         if (options.frameStats) {
             const engine::QualityPreset& preset = engine::QualitySettings::current();
-            out << "renderer: " << session.renderer().deviceName() << ", " << session.window().drawableWidth() << "x"
-                << session.window().drawableHeight() << ", quality " << preset.name << " ("
+            out << "renderer: " << session.renderer().deviceName() << ", " << session.window().drawableWidth()
+                << "x" << session.window().drawableHeight() << ", quality " << preset.name << " ("
                 << session.renderer().SamplesFor(preset.antiAliasing) << " samples, render scale "
                 << preset.renderScale << ")\n"
                 << stats.Report(firstFrame);
