@@ -298,4 +298,32 @@ TEST_F(GlRendererTest, AnUnchangedScreenOfWidgetsIsNotDrawnAgain) {
     EXPECT_TRUE(Black(Read().At(5, 5)));
 }
 
+TEST_F(GlRendererTest, TheScreenFollowsTheWindowsSizeAndF11SwitchesFullScreen) {
+    Camera({0, 0, -10}, {0, 0, 0});
+    GameObject& canvas = content::ui::MakeCanvas("Canvas");
+    content::ui::MakePanel(canvas, "Middle", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, Color::red());
+    SDL_SetWindowSize(session().window().handle(), 960, 540);
+    for (int i = 0; i < 50 && engine::Screen::width() != 960; ++i) {
+        SDL_Delay(10);
+        session().PumpEvents(engine());
+    }
+    ASSERT_EQ(engine::Screen::width(), 960);
+    EXPECT_EQ(engine::Screen::height(), 540);
+    Frame(2);  // the driver takes the new size at the swap after the change
+    const Picture picture = Read();
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_TRUE(Reddish(picture.At(480, 270))) << "the widget stays in the middle";
+    EXPECT_TRUE(Black(picture.At(480 + 40, 270))) << "and keeps its size in canvas units: 60 pixels";
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    session().HandleEvent(f11, engine());
+    // (How large a full-screen window gets is the window manager's business; the virtual display
+    // has none.)
+    EXPECT_TRUE(session().window().fullscreen());
+    session().HandleEvent(f11, engine());
+    EXPECT_FALSE(session().window().fullscreen());
+}
+
 }  // namespace
