@@ -5,7 +5,7 @@ game="$1"; shift || true
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${SDL_VIDEODRIVER:-}" != "offscreen" ]]; then
   echo "There is no display here, so the game's window cannot open." >&2
   echo "Run the game headless instead:  build/bin/icefloe-sim --scene 1 --seconds 20" >&2
-  echo "(or under a virtual display:     xvfb-run -a $game)" >&2
+  echo "or draw it on a virtual display: xvfb-run -a -s '-screen 0 1280x720x24' $game --quit-after 10 --screenshot shot.png" >&2
   exit 1
 fi
 if [[ ! -x "$game" ]]; then

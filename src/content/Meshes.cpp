@@ -14,7 +14,7 @@ using engine::mathf::PI;
 
 // A small deterministic random source, so that the same seed always gives the same scenery.
 class Jitter {
-public:
+  public:
     explicit Jitter(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
     // Uniform in [0, 1).
     float Next() {
@@ -25,12 +25,12 @@ public:
     }
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 
-private:
+  private:
     uint32_t state_;
 };
 
 class Builder {
-public:
+  public:
     int Add(Vector3 position, Vector3 normal, Color color) {
         vertices_.push_back(position);
         normals_.push_back(normal.normalized());
@@ -41,7 +41,8 @@ public:
     // Orders the corners so that the triangle's front faces `outward`.
     void Triangle(int a, int b, int c, Vector3 outward) {
         const Vector3& pa = vertices_[static_cast<size_t>(a)];
-        const Vector3 n = Vector3::Cross(vertices_[static_cast<size_t>(b)] - pa, vertices_[static_cast<size_t>(c)] - pa);
+        const Vector3 n =
+            Vector3::Cross(vertices_[static_cast<size_t>(b)] - pa, vertices_[static_cast<size_t>(c)] - pa);
         if (Vector3::Dot(n, outward) < 0) std::swap(b, c);
         triangles_.insert(triangles_.end(), {a, b, c});
     }
@@ -65,14 +66,16 @@ public:
         return mesh;
     }
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Color> colors_;
     std::vector<int> triangles_;
 };
 
-Vector3 OnCircle(float radius, float angle, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+Vector3 OnCircle(float radius, float angle, float y) {
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
 
 // An upright prism or frustum between two rings of corners (one side per neighbouring pair), with
 // flat caps.
@@ -116,13 +119,12 @@ std::shared_ptr<Mesh> MakeBox(Vector3 size, Color color) {
         Vector3 normal, u, v;
     };
     const Face faces[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
-        auto corner = [&](float su, float sv) {
-            return Vector3::Scale(f.normal + f.u * su + f.v * sv, h);
-        };
+        auto corner = [&](float su, float sv) { return Vector3::Scale(f.normal + f.u * su + f.v * sv, h); };
         const int a = b.Add(corner(-1, -1), f.normal, color), c = b.Add(corner(1, -1), f.normal, color);
         const int d = b.Add(corner(1, 1), f.normal, color), e = b.Add(corner(-1, 1), f.normal, color);
         b.Quad(a, c, d, e, f.normal);
@@ -132,21 +134,24 @@ std::shared_ptr<Mesh> MakeBox(Vector3 size, Color color) {
 
 std::shared_ptr<Mesh> MakeIcosphere(float radius, int subdivisions, Color color) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<Vector3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vector3> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (auto& p : points) p = p.normalized();
     struct Face {
         int a, b, c;
     };
-    std::vector<Face> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                               {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                               {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    std::vector<Face> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                               {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                               {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                               {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     for (int level = 0; level < std::clamp(subdivisions, 0, 4); ++level) {
         std::map<std::pair<int, int>, int> middles;
         auto middle = [&](int i, int j) {
             const auto key = std::minmax(i, j);
             auto [it, added] = middles.try_emplace(key, static_cast<int>(points.size()));
-            if (added) points.push_back(((points[static_cast<size_t>(i)] + points[static_cast<size_t>(j)]) * 0.5f).normalized());
+            if (added)
+                points.push_back(
+                    ((points[static_cast<size_t>(i)] + points[static_cast<size_t>(j)]) * 0.5f).normalized());
             return it->second;
         };
         std::vector<Face> split;
@@ -159,7 +164,8 @@ std::shared_ptr<Mesh> MakeIcosphere(float radius, int subdivisions, Color color)
     }
     Builder b;
     for (const auto& p : points) b.Add(p * radius, p, color);
-    for (const Face& f : faces) b.Triangle(f.a, f.b, f.c, b.Position(f.a) + b.Position(f.b) + b.Position(f.c));
+    for (const Face& f : faces)
+        b.Triangle(f.a, f.b, f.c, b.Position(f.a) + b.Position(f.b) + b.Position(f.c));
     return b.Finish("Icosphere");
 }
 
@@ -191,7 +197,8 @@ std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, Color c
         base.push_back(b.Add(p0, Vector3::down(), color));
     }
     for (int i = 0; i < segments; ++i)
-        b.Triangle(centre, base[static_cast<size_t>(i)], base[static_cast<size_t>((i + 1) % segments)], Vector3::down());
+        b.Triangle(centre, base[static_cast<size_t>(i)], base[static_cast<size_t>((i + 1) % segments)],
+                   Vector3::down());
     return b.Finish("Cone");
 }
 

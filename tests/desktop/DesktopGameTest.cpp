@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "backend/desktop/DesktopGame.h"
+#include "app/desktop/DesktopGame.h"
 #include "backend/desktop/DesktopShell.h"
 #include "backend/desktop/FrameStats.h"
 #include "backend/desktop/VirtualTilt.h"
@@ -19,9 +19,9 @@ desktop::ParsedCommandLine Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto parsed = Parse({"--fullscreen", "--data-dir", "/tmp/d", "--assets-dir", "/tmp/a", "--seed", "42",
-                               "--screenshot", "s.png", "--quit-after", "2.5", "--frame-stats", "--scene", "3",
-                               "--no-vsync"});
+    const auto parsed = Parse({"--fullscreen", "--data-dir", "/tmp/d", "--assets-dir", "/tmp/a", "--seed",
+                               "42", "--screenshot", "s.png", "--quit-after", "2.5", "--frame-stats",
+                               "--scene", "3", "--no-vsync"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const desktop::Options& o = *parsed.options;
     EXPECT_TRUE(o.fullscreen);
@@ -56,8 +56,14 @@ TEST(CommandLine, HelpStopsWithTheUsage) {
 
 TEST(CommandLine, FaultsStopWithAMessage) {
     const std::vector<std::vector<const char*>> faults = {
-        {"--bogus"},          {"--seed"},           {"--seed", "-1"},         {"--seed", "12x"},
-        {"--quit-after", "-2"}, {"--quit-after", "nan"}, {"--scene", "one"}, {"--screenshot"},
+        {"--bogus"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "12x"},
+        {"--quit-after", "-2"},
+        {"--quit-after", "nan"},
+        {"--scene", "one"},
+        {"--screenshot"},
         {"--data-dir", ""},
     };
     for (const auto& args : faults) {
@@ -135,10 +141,17 @@ TEST(VirtualTilt, TheStickTiltsInProportionAndOppositeKeysCancel) {
 
 TEST(DesktopShell, OpensOnlyPlainWebAddresses) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.org/about", true}, {"http://example.org", true},     {"HTTPS://Example.org", true},
-        {"file:///etc/passwd", false},       {"https://", false},             {"ftp://example.org", false},
-        {"https://a b", false},              {"https://a\nb", false},         {"-https://example.org", false},
-        {"javascript:alert(1)", false},      {"", false},
+        {"https://example.org/about", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.org", true},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"ftp://example.org", false},
+        {"https://a b", false},
+        {"https://a\nb", false},
+        {"-https://example.org", false},
+        {"javascript:alert(1)", false},
+        {"", false},
     };
     for (const auto& [url, ok] : cases) EXPECT_EQ(desktop::DesktopShell::IsWebAddress(url), ok) << url;
 }

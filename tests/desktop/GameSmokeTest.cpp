@@ -1,8 +1,11 @@
 // The desktop game as a player starts it, on a virtual display: it draws the menu and a running
 // level, saves what it shows, and quits cleanly.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <filesystem>
+
+#include "engine/Files.h"
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -74,7 +77,8 @@ struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     const unsigned char* At(int x, int y) const {
-        return rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return rgb.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
     }
     bool AllBlack() const {
         for (unsigned char c : rgb)
@@ -102,13 +106,16 @@ Image Load(const std::string& path) {
     return image;
 }
 
-bool White(const unsigned char* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
+bool White(const unsigned char* p) {
+    return p[0] > 235 && p[1] > 235 && p[2] > 235;
+}
 bool Near(const unsigned char* p, int r, int g, int b, int tolerance = 24) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
 }
 
 class GameSmokeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (const std::string why = desktop_testing::UseVirtualDisplay(); !why.empty()) GTEST_SKIP() << why;
         setenv("ALSOFT_DRIVERS", "null", 1);  // quiet, whatever sound card the machine has
@@ -119,9 +126,10 @@ protected:
         const std::string png = dir.file("scene" + std::to_string(scene) + ".png");
         double seconds = 1.5;
         for (int attempt = 0; attempt < 3; ++attempt, seconds *= 2) {
-            std::vector<std::string> args = {"--windowed", "--data-dir", dir.file("data"), "--seed", "7",
-                                             "--scene", std::to_string(scene), "--screenshot", png,
-                                             "--quit-after", std::to_string(seconds)};
+            std::vector<std::string> args = {
+                "--windowed", "--data-dir",   dir.file("data"),       "--seed",
+                "7",          "--scene",      std::to_string(scene),  "--screenshot",
+                png,          "--quit-after", std::to_string(seconds)};
             args.insert(args.end(), extra.begin(), extra.end());
             last = Start(args, dir.file("log.txt"));
             EXPECT_EQ(last.exitCode, 0) << last.output;
@@ -138,16 +146,20 @@ protected:
 };
 
 TEST_F(GameSmokeTest, TheMenuShowsItsTitleAndButtons) {
+    // A player who has turned the welcome panel off: the main menu shows at once.
+    std::filesystem::create_directories(dir.file("data"));
+    ASSERT_TRUE(engine::files::WriteAtomic(dir.file("data/settings.json"), R"({"ints": {"FirstRun": 1}})"));
     const Image menu = Shot(0, {"--frame-stats"});
     ASSERT_EQ(menu.width, 1280);
     ASSERT_EQ(menu.height, 720);
     // The main menu's panel fills the window; the title and the three labels are white text on it.
-    EXPECT_TRUE(Near(menu.At(40, 40), 13, 64, 115)) << int(menu.At(40, 40)[0]) << "," << int(menu.At(40, 40)[1]);
+    EXPECT_TRUE(Near(menu.At(40, 40), 13, 64, 115))
+        << int(menu.At(40, 40)[0]) << "," << int(menu.At(40, 40)[1]);
     EXPECT_GT(menu.Count(440, 110, 840, 210, White), 1500) << "the title";
-    const int buttons[] = {320, 420, 520};  // the centres of Play, Settings and Quit, from the top
+    const int buttons[] = {273, 353, 433, 513, 593};  // Play, Scores, Settings, About and Quit, from the top
     for (int y : buttons) {
         EXPECT_TRUE(Near(menu.At(500, y), 31, 92, 153)) << "a button's face at " << y;
-        EXPECT_GT(menu.Count(540, y - 20, 740, y + 20, White), 150) << "a button's label at " << y;
+        EXPECT_GT(menu.Count(540, y - 20, 740, y + 20, White), 100) << "a button's label at " << y;
     }
     EXPECT_NE(last.output.find("frame time (work) ms: p50"), std::string::npos) << last.output;
 }
@@ -175,7 +187,8 @@ TEST_F(GameSmokeTest, ABadCommandLineOrSceneStopsWithAMessage) {
     GameRun bad = Start({"--quit-after", "soon"}, dir.file("log.txt"));
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--quit-after needs seconds"), std::string::npos) << bad.output;
-    GameRun none = Start({"--data-dir", dir.file("data"), "--scene", "99", "--quit-after", "0"}, dir.file("log.txt"));
+    GameRun none =
+        Start({"--data-dir", dir.file("data"), "--scene", "99", "--quit-after", "0"}, dir.file("log.txt"));
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.output.find("there is no scene 99"), std::string::npos) << none.output;
 }

@@ -19,7 +19,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 class GlRendererTest : public SessionTest {
-protected:
+  protected:
     GameObject& Camera(Vector3 position, Vector3 euler) {
         GameObject& o = GameObject::Create("Main Camera");
         o.SetTag("MainCamera");
@@ -130,7 +130,8 @@ int BlendedPixels(const SessionTest::Picture& p) {
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* q = p.At(x, y);
             const bool background = q[0] < 3 && q[1] < 3 && q[2] < 3;
-            const bool face_ = std::abs(q[0] - face[0]) < 3 && std::abs(q[1] - face[1]) < 3 && std::abs(q[2] - face[2]) < 3;
+            const bool face_ =
+                std::abs(q[0] - face[0]) < 3 && std::abs(q[1] - face[1]) < 3 && std::abs(q[2] - face[2]) < 3;
             if (!background && !face_) ++blended;
         }
     }
@@ -138,7 +139,7 @@ int BlendedPixels(const SessionTest::Picture& p) {
 }
 
 class MultisampledRendererTest : public GlRendererTest {
-protected:
+  protected:
     void SetUp() override {
         rendererOptions_.multisampleInSoftware = true;
         GlRendererTest::SetUp();
@@ -196,7 +197,8 @@ TEST_F(GlRendererTest, CanvasesDrawInTheirSortingOrder) {
 TEST_F(GlRendererTest, WidgetsShowTheirGroupsAlphaAndSaturatedColours) {
     Camera({0, 0, -10}, {0, 0, 0});
     GameObject& canvas = content::ui::MakeCanvas("Canvas");
-    GameObject& faded = content::ui::MakePanel(canvas, "Faded", {{0.25f, 0.5f}, {0, 0}, {300, 300}}, Color::white());
+    GameObject& faded =
+        content::ui::MakePanel(canvas, "Faded", {{0.25f, 0.5f}, {0, 0}, {300, 300}}, Color::white());
     faded.AddComponent<engine::CanvasGroup>().alpha = 0.5f;
     // Channels above 1 saturate: the game's fade colour draws white.
     content::ui::MakePanel(canvas, "Bright", {{0.75f, 0.5f}, {0, 0}, {300, 300}}, Color{100, 118, 135, 1});
@@ -215,7 +217,8 @@ TEST_F(GlRendererTest, AScaledWidgetGrowsAboutItsPivot) {
     Camera({0, 0, -10}, {0, 0, 0});
     GameObject& canvas = content::ui::MakeCanvas("Canvas");
     // 120 canvas units are 40 pixels in a window 360 pixels high.
-    GameObject& panel = content::ui::MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, Color::red());
+    GameObject& panel =
+        content::ui::MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, Color::red());
     Frame();
     EXPECT_TRUE(Reddish(Read().At(kWidth / 2 + 15, kHeight / 2)));
     EXPECT_TRUE(Black(Read().At(kWidth / 2 + 30, kHeight / 2)));
@@ -293,6 +296,34 @@ TEST_F(GlRendererTest, AnUnchangedScreenOfWidgetsIsNotDrawnAgain) {
     Frame(3);
     EXPECT_TRUE(session().renderer().drawn());
     EXPECT_TRUE(Black(Read().At(5, 5)));
+}
+
+TEST_F(GlRendererTest, TheScreenFollowsTheWindowsSizeAndF11SwitchesFullScreen) {
+    Camera({0, 0, -10}, {0, 0, 0});
+    GameObject& canvas = content::ui::MakeCanvas("Canvas");
+    content::ui::MakePanel(canvas, "Middle", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, Color::red());
+    SDL_SetWindowSize(session().window().handle(), 960, 540);
+    for (int i = 0; i < 50 && engine::Screen::width() != 960; ++i) {
+        SDL_Delay(10);
+        session().PumpEvents(engine());
+    }
+    ASSERT_EQ(engine::Screen::width(), 960);
+    EXPECT_EQ(engine::Screen::height(), 540);
+    Frame(2);  // the driver takes the new size at the swap after the change
+    const Picture picture = Read();
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_TRUE(Reddish(picture.At(480, 270))) << "the widget stays in the middle";
+    EXPECT_TRUE(Black(picture.At(480 + 40, 270))) << "and keeps its size in canvas units: 60 pixels";
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    session().HandleEvent(f11, engine());
+    // (How large a full-screen window gets is the window manager's business; the virtual display
+    // has none.)
+    EXPECT_TRUE(session().window().fullscreen());
+    session().HandleEvent(f11, engine());
+    EXPECT_FALSE(session().window().fullscreen());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ bool EndsWithin(const OpenAlDevice& device, int voice) {
 }
 
 class OpenAlDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 0);
         device = OpenAlDevice::Open();

@@ -2,9 +2,8 @@
 // settings kept in memory. Events are handed to the session as the window would deliver them.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -17,7 +16,7 @@
 namespace desktop_testing {
 
 class SessionTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
@@ -54,17 +53,19 @@ protected:
         for (int i = 0; i < frames; ++i) session_->Frame(*engine_, 1.0f / 60.0f);
     }
 
-public:
+  public:
     // The window's pixels as last drawn, RGBA, top row first.
     struct Picture {
         std::vector<unsigned char> pixels;
         int width = 0, height = 0;
         // (x, y) in pixels from the top-left corner.
         const unsigned char* At(int x, int y) const {
-            return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            return pixels.data() +
+                   (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         }
     };
-protected:
+
+  protected:
     Picture Read() {
         Picture p;
         p.pixels = session_->renderer().ReadPixels(p.width, p.height);

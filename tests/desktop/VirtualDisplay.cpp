@@ -20,7 +20,8 @@ bool OnPath(const std::string& program) {
     size_t start = 0;
     while (start <= dirs.size()) {
         const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir =
+            dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
         if (end == std::string::npos) break;
         start = end + 1;
@@ -29,7 +30,7 @@ bool OnPath(const std::string& program) {
 }
 
 class Xvfb {
-public:
+  public:
     Xvfb() {
         if (!OnPath("Xvfb")) {
             error_ = "Xvfb is not installed (Debian package xvfb): the desktop tests need a virtual display";
@@ -51,8 +52,8 @@ public:
             close(fds[0]);
             const int quiet = open("/dev/null", O_WRONLY);
             if (quiet >= 0) dup2(quiet, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -85,7 +86,7 @@ public:
     }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string error_;
 };

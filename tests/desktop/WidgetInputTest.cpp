@@ -21,7 +21,7 @@ using engine::TouchPhase;
 
 // Records the game's touches and keys, frame by frame.
 class Probe : public engine::Component {
-public:
+  public:
     std::vector<Touch> touches;
     int spaceDowns = 0;
     bool spaceHeld = false;
@@ -33,7 +33,7 @@ public:
 };
 
 class WidgetInputTest : public SessionTest {
-protected:
+  protected:
     void SetUp() override {
         SessionTest::SetUp();
         if (IsSkipped()) return;
@@ -59,7 +59,8 @@ protected:
 
 TEST_F(WidgetInputTest, AClickOnAButtonGoesToTheButtonAndIsNoTouch) {
     int clicks = 0;
-    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}},
+                            [&] { ++clicks; });
     Click(X(0), Y(0));
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(probe->touches.empty());
@@ -67,7 +68,8 @@ TEST_F(WidgetInputTest, AClickOnAButtonGoesToTheButtonAndIsNoTouch) {
 
 TEST_F(WidgetInputTest, APressBesideTheWidgetsIsATouchInPixelsFromTheBottomLeft) {
     int clicks = 0;
-    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}},
+                            [&] { ++clicks; });
     Move(40, 30);
     Frame();
     Button(40, 30, true);
@@ -86,7 +88,8 @@ TEST_F(WidgetInputTest, APressBesideTheWidgetsIsATouchInPixelsFromTheBottomLeft)
 
 TEST_F(WidgetInputTest, AClickShorterThanAFrameStillLands) {
     int clicks = 0;
-    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}},
+                            [&] { ++clicks; });
     Frame();
     Move(X(0), Y(0));
     Button(X(0), Y(0), true);
@@ -97,7 +100,8 @@ TEST_F(WidgetInputTest, AClickShorterThanAFrameStillLands) {
 
 TEST_F(WidgetInputTest, LettingGoAwayFromTheButtonIsNoClick) {
     int clicks = 0;
-    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}},
+                            [&] { ++clicks; });
     Move(X(0), Y(0));
     Frame();
     Button(X(0), Y(0), true);
@@ -112,7 +116,8 @@ TEST_F(WidgetInputTest, LettingGoAwayFromTheButtonIsNoClick) {
 
 TEST_F(WidgetInputTest, AButtonThatCannotBeUsedStillTakesThePress) {
     int clicks = 0;
-    auto& button = content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}}, [&] { ++clicks; });
+    auto& button = content::ui::MakeButton(*canvas, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 0}, {480, 120}},
+                                           [&] { ++clicks; });
     button.SetInteractable(false);
     Click(X(0), Y(0));
     EXPECT_EQ(clicks, 0);
@@ -127,7 +132,8 @@ TEST_F(WidgetInputTest, SlidersFollowTheDragAndTogglesFlip) {
     auto& slider = content::ui::MakeSlider(*canvas, "VolumeSlider", {{0.5f, 0.5f}, {0, 200}, {600, 60}});
     std::vector<float> values;
     slider.onValueChanged.AddListener([&](float v) { values.push_back(v); });
-    auto& toggle = content::ui::MakeToggle(*canvas, "RememberToggle", "Remember me", {{0.5f, 0.5f}, {0, -200}, {600, 80}});
+    auto& toggle = content::ui::MakeToggle(*canvas, "RememberToggle", "Remember me",
+                                           {{0.5f, 0.5f}, {0, -200}, {600, 80}});
     Move(X(-150), Y(200));
     Frame();
     Button(X(-150), Y(200), true);
@@ -147,7 +153,8 @@ TEST_F(WidgetInputTest, SlidersFollowTheDragAndTogglesFlip) {
 }
 
 TEST_F(WidgetInputTest, TextFieldsTakeTheTypingAndTheKeys) {
-    auto& field = content::ui::MakeInputField(*canvas, "NameField", "Your name", {{0.5f, 0.5f}, {0, 0}, {600, 100}}, 5);
+    auto& field =
+        content::ui::MakeInputField(*canvas, "NameField", "Your name", {{0.5f, 0.5f}, {0, 0}, {600, 100}}, 5);
     std::vector<std::string> ended;
     field.onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
     Click(X(0), Y(0));
@@ -200,7 +207,8 @@ TEST_F(WidgetInputTest, ArrowKeysTiltTheVirtualDevice) {
 
 TEST_F(WidgetInputTest, LeavingTheWindowPressesTheShownPauseButton) {
     int pauses = 0;
-    auto& pause = content::ui::MakeButton(*canvas, "PauseBtn", "II", {{1, 1}, {-30, -20}, {110, 110}}, [&] { ++pauses; });
+    auto& pause = content::ui::MakeButton(*canvas, "PauseBtn", "II", {{1, 1}, {-30, -20}, {110, 110}},
+                                          [&] { ++pauses; });
     Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
     Frame();
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // before the window ever had the focus: no leaving

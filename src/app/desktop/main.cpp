@@ -1,5 +1,7 @@
 #include <iostream>
 
-#include "backend/desktop/DesktopGame.h"
+#include "app/desktop/DesktopGame.h"
 
-int main(int argc, char** argv) { return desktop::Main(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return desktop::Main(argc, argv, std::cout, std::cerr);
+}

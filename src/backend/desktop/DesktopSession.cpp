@@ -26,8 +26,9 @@ DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions ren
     painter_ = std::make_unique<UiPainter>(*window_);
     renderer_ = std::make_unique<GlRenderer>(*window_, *painter_, rendererOptions);
     UiPainter* painter = painter_.get();
-    input_ = std::make_unique<SdlInput>(*window_, SdlInput::Gate{[painter](engine::Vector2 p) { return painter->CapturesPoint(p); },
-                                                                 [painter] { return painter->WantsKeyboard(); }});
+    input_ = std::make_unique<SdlInput>(
+        *window_, SdlInput::Gate{[painter](engine::Vector2 p) { return painter->CapturesPoint(p); },
+                                 [painter] { return painter->WantsKeyboard(); }});
     audio_ = audio ? std::move(audio) : OpenAudioDevice();
 }
 
@@ -41,7 +42,12 @@ DesktopSession::~DesktopSession() {
 }
 
 engine::Platform DesktopSession::platform() {
-    return {input_.get(), audio_.get(), renderer_.get(), &shell_, window_->drawableWidth(), window_->drawableHeight()};
+    return {input_.get(),
+            audio_.get(),
+            renderer_.get(),
+            &shell_,
+            window_->drawableWidth(),
+            window_->drawableHeight()};
 }
 
 void DesktopSession::PumpEvents(engine::Engine& engine) {
@@ -58,7 +64,8 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
     input_->ProcessEvent(event);
     if (event.type == SDL_QUIT) engine.RequestQuit();
     if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-        (event.key.keysym.sym == SDLK_F11 || (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))) {
+        (event.key.keysym.sym == SDLK_F11 ||
+         (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))) {
         window_->ToggleFullscreen();
         renderer_->Invalidate();
     }

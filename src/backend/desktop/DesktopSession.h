@@ -24,7 +24,7 @@ class Engine;
 namespace desktop {
 
 class DesktopSession {
-public:
+  public:
     // Throws std::runtime_error with a message for the player if the window cannot open.
     // Without `audio` the sound card is opened (or a silent device stands in).
     explicit DesktopSession(const WindowOptions& options, RendererOptions rendererOptions = {},
@@ -51,7 +51,7 @@ public:
     SdlInput& input() { return *input_; }
     engine::AudioDevice& audio() { return *audio_; }
 
-private:
+  private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<GlRenderer> renderer_;

@@ -10,7 +10,9 @@ extern char** environ;
 
 namespace desktop {
 
-DesktopShell::~DesktopShell() { Reap(false); }
+DesktopShell::~DesktopShell() {
+    Reap(false);
+}
 
 bool DesktopShell::IsWebAddress(const std::string& url) {
     const auto starts = [&](const char* prefix) {

@@ -9,14 +9,14 @@
 namespace desktop {
 
 class DesktopShell final : public engine::SystemShell {
-public:
+  public:
     ~DesktopShell() override;
     // Opens http and https addresses with xdg-open, started directly (no shell reads the address).
     // Anything else, or an address with spaces or control characters, is refused.
     bool OpenUrl(const std::string& url) override;
     static bool IsWebAddress(const std::string& url);
 
-private:
+  private:
     void Reap(bool wait);
     std::vector<int> children_;
 };

@@ -1,7 +1,6 @@
 #include "backend/desktop/FontAtlas.h"
 
 #include <epoxy/gl.h>
-
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -27,9 +26,12 @@ constexpr float kSizes[] = {24, 34, 48, 68, 96, 150};
 const ImWchar kFullRange[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2013, 0x2014, 0x2018, 0x201E, 0x2022, 0x2022,
                               0x2026, 0x2026, 0x20AC, 0x20AC, 0x2605, 0x2606, 0x2665, 0x2665, 0};
 const ImWchar kLatinRange[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2605, 0x2606, 0x2665, 0x2665, 0};
-const ImWchar kAsciiRange[] = {0x0020, 0x007E, 0x00B0, 0x00B0, 0x2026, 0x2026, 0x2605, 0x2606, 0x2665, 0x2665, 0};
+const ImWchar kAsciiRange[] = {0x0020, 0x007E, 0x00B0, 0x00B0, 0x2026, 0x2026,
+                               0x2605, 0x2606, 0x2665, 0x2665, 0};
 
-const ImWchar* RangeFor(float units) { return units <= 48 ? kFullRange : units <= 68 ? kLatinRange : kAsciiRange; }
+const ImWchar* RangeFor(float units) {
+    return units <= 48 ? kFullRange : units <= 68 ? kLatinRange : kAsciiRange;
+}
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,9 +41,12 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 
 // The first font of the list that can be read.
 std::string FindFont(std::initializer_list<const char*> names, std::vector<unsigned char>& data) {
-    static const char* folders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
-                                    "/usr/share/fonts/dejavu/", "/usr/share/fonts/truetype/liberation/",
-                                    "/usr/share/fonts/truetype/freefont/", "/usr/local/share/fonts/"};
+    static const char* folders[] = {"/usr/share/fonts/truetype/dejavu/",
+                                    "/usr/share/fonts/TTF/",
+                                    "/usr/share/fonts/dejavu/",
+                                    "/usr/share/fonts/truetype/liberation/",
+                                    "/usr/share/fonts/truetype/freefont/",
+                                    "/usr/local/share/fonts/"};
     for (const char* name : names) {
         for (const char* folder : folders) {
             const std::string path = std::string(folder) + name;
@@ -58,7 +63,8 @@ std::string FindFont(std::initializer_list<const char*> names, std::vector<unsig
 FontAtlas::FontAtlas() {
     regularPath_ = FindFont({"DejaVuSans.ttf", "LiberationSans-Regular.ttf", "FreeSans.ttf"}, regularData_);
     if (regularPath_.empty())
-        engine::Log::Warning("No DejaVu Sans font was found (package fonts-dejavu-core): texts use a plain built-in font");
+        engine::Log::Warning(
+            "No DejaVu Sans font was found (package fonts-dejavu-core): texts use a plain built-in font");
 }
 
 FontAtlas::~FontAtlas() {
@@ -79,7 +85,8 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     baked_.clear();
     // The bold face is read only once some text asks for it.
     if (bold && boldPath_.empty() && !boldMissing_) {
-        boldPath_ = FindFont({"DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "FreeSansBold.ttf"}, boldData_);
+        boldPath_ =
+            FindFont({"DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "FreeSansBold.ttf"}, boldData_);
         boldMissing_ = boldPath_.empty();
     }
     // The font files are read for each rasterising and let go afterwards: the glyphs are all the
@@ -99,7 +106,8 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
         const ImWchar* ranges = RangeFor(units);
         auto add = [&](std::vector<unsigned char>& data) -> ImFont* {
             if (data.empty()) return atlas.AddFontDefault(&config);
-            return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), pixels, &config, ranges);
+            return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), pixels, &config,
+                                              ranges);
         };
         ImFont* regular = add(regularData_);
         ImFont* boldFont = withBold ? add(boldData_) : nullptr;

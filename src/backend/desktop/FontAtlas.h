@@ -12,7 +12,7 @@ struct ImFont;
 namespace desktop {
 
 class FontAtlas {
-public:
+  public:
     // Reads the font files (nothing is rasterised yet).
     FontAtlas();
     ~FontAtlas();
@@ -32,7 +32,7 @@ public:
     int textureWidth() const { return textureWidth_; }
     int textureHeight() const { return textureHeight_; }
 
-private:
+  private:
     struct Baked {
         float pixels;
         ImFont* regular;

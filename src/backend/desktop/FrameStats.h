@@ -8,7 +8,7 @@
 namespace desktop {
 
 class FrameStats {
-public:
+  public:
     void Add(double workSeconds, double intervalSeconds);
     size_t count() const { return work_.size(); }
     // The p-th percentile (0-100) by nearest rank, in seconds; 0 without frames.
@@ -16,7 +16,7 @@ public:
     // A few lines: frames, rate, percentiles of both times in milliseconds.
     std::string Report(double firstFrameSeconds) const;
 
-private:
+  private:
     std::vector<double> work_;
     std::vector<double> interval_;
 };

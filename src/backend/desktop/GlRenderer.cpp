@@ -120,7 +120,8 @@ bool IsSoftware(const std::string& name) {
 }
 
 float Determinant3(const Matrix4x4& m) {
-    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+           m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
@@ -170,7 +171,8 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
     const int width = window_.drawableWidth(), height = window_.drawableHeight();
     if (width <= 0 || height <= 0 || window_.minimized()) return;
     const engine::QualityPreset& preset = engine::QualitySettings::current();
-    const float scale = std::isfinite(preset.renderScale) ? std::clamp(preset.renderScale, 0.25f, 1.0f) : 1.0f;
+    const float scale =
+        std::isfinite(preset.renderScale) ? std::clamp(preset.renderScale, 0.25f, 1.0f) : 1.0f;
     engine::Camera* camera = FindCamera();
     Look(camera, static_cast<float>(width) / static_cast<float>(height));
     // The widgets are laid out first: a panel that hides the whole scene spares drawing it, and a
@@ -179,8 +181,11 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
     const std::optional<engine::Color> cover = painter_.Prepare(engine, view_);
     uint64_t fingerprint = painter_.Finish();
     if (cover) {
-        const float key[] = {cover->r, cover->g, cover->b, static_cast<float>(width), static_cast<float>(height)};
-        for (float k : key) fingerprint = (fingerprint ^ static_cast<uint64_t>(std::bit_cast<uint32_t>(k))) * 1099511628211ull;
+        const float key[] = {cover->r, cover->g, cover->b, static_cast<float>(width),
+                             static_cast<float>(height)};
+        for (float k : key)
+            fingerprint =
+                (fingerprint ^ static_cast<uint64_t>(std::bit_cast<uint32_t>(k))) * 1099511628211ull;
     }
     drawn_ = !cover || redraws_ > 0 || fingerprint != lastFingerprint_;
     lastFingerprint_ = cover ? fingerprint : 0;
@@ -217,7 +222,8 @@ void GlRenderer::Look(engine::Camera* camera, float aspect) {
 }
 
 void GlRenderer::DrawScene(engine::Camera* camera) {
-    const engine::Color sky = camera ? camera->backgroundColor.saturated() : engine::Color{0.05f, 0.1f, 0.2f, 1};
+    const engine::Color sky =
+        camera ? camera->backgroundColor.saturated() : engine::Color{0.05f, 0.1f, 0.2f, 1};
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
@@ -264,7 +270,8 @@ void GlRenderer::DrawScene(engine::Camera* camera) {
         if (!renderer->enabled()) continue;
         auto* filter = renderer->GetComponent<engine::MeshFilter>();
         if (!filter || !filter->sharedMesh) continue;
-        const MeshCache::Buffers* buffers = meshes_.Prepare(filter->sharedMesh, renderer->flatShading, frame_);
+        const MeshCache::Buffers* buffers =
+            meshes_.Prepare(filter->sharedMesh, renderer->flatShading, frame_);
         if (!buffers) continue;
         const Matrix4x4& model = renderer->transform().localToWorldMatrix();
         const Vector3 centre{model(0, 3), model(1, 3), model(2, 3)};
@@ -273,8 +280,10 @@ void GlRenderer::DrawScene(engine::Camera* camera) {
     }
     // Near things first hide what lies behind them before it is filled in; transparent things go
     // last, farthest first, so that each blends over what it covers.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     auto draw = [&](const Item& item) {
         const Matrix4x4 normalMatrix = item.model.inverse().transpose();

@@ -27,7 +27,7 @@ struct RendererOptions {
 };
 
 class GlRenderer final : public engine::Renderer {
-public:
+  public:
     GlRenderer(Window& window, UiPainter& painter, RendererOptions options = {});
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -53,7 +53,7 @@ public:
     const SceneView& view() const { return view_; }
     uint64_t frames() const { return frame_; }
 
-private:
+  private:
     // Where the camera looks from this frame (no camera: nothing is drawn in 3D).
     void Look(engine::Camera* camera, float aspect);
     void DrawScene(engine::Camera* camera);

@@ -36,9 +36,12 @@ void PutVertex(unsigned char* out, const Vector3& p, const Vector3& n, const Col
 
 }  // namespace
 
-MeshCache::~MeshCache() { Clear(); }
+MeshCache::~MeshCache() {
+    Clear();
+}
 
-const MeshCache::Buffers* MeshCache::Prepare(const std::shared_ptr<engine::Mesh>& mesh, bool flat, uint64_t frame) {
+const MeshCache::Buffers* MeshCache::Prepare(const std::shared_ptr<engine::Mesh>& mesh, bool flat,
+                                             uint64_t frame) {
     if (!mesh || mesh->vertices.empty()) return nullptr;
     Buffers& entry = entries_[reinterpret_cast<uintptr_t>(mesh.get()) * 2 + (flat ? 1 : 0)];
     // An entry whose mesh has died belongs to another mesh than this one at the same address.
@@ -66,8 +69,8 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
             if (!inRange(a) || !inRange(b) || !inRange(c)) continue;
-            indexScratch_.insert(indexScratch_.end(),
-                                 {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
+            indexScratch_.insert(indexScratch_.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b),
+                                                       static_cast<uint32_t>(c)});
         }
     }
     auto color = [&](uint32_t i) { return hasColors ? mesh.colors[i] : Color::white(); };
@@ -93,7 +96,8 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
             normals.assign(count, Vector3{});
             for (size_t t = 0; t < indexScratch_.size(); t += 3) {
                 const uint32_t ia = indexScratch_[t], ib = indexScratch_[t + 1], ic = indexScratch_[t + 2];
-                const Vector3 n = Vector3::Cross(mesh.vertices[ib] - mesh.vertices[ia], mesh.vertices[ic] - mesh.vertices[ia]);
+                const Vector3 n = Vector3::Cross(mesh.vertices[ib] - mesh.vertices[ia],
+                                                 mesh.vertices[ic] - mesh.vertices[ia]);
                 normals[ia] += n;
                 normals[ib] += n;
                 normals[ic] += n;
@@ -101,7 +105,8 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
         }
         vertexScratch_.resize(count * kStride);
         for (size_t i = 0; i < count; ++i)
-            PutVertex(vertexScratch_.data() + i * kStride, mesh.vertices[i], normals[i].normalized(), color(static_cast<uint32_t>(i)));
+            PutVertex(vertexScratch_.data() + i * kStride, mesh.vertices[i], normals[i].normalized(),
+                      color(static_cast<uint32_t>(i)));
     }
 
     if (buffers.vertexArray == 0) {
@@ -126,10 +131,12 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
     // A mesh that changes every frame is streamed into fresh storage, so that the driver never waits
     // for the previous frame to finish with the old contents.
     const GLenum usage = mesh.isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size()), vertexScratch_.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size()), vertexScratch_.data(),
+                 usage);
     if (!flat)
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t)),
-                     indexScratch_.data(), usage);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t)), indexScratch_.data(),
+                     usage);
     glBindVertexArray(0);
     buffers.count = static_cast<int>(indexScratch_.size());
     buffers.version = mesh.version();

@@ -18,7 +18,7 @@ class Mesh;
 namespace desktop {
 
 class MeshCache {
-public:
+  public:
     struct Buffers {
         unsigned vertexArray = 0;
         unsigned vertexBuffer = 0;
@@ -45,7 +45,7 @@ public:
     // How many uploads have happened (for tests and statistics).
     uint64_t uploads() const { return uploads_; }
 
-private:
+  private:
     void Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat);
     void Free(Buffers& buffers);
 

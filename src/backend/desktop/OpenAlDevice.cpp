@@ -18,9 +18,13 @@ constexpr size_t kBufferBudget = 64u << 20;
 // The mixer's ceiling of +20 dB is a gain of 10.
 constexpr float kMaxGain = 10.0f;
 
-float SafeGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, kMaxGain) : 0.0f; }
+float SafeGain(float gain) {
+    return std::isfinite(gain) ? std::clamp(gain, 0.0f, kMaxGain) : 0.0f;
+}
 // OpenAL takes no negative pitch; a pitch of 0 stands still, as a silent channel would.
-float SafePitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 64.0f) : 1.0f; }
+float SafePitch(float pitch) {
+    return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 64.0f) : 1.0f;
+}
 
 }  // namespace
 
@@ -78,7 +82,8 @@ int OpenAlDevice::CreateVoice() {
 }
 
 unsigned OpenAlDevice::Source(int voice) const {
-    return voice >= 0 && static_cast<size_t>(voice) < sources_.size() ? sources_[static_cast<size_t>(voice)] : 0;
+    return voice >= 0 && static_cast<size_t>(voice) < sources_.size() ? sources_[static_cast<size_t>(voice)]
+                                                                      : 0;
 }
 
 void OpenAlDevice::DestroyVoice(int voice) {
@@ -123,14 +128,15 @@ unsigned OpenAlDevice::Buffer(const engine::AudioClip& clip) {
         for (int c = 0; c < channels; ++c) {
             float v = samples[f * stride + static_cast<size_t>(c)];
             v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-            pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<int16_t>(std::lround(v * 32767.0f));
+            pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+                static_cast<int16_t>(std::lround(v * 32767.0f));
         }
     }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     const size_t bytes = pcm.size() * sizeof(int16_t);
-    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(bytes),
-                 clip.frequency());
+    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(bytes), clip.frequency());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         engine::Log::Warning("Sound: the clip " + clip.name() + " cannot be played");

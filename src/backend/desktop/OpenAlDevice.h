@@ -11,7 +11,7 @@
 namespace desktop {
 
 class OpenAlDevice final : public engine::AudioDevice {
-public:
+  public:
     // The system's default output, or nothing if there is none (no sound card, no sound server).
     static std::unique_ptr<OpenAlDevice> Open();
     ~OpenAlDevice() override;
@@ -29,7 +29,7 @@ public:
 
     size_t bufferCount() const { return buffers_.size(); }
 
-private:
+  private:
     OpenAlDevice(void* device, void* context) : device_(device), context_(context) {}
     unsigned Buffer(const engine::AudioClip& clip);
     unsigned Source(int voice) const;

@@ -7,7 +7,9 @@
 
 namespace desktop {
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+    Release();
+}
 
 void RenderTarget::Release() {
     if (drawFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);

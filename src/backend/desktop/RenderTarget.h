@@ -6,7 +6,7 @@
 namespace desktop {
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -23,7 +23,7 @@ public:
     int samples() const { return samples_; }
     bool offscreen() const { return offscreen_; }
 
-private:
+  private:
     void Release();
 
     unsigned drawFramebuffer_ = 0, drawColor_ = 0, drawDepth_ = 0;

@@ -6,12 +6,12 @@
 namespace desktop {
 
 struct SceneView {
-    bool valid = false;            // false when no camera draws
+    bool valid = false;                // false when no camera draws
     engine::Matrix4x4 viewProjection;  // world to clip space
     engine::Vector3 cameraPosition;
     engine::Vector3 cameraForward;
-    float fieldOfView = 60.0f;     // vertical, degrees
-    int width = 1, height = 1;     // the window in pixels
+    float fieldOfView = 60.0f;  // vertical, degrees
+    int width = 1, height = 1;  // the window in pixels
 
     // The pixel (origin bottom-left) a world point is seen at; false if it is behind the camera.
     bool Project(const engine::Vector3& world, engine::Vector2& pixel) const {
@@ -20,7 +20,8 @@ struct SceneView {
         const float y = m(1, 0) * world.x + m(1, 1) * world.y + m(1, 2) * world.z + m(1, 3);
         const float w = m(3, 0) * world.x + m(3, 1) * world.y + m(3, 2) * world.z + m(3, 3);
         if (w <= 1e-4f) return false;
-        pixel = {(x / w * 0.5f + 0.5f) * static_cast<float>(width), (y / w * 0.5f + 0.5f) * static_cast<float>(height)};
+        pixel = {(x / w * 0.5f + 0.5f) * static_cast<float>(width),
+                 (y / w * 0.5f + 0.5f) * static_cast<float>(height)};
         return true;
     }
 };

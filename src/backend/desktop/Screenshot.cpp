@@ -15,7 +15,8 @@ void Append(void* context, void* data, int size) {
 
 bool WritePng(const std::string& path, const std::vector<unsigned char>& pixels, int width, int height,
               std::string& error) {
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         error = "there is no frame to save";
         return false;
     }

@@ -25,11 +25,24 @@ float StickAxis(Sint16 raw) {
 
 bool TiltKey(SDL_Scancode code, VirtualTilt::Direction& direction) {
     switch (code) {
-        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: direction = VirtualTilt::Left; return true;
-        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: direction = VirtualTilt::Right; return true;
-        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: direction = VirtualTilt::Up; return true;
-        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: direction = VirtualTilt::Down; return true;
-        default: return false;
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A:
+            direction = VirtualTilt::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D:
+            direction = VirtualTilt::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W:
+            direction = VirtualTilt::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S:
+            direction = VirtualTilt::Down;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,13 +65,17 @@ SdlInput::~SdlInput() {
 }
 
 Vector2 SdlInput::MousePixel(int x, int y) const {
-    const float sx = static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
-    const float sy = static_cast<float>(window_.drawableHeight()) / static_cast<float>(std::max(1, window_.height()));
-    return {static_cast<float>(x) * sx, static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
+    const float sx =
+        static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
+    const float sy =
+        static_cast<float>(window_.drawableHeight()) / static_cast<float>(std::max(1, window_.height()));
+    return {static_cast<float>(x) * sx,
+            static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
 }
 
 Vector2 SdlInput::FingerPixel(float x, float y) const {
-    return {x * static_cast<float>(window_.drawableWidth()), (1.0f - y) * static_cast<float>(window_.drawableHeight())};
+    return {x * static_cast<float>(window_.drawableWidth()),
+            (1.0f - y) * static_cast<float>(window_.drawableHeight())};
 }
 
 int SdlInput::FreeFinger() const {
@@ -73,8 +90,10 @@ void SdlInput::Touch(InputEvent::Kind kind, int finger, Vector2 at) {
     e.finger = finger;
     e.position = at;
     queued_.push_back(e);
-    if (kind == InputEvent::Kind::TouchEnd) touchAt_.erase(finger);
-    else touchAt_[finger] = at;
+    if (kind == InputEvent::Kind::TouchEnd)
+        touchAt_.erase(finger);
+    else
+        touchAt_[finger] = at;
 }
 
 void SdlInput::Key(engine::KeyCode key, bool down) {
@@ -138,7 +157,8 @@ void SdlInput::ProcessEvent(const SDL_Event& event) {
             if (it == fingers_.end()) break;
             const int finger = it->second;
             fingers_.erase(it);
-            if (finger >= 0) Touch(InputEvent::Kind::TouchEnd, finger, FingerPixel(event.tfinger.x, event.tfinger.y));
+            if (finger >= 0)
+                Touch(InputEvent::Kind::TouchEnd, finger, FingerPixel(event.tfinger.x, event.tfinger.y));
             break;
         }
         case SDL_KEYDOWN: {
@@ -146,19 +166,23 @@ void SdlInput::ProcessEvent(const SDL_Event& event) {
             VirtualTilt::Direction direction;
             const bool combined = (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
             if (keysToWidgets || combined) break;
-            if (event.key.keysym.sym == SDLK_SPACE) Key(engine::KeyCode::Space, true);
+            if (event.key.keysym.sym == SDLK_SPACE)
+                Key(engine::KeyCode::Space, true);
             else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
                 Key(engine::KeyCode::Escape, true);
-            else if (TiltKey(event.key.keysym.scancode, direction)) tilt_.SetKey(direction, true);
+            else if (TiltKey(event.key.keysym.scancode, direction))
+                tilt_.SetKey(direction, true);
             break;
         }
         case SDL_KEYUP: {
             // Lets go even when the widgets took the keys meanwhile, so that nothing stays held.
             VirtualTilt::Direction direction;
-            if (event.key.keysym.sym == SDLK_SPACE) Key(engine::KeyCode::Space, false);
+            if (event.key.keysym.sym == SDLK_SPACE)
+                Key(engine::KeyCode::Space, false);
             else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
                 Key(engine::KeyCode::Escape, false);
-            else if (TiltKey(event.key.keysym.scancode, direction)) tilt_.SetKey(direction, false);
+            else if (TiltKey(event.key.keysym.scancode, direction))
+                tilt_.SetKey(direction, false);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -175,7 +199,8 @@ void SdlInput::ProcessEvent(const SDL_Event& event) {
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.caxis.which);
                 if (!pad) break;
                 // The stick's y grows downwards; tilting away from the player is up on the screen.
@@ -200,7 +225,8 @@ void SdlInput::ProcessEvent(const SDL_Event& event) {
 }
 
 void SdlInput::ReleaseAll() {
-    for (const auto& [finger, at] : std::map<int, Vector2>(touchAt_)) Touch(InputEvent::Kind::TouchEnd, finger, at);
+    for (const auto& [finger, at] : std::map<int, Vector2>(touchAt_))
+        Touch(InputEvent::Kind::TouchEnd, finger, at);
     fingers_.clear();
     mouseTouching_ = mouseCaptured_ = false;
     Key(engine::KeyCode::Space, false);
@@ -210,7 +236,8 @@ void SdlInput::ReleaseAll() {
 
 void SdlInput::Poll(std::vector<InputEvent>& out) {
     const uint64_t now = SDL_GetPerformanceCounter();
-    const float seconds = static_cast<float>(now - lastPoll_) / static_cast<float>(SDL_GetPerformanceFrequency());
+    const float seconds =
+        static_cast<float>(now - lastPoll_) / static_cast<float>(SDL_GetPerformanceFrequency());
     lastPoll_ = now;
     tilt_.Advance(std::min(seconds, 0.25f));
     engine::Vector3 reading{0, 0, -1};
@@ -220,7 +247,8 @@ void SdlInput::Poll(std::vector<InputEvent>& out) {
     } else if (sensor_ && SDL_SensorGetData(sensor_, data, 3) == 0) {
         // SDL gives the push that holds the device up, in metres per second squared; the game wants
         // gravity's pull in units of standard gravity.
-        reading = {-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY, -data[2] / SDL_STANDARD_GRAVITY};
+        reading = {-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY,
+                   -data[2] / SDL_STANDARD_GRAVITY};
     }
     if (!sentReading_ || !(reading == lastReading_)) {
         InputEvent e;

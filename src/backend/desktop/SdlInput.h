@@ -22,7 +22,7 @@ namespace desktop {
 class Window;
 
 class SdlInput final : public engine::InputSource {
-public:
+  public:
     struct Gate {
         // True if a press at this pixel (origin bottom-left) belongs to a widget.
         std::function<bool(engine::Vector2)> capturesPoint;
@@ -44,7 +44,7 @@ public:
     const VirtualTilt& tilt() const { return tilt_; }
     bool hasSensor() const { return sensor_ != nullptr; }
 
-private:
+  private:
     engine::Vector2 MousePixel(int x, int y) const;
     engine::Vector2 FingerPixel(float x, float y) const;
     int FreeFinger() const;
@@ -58,7 +58,7 @@ private:
     bool mouseTouching_ = false;
     bool mouseCaptured_ = false;
     int mouseFinger_ = 0;
-    std::map<int64_t, int> fingers_;  // touch-screen finger to game finger; -1 where a widget has it
+    std::map<int64_t, int> fingers_;          // touch-screen finger to game finger; -1 where a widget has it
     std::map<int, engine::Vector2> touchAt_;  // game fingers that are down, where they are
     bool keyHeld_[2] = {false, false};
     std::vector<_SDL_GameController*> pads_;

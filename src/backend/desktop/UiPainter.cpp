@@ -1,10 +1,9 @@
 #include "backend/desktop/UiPainter.h"
 
-#include <epoxy/gl.h>
-
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -39,8 +38,8 @@ struct UiPainter::Placement {
 
 struct UiPainter::Node {
     GameObject* object = nullptr;
-    Rect rect;             // pixels, origin bottom-left
-    float textScale = 1;   // canvas units to pixels for font sizes
+    Rect rect;            // pixels, origin bottom-left
+    float textScale = 1;  // canvas units to pixels for font sizes
     Rect clip;
     bool clipped = false;
     bool raycasts = true;
@@ -53,8 +52,8 @@ namespace {
 
 constexpr ImGuiWindowFlags kHitAreaFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
+    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
 
 const Color kAccent{0.32f, 0.72f, 1.0f, 1};
 
@@ -63,7 +62,9 @@ ImU32 ToU32(const Color& c, float alpha) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(s.r, s.g, s.b, std::clamp(alpha, 0.0f, 1.0f)));
 }
 
-Color Scaled(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated(); }
+Color Scaled(const Color& c, float f) {
+    return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated();
+}
 
 Color Mixed(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -116,7 +117,8 @@ UiPainter::UiPainter(Window& window) : window_(window) {
     style.WindowRounding = 0;
     style.FrameBorderSize = 0;
     style.ItemSpacing = ImVec2(0, 0);
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext()) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext();
         throw std::runtime_error("The widgets cannot be drawn on this OpenGL");
     }
@@ -159,7 +161,9 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
     }
 }
 
-void UiPainter::QueueAction(std::function<void()> action) { actions_.push_back(std::move(action)); }
+void UiPainter::QueueAction(std::function<void()> action) {
+    actions_.push_back(std::move(action));
+}
 
 void UiPainter::RunActions() {
     std::vector<std::function<void()>> actions;
@@ -171,20 +175,24 @@ bool UiPainter::CapturesPoint(Vector2 pixel) const {
     return std::any_of(capture_.begin(), capture_.end(), [&](const Rect& r) { return r.Contains(pixel); });
 }
 
-bool UiPainter::WantsKeyboard() const { return wantsKeyboard_; }
+bool UiPainter::WantsKeyboard() const {
+    return wantsKeyboard_;
+}
 
 // --- collecting the widgets --------------------------------------------------------------------
 
 void UiPainter::CollectCanvas(GameObject& root) {
     Placement placement;
-    placement.sx = placement.sy = static_cast<float>(window_.drawableHeight()) / engine::CanvasReferenceHeight;
+    placement.sx = placement.sy =
+        static_cast<float>(window_.drawableHeight()) / engine::CanvasReferenceHeight;
     Collect(root, placement, 0);
 }
 
 void UiPainter::Collect(GameObject& object, const Placement& parent, int depth) {
     if (!object.activeInHierarchy() || object.destroyQueued() || depth > 64) return;
     Placement self = parent;
-    if (auto* group = object.GetComponent<engine::CanvasGroup>(); group && !group->blocksRaycasts) self.raycasts = false;
+    if (auto* group = object.GetComponent<engine::CanvasGroup>(); group && !group->blocksRaycasts)
+        self.raycasts = false;
     const auto* rt = object.GetComponent<engine::RectTransform>();
     if (rt) {
         const Rect r = rt->CanvasRect();
@@ -197,7 +205,8 @@ void UiPainter::Collect(GameObject& object, const Placement& parent, int depth) 
                 const Rect v = viewRt->CanvasRect();
                 if (view->vertical) {
                     const float overflow = std::max(0.0f, r.height - v.height);
-                    shift.y = (v.y + v.height + (1.0f - view->normalizedPosition.y) * overflow) - (r.y + r.height);
+                    shift.y =
+                        (v.y + v.height + (1.0f - view->normalizedPosition.y) * overflow) - (r.y + r.height);
                 }
                 if (view->horizontal) {
                     const float overflow = std::max(0.0f, r.width - v.width);
@@ -227,7 +236,8 @@ void UiPainter::Collect(GameObject& object, const Placement& parent, int depth) 
             self.clipped = true;
         }
     }
-    for (engine::Transform* child : object.transform().children()) Collect(child->gameObject(), self, depth + 1);
+    for (engine::Transform* child : object.transform().children())
+        Collect(child->gameObject(), self, depth + 1);
 }
 
 // --- the player's hands on the widgets -----------------------------------------------------------
@@ -239,16 +249,19 @@ void UiPainter::Interact(Node& node, size_t slot) {
     auto* toggle = o.GetComponent<engine::Toggle>();
     auto* field = o.GetComponent<engine::InputField>();
     auto* scroll = o.GetComponent<engine::ScrollView>();
-    const bool selectable = (button && button->isActiveAndEnabled()) || (slider && slider->isActiveAndEnabled()) ||
-                            (toggle && toggle->isActiveAndEnabled()) || (field && field->isActiveAndEnabled());
+    const bool selectable =
+        (button && button->isActiveAndEnabled()) || (slider && slider->isActiveAndEnabled()) ||
+        (toggle && toggle->isActiveAndEnabled()) || (field && field->isActiveAndEnabled());
     if (!node.raycasts || (!selectable && !(scroll && scroll->isActiveAndEnabled()))) return;
     if (const auto* graphic = o.GetComponent<engine::Graphic>(); graphic && !graphic->raycastTarget) return;
     const Rect area = node.clipped ? Intersect(node.rect, node.clip) : node.rect;
     if (area.width < 1 || area.height < 1) return;
     capture_.push_back(area);
 
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx =
+        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const float fy =
+        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
     const float top = static_cast<float>(window_.drawableHeight()) - (area.y + area.height);
     const ImVec2 pos(area.x * fx, top * fy), size(area.width * fx, area.height * fy);
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
@@ -269,7 +282,8 @@ void UiPainter::Interact(Node& node, size_t slot) {
         if (font) ImGui::PushFont(font);
         if (font) ImGui::SetWindowFontScale(pixels * fy / font->FontSize);
         const float lineHeight = ImGui::GetFontSize();
-        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(size.y * 0.2f, std::max(0.0f, (size.y - lineHeight) * 0.5f)));
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                            ImVec2(size.y * 0.2f, std::max(0.0f, (size.y - lineHeight) * 0.5f)));
         ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
         ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
         ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
@@ -280,7 +294,8 @@ void UiPainter::Interact(Node& node, size_t slot) {
         ImGui::SetNextItemWidth(size.x);
         ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
         if (field->contentType == engine::ContentType::Password) flags |= ImGuiInputTextFlags_Password;
-        if (field->contentType == engine::ContentType::EmailAddress) flags |= ImGuiInputTextFlags_CharsNoBlank;
+        if (field->contentType == engine::ContentType::EmailAddress)
+            flags |= ImGuiInputTextFlags_CharsNoBlank;
         if (!field->IsInteractable()) flags |= ImGuiInputTextFlags_ReadOnly;
         FieldLimit limit{field->characterLimit};
         const bool edited = ImGui::InputText("##field", &buffer, flags, LimitCallback, &limit);
@@ -291,13 +306,16 @@ void UiPainter::Interact(Node& node, size_t slot) {
         ImGui::PopStyleVar();
         if (font) ImGui::PopFont();
         engine::Ref<engine::InputField> ref(field);
-        if (activated) QueueAction([ref] {
+        if (activated)
+            QueueAction([ref] {
                 if (auto* f = ref.get()) f->isFocused = true;
             });
-        if (edited && buffer != field->text()) QueueAction([ref, text = buffer] {
+        if (edited && buffer != field->text())
+            QueueAction([ref, text = buffer] {
                 if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
             });
-        if (deactivated) QueueAction([ref] {
+        if (deactivated)
+            QueueAction([ref] {
                 if (auto* f = ref.get()) f->EndEdit();
             });
     } else {
@@ -333,7 +351,8 @@ void UiPainter::Interact(Node& node, size_t slot) {
             engine::Ref<engine::ScrollView> ref(scroll);
             const ImGuiIO& io = ImGui::GetIO();
             const Vector2 at{mouse.x / fx, static_cast<float>(window_.drawableHeight()) - mouse.y / fy};
-            if (activated) QueueAction([ref, at] {
+            if (activated)
+                QueueAction([ref, at] {
                     if (auto* s = ref.get()) s->OnBeginDrag(at);
                 });
             if (node.held && (io.MouseDelta.x != 0 || io.MouseDelta.y != 0)) {
@@ -342,7 +361,8 @@ void UiPainter::Interact(Node& node, size_t slot) {
                     if (auto* s = ref.get()) s->OnDrag(delta);
                 });
             }
-            if (ImGui::IsItemDeactivated()) QueueAction([ref, at] {
+            if (ImGui::IsItemDeactivated())
+                QueueAction([ref, at] {
                     if (auto* s = ref.get()) s->OnEndDrag(at);
                 });
             if (node.hovered && (io.MouseWheel != 0 || io.MouseWheelH != 0)) {
@@ -376,7 +396,8 @@ void Star(ImDrawList& list, ImVec2 c, float r, ImU32 col) {
         points[i] = ImVec2(c.x + rr * std::cos(a), c.y + rr * std::sin(a));
     }
     // Five triangles round a pentagon: the star is not convex.
-    for (int i = 0; i < 10; i += 2) list.AddTriangleFilled(points[i], points[(i + 1) % 10], points[(i + 9) % 10], col);
+    for (int i = 0; i < 10; i += 2)
+        list.AddTriangleFilled(points[i], points[(i + 1) % 10], points[(i + 9) % 10], col);
     ImVec2 inner[5];
     for (int i = 0; i < 5; ++i) inner[i] = points[i * 2 + 1];
     list.AddConvexPolyFilled(inner, 5, col);
@@ -393,7 +414,8 @@ void Heart(ImDrawList& list, ImVec2 c, float r, ImU32 col) {
 void Padlock(ImDrawList& list, const Box& b, ImU32 col) {
     const float w = std::min(b.width(), b.height()) * 0.8f;
     const ImVec2 c = b.centre();
-    list.AddRectFilled(ImVec2(c.x - w * 0.45f, c.y - w * 0.05f), ImVec2(c.x + w * 0.45f, c.y + w * 0.5f), col, w * 0.08f);
+    list.AddRectFilled(ImVec2(c.x - w * 0.45f, c.y - w * 0.05f), ImVec2(c.x + w * 0.45f, c.y + w * 0.5f), col,
+                       w * 0.08f);
     list.PathArcTo(ImVec2(c.x, c.y - w * 0.05f), w * 0.28f, IM_PI, 2 * IM_PI, 16);
     list.PathStroke(col, 0, w * 0.12f);
 }
@@ -403,8 +425,10 @@ void Padlock(ImDrawList& list, const Box& b, ImU32 col) {
 void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& tint) {
     const std::string& s = text.text();
     if (s.empty()) return;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const float fy =
+        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx =
+        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
     const float pixels = text.fontSize * node.textScale;
     if (pixels < 1) return;
     if (text.bold) wantBold_ = true;
@@ -413,7 +437,8 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     const float size = pixels * fy;
     const float scale = size / font->FontSize;
     const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box{{node.rect.x * fx, top * fy},
+                  {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
     const float wrap = std::max(box.width(), size);
     // Lay the text out in lines no wider than its box, then centre the block in the box's height.
     struct Line {
@@ -428,7 +453,8 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
         const char* paragraphEnd = std::find(p, end, '\n');
         const char* q = p;
         do {
-            const char* cut = q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
+            const char* cut =
+                q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
             if (cut == q && q < paragraphEnd) ++cut;  // a single glyph wider than the box
             const char* lineEnd = cut;
             while (lineEnd > q && (lineEnd[-1] == ' ' || lineEnd[-1] == '\r')) --lineEnd;
@@ -452,14 +478,18 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
 
 void UiPainter::Paint(const Node& node, ImDrawList& list, bool withImage) {
     GameObject& o = *node.object;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const float fy =
+        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx =
+        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
     const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box{{node.rect.x * fx, top * fy},
+                  {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
     if (node.clipped) {
         const float clipTop = static_cast<float>(window_.drawableHeight()) - (node.clip.y + node.clip.height);
         list.PushClipRect(ImVec2(node.clip.x * fx, clipTop * fy),
-                          ImVec2((node.clip.x + node.clip.width) * fx, (clipTop + node.clip.height) * fy), true);
+                          ImVec2((node.clip.x + node.clip.width) * fx, (clipTop + node.clip.height) * fy),
+                          true);
     }
     auto* image = o.GetComponent<engine::Image>();
     auto* button = o.GetComponent<engine::Button>();
@@ -468,10 +498,12 @@ void UiPainter::Paint(const Node& node, ImDrawList& list, bool withImage) {
     auto* field = o.GetComponent<engine::InputField>();
     const float shortSide = std::min(box.width(), box.height());
     const bool control = button || slider || toggle || field;
-    const float displayW = static_cast<float>(window_.width()), displayH = static_cast<float>(window_.height());
+    const float displayW = static_cast<float>(window_.width()),
+                displayH = static_cast<float>(window_.height());
     const bool fullScreen = box.width() >= displayW * 0.95f && box.height() >= displayH * 0.95f;
     const float rounding =
-        fullScreen ? 0.0f : std::min(control ? shortSide * 0.22f : shortSide * 0.1f, 18.0f * fy * displayH / 720.0f);
+        fullScreen ? 0.0f
+                   : std::min(control ? shortSide * 0.22f : shortSide * 0.1f, 18.0f * fy * displayH / 720.0f);
 
     if (image && image->enabled() && withImage) {
         const float alpha = std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f);
@@ -494,18 +526,21 @@ void UiPainter::Paint(const Node& node, ImDrawList& list, bool withImage) {
                 Heart(list, box.centre(), shortSide * 0.5f, col);
             } else if (sprite.find("lock") != std::string::npos) {
                 Padlock(list, box, col);
-            } else if (sprite.find("circle") != std::string::npos || sprite.find("knob") != std::string::npos ||
-                       sprite.find("dot") != std::string::npos) {
+            } else if (sprite.find("circle") != std::string::npos ||
+                       sprite.find("knob") != std::string::npos || sprite.find("dot") != std::string::npos) {
                 list.AddCircleFilled(box.centre(), shortSide * 0.5f, col, 48);
             } else {
                 if (button) {
                     // A shadow under buttons makes them read as something to press.
                     const float drop = std::max(2.0f, shortSide * 0.05f);
-                    list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop), ImVec2(box.max.x, box.max.y + drop),
+                    list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop),
+                                       ImVec2(box.max.x, box.max.y + drop),
                                        ToU32(Color{0, 0, 0.05f, 1}, shownAlpha * 0.35f), rounding);
                 }
                 list.AddRectFilled(box.min, box.max, col, rounding);
-                if (control) list.AddRect(box.min, box.max, ToU32(Color::white(), shownAlpha * 0.25f), rounding, 0, 1.5f);
+                if (control)
+                    list.AddRect(box.min, box.max, ToU32(Color::white(), shownAlpha * 0.25f), rounding, 0,
+                                 1.5f);
             }
         }
         if (field && node.editing) list.AddRect(box.min, box.max, ToU32(kAccent, alpha), rounding, 0, 2.5f);
@@ -513,21 +548,27 @@ void UiPainter::Paint(const Node& node, ImDrawList& list, bool withImage) {
             const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
             const float x = box.min.x + box.width() * t;
             const float inset = box.height() * 0.3f;
-            list.AddRectFilled(ImVec2(box.min.x + inset * 0.5f, box.min.y + inset), ImVec2(std::max(x, box.min.x + inset), box.max.y - inset),
+            list.AddRectFilled(ImVec2(box.min.x + inset * 0.5f, box.min.y + inset),
+                               ImVec2(std::max(x, box.min.x + inset), box.max.y - inset),
                                ToU32(kAccent, alpha), rounding);
             const float knob = box.height() * 0.55f;
-            list.AddCircleFilled(ImVec2(x, box.centre().y), knob, ToU32(Color{0, 0, 0.05f, 1}, alpha * 0.3f), 32);
+            list.AddCircleFilled(ImVec2(x, box.centre().y), knob, ToU32(Color{0, 0, 0.05f, 1}, alpha * 0.3f),
+                                 32);
             list.AddCircleFilled(ImVec2(x, box.centre().y), knob * 0.9f,
                                  ToU32(node.held ? Color{0.85f, 0.93f, 1, 1} : Color::white(), alpha), 32);
         }
         if (toggle) {
             const float side = box.height() * 0.5f;
-            const ImVec2 a(box.min.x + box.height() * 0.3f, box.centre().y - side * 0.5f), b(a.x + side, a.y + side);
-            list.AddRectFilled(a, b, ToU32(toggle->isOn() ? kAccent : Color{1, 1, 1, 1}, alpha * (toggle->isOn() ? 1.0f : 0.15f)),
-                               side * 0.2f);
+            const ImVec2 a(box.min.x + box.height() * 0.3f, box.centre().y - side * 0.5f),
+                b(a.x + side, a.y + side);
+            list.AddRectFilled(
+                a, b,
+                ToU32(toggle->isOn() ? kAccent : Color{1, 1, 1, 1}, alpha * (toggle->isOn() ? 1.0f : 0.15f)),
+                side * 0.2f);
             list.AddRect(a, b, ToU32(Color::white(), alpha), side * 0.2f, 0, std::max(1.5f, side * 0.08f));
             if (toggle->isOn()) {
-                const ImVec2 tick[] = {ImVec2(a.x + side * 0.2f, a.y + side * 0.52f), ImVec2(a.x + side * 0.42f, a.y + side * 0.75f),
+                const ImVec2 tick[] = {ImVec2(a.x + side * 0.2f, a.y + side * 0.52f),
+                                       ImVec2(a.x + side * 0.42f, a.y + side * 0.75f),
                                        ImVec2(a.x + side * 0.8f, a.y + side * 0.27f)};
                 list.AddPolyline(tick, 3, ToU32(Color::white(), alpha), 0, std::max(2.0f, side * 0.13f));
             }
@@ -568,8 +609,10 @@ void UiPainter::Paint(const Node& node, ImDrawList& list, bool withImage) {
 
 void UiPainter::PaintText3D(ImDrawList& list, engine::Engine&, const SceneView& view) {
     if (!view.valid) return;
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx =
+        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const float fy =
+        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
     const float focal = static_cast<float>(view.height) * 0.5f /
                         std::tan(std::clamp(view.fieldOfView, 1.0f, 179.0f) * engine::mathf::Deg2Rad * 0.5f);
     for (engine::Text3D* label : engine::FindObjectsOfType<engine::Text3D>()) {
@@ -584,10 +627,11 @@ void UiPainter::PaintText3D(ImDrawList& list, engine::Engine&, const SceneView& 
         if (!font) continue;
         const float size = pixels * fy;
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label->text().c_str());
-        const ImVec2 pos(pixel.x * fx - extent.x * 0.5f, (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
+        const ImVec2 pos(pixel.x * fx - extent.x * 0.5f,
+                         (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
         const Color c = label->color.saturated();
-        list.AddText(font, size, ImVec2(pos.x + size * 0.06f, pos.y + size * 0.06f), ToU32(Color::black(), c.a * 0.5f),
-                     label->text().c_str());
+        list.AddText(font, size, ImVec2(pos.x + size * 0.06f, pos.y + size * 0.06f),
+                     ToU32(Color::black(), c.a * 0.5f), label->text().c_str());
         list.AddText(font, size, pos, ToU32(c, c.a), label->text().c_str());
     }
 }
@@ -599,19 +643,22 @@ bool UiPainter::Covers(const Node& node) const {
     if (o.GetComponent<engine::Selectable>()) return false;
     const Color c = image->color.saturated();
     if (c.a < 0.999f || image->EffectiveAlpha() < 0.999f) return false;
-    const float w = static_cast<float>(window_.drawableWidth()), h = static_cast<float>(window_.drawableHeight());
+    const float w = static_cast<float>(window_.drawableWidth()),
+                h = static_cast<float>(window_.drawableHeight());
     return node.rect.x <= 0.5f && node.rect.y <= 0.5f && node.rect.x + node.rect.width >= w - 0.5f &&
            node.rect.y + node.rect.height >= h - 0.5f;
 }
 
 std::optional<engine::Color> UiPainter::Prepare(engine::Engine& engine, const SceneView& view) {
-    if (fonts_.NeedsBuild(window_.drawableHeight(), wantBold_)) fonts_.Build(window_.drawableHeight(), wantBold_);
+    if (fonts_.NeedsBuild(window_.drawableHeight(), wantBold_))
+        fonts_.Build(window_.drawableHeight(), wantBold_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // The pointer comes from the events, not from polling the system, so that a click shorter than
     // a frame still lands and injected events behave like real ones.
-    io.MousePos = pointerInside_ || pointerDown_ ? ImVec2(pointer_.x, pointer_.y) : ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MousePos =
+        pointerInside_ || pointerDown_ ? ImVec2(pointer_.x, pointer_.y) : ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseDown[0] = pointerDown_ || pointerPressed_;
     pointerPressed_ = false;
     ImGui::NewFrame();
@@ -624,11 +671,13 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine& engine, const Sc
         // A canvas inside another one is drawn as part of it.
         const engine::Transform* up = canvas->transform().parent();
         bool nested = false;
-        for (; up && !nested; up = up->parent()) nested = up->gameObject().GetComponent<engine::Canvas>() != nullptr;
+        for (; up && !nested; up = up->parent())
+            nested = up->gameObject().GetComponent<engine::Canvas>() != nullptr;
         if (!nested) canvases.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (engine::Canvas* canvas : canvases) CollectCanvas(canvas->gameObject());
 
     size_t slot = 0;
@@ -686,6 +735,8 @@ uint64_t UiPainter::Finish() {
     return hash;
 }
 
-void UiPainter::Submit() { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); }
+void UiPainter::Submit() {
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
 
 }  // namespace desktop

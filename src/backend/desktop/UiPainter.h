@@ -33,7 +33,7 @@ namespace desktop {
 class Window;
 
 class UiPainter {
-public:
+  public:
     // Starts Dear ImGui on the window (its OpenGL context must be current).
     explicit UiPainter(Window& window);
     ~UiPainter();
@@ -63,7 +63,7 @@ public:
 
     FontAtlas& fonts() { return fonts_; }
 
-private:
+  private:
     struct Node;
     struct Placement;
     void CollectCanvas(engine::GameObject& root);

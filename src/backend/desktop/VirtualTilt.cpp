@@ -5,7 +5,9 @@
 
 namespace desktop {
 
-void VirtualTilt::SetKey(Direction direction, bool held) { keys_[direction] = held; }
+void VirtualTilt::SetKey(Direction direction, bool held) {
+    keys_[direction] = held;
+}
 
 void VirtualTilt::SetStick(float x, float y) {
     auto clean = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };

@@ -9,7 +9,7 @@
 namespace desktop {
 
 class VirtualTilt {
-public:
+  public:
     enum Direction { Left, Right, Up, Down };
 
     // The tilt of a fully pressed key or a stick pushed to its edge, degrees.
@@ -27,7 +27,7 @@ public:
     bool active() const;
     engine::Vector3 Reading() const;
 
-private:
+  private:
     bool keys_[4] = {false, false, false, false};
     engine::Vector2 stick_;
     engine::Vector2 tilt_;  // current pose: fractions of the full tilt about each axis

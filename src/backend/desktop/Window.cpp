@@ -1,7 +1,5 @@
 #include "backend/desktop/Window.h"
 
-#include <epoxy/gl.h>
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -24,11 +22,17 @@ void SetIcon(SDL_Window* window) {
     constexpr int size = 64;
     std::vector<uint32_t> pixels(size * size, 0);
     auto blend = [](uint32_t under, float r, float g, float b, float a) {
-        const float ur = static_cast<float>(under & 0xFF) / 255.0f, ug = static_cast<float>((under >> 8) & 0xFF) / 255.0f;
-        const float ub = static_cast<float>((under >> 16) & 0xFF) / 255.0f, ua = static_cast<float>(under >> 24) / 255.0f;
+        const float ur = static_cast<float>(under & 0xFF) / 255.0f,
+                    ug = static_cast<float>((under >> 8) & 0xFF) / 255.0f;
+        const float ub = static_cast<float>((under >> 16) & 0xFF) / 255.0f,
+                    ua = static_cast<float>(under >> 24) / 255.0f;
         const float oa = a + ua * (1 - a);
-        auto mix = [&](float top, float bottom) { return oa > 0 ? (top * a + bottom * ua * (1 - a)) / oa : 0.0f; };
-        auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        auto mix = [&](float top, float bottom) {
+            return oa > 0 ? (top * a + bottom * ua * (1 - a)) / oa : 0.0f;
+        };
+        auto byte = [](float v) {
+            return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
         return byte(mix(r, ur)) | byte(mix(g, ug)) << 8 | byte(mix(b, ub)) << 16 | byte(oa) << 24;
     };
     for (int y = 0; y < size; ++y) {
@@ -45,8 +49,8 @@ void SetIcon(SDL_Window* window) {
             if (tusk) p = blend(p, 1, 1, 0.95f, 1);
         }
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
-                                                              SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -59,7 +63,8 @@ void KeepLoadedLibraries() {
 #if defined(__SANITIZE_ADDRESS__)
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -70,7 +75,8 @@ void KeepLoadedLibraries() {
 
 Window::Window(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("The game's window cannot open (no display?): ") + SDL_GetError());
+        throw std::runtime_error(std::string("The game's window cannot open (no display?): ") +
+                                 SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -133,8 +139,12 @@ void Window::SetFullscreen(bool on) {
     UpdateSize();
 }
 
-bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+bool Window::minimized() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace desktop

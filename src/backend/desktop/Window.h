@@ -16,7 +16,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Opens the window; throws std::runtime_error with a message for the player when there is no
     // display or no OpenGL 3.3.
     explicit Window(const WindowOptions& options);
@@ -45,7 +45,7 @@ public:
 
     void Swap();
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int drawableWidth_ = 0, drawableHeight_ = 0, width_ = 0, height_ = 0;

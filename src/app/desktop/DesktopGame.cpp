@@ -1,4 +1,4 @@
-#include "backend/desktop/DesktopGame.h"
+#include "app/desktop/DesktopGame.h"
 
 #include <SDL.h>
 
@@ -17,9 +17,11 @@
 #include "backend/desktop/FrameStats.h"
 #include "content/Game.h"
 #include "content/Sounds.h"
+#include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Rendering.h"
+#include "shell/MenuController.h"
 
 namespace desktop {
 
@@ -33,6 +35,8 @@ const char* kUsage =
     "  --fullscreen        play on the whole screen (F11 or Alt+Enter switches while playing)\n"
     "  --data-dir DIR      where settings and scores are kept (default ~/.local/share/icefloe)\n"
     "  --assets-dir DIR    the packaged assets (default: beside the program, ../share/icefloe)\n"
+    "  --config FILE       the settings of the build (default: $ICEFLOE_CONFIG, else icefloe.conf\n"
+    "                      in the packaged assets)\n"
     "  --seed N            seed of the random source (default: a new one every run)\n"
     "  --scene N           scene to start in (0 the menu, 1-5 the levels; default 0)\n"
     "  --screenshot FILE   save the frame shown at quit as a PNG picture\n"
@@ -47,7 +51,9 @@ const char* kUsage =
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
@@ -104,17 +110,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             options.frameStats = true;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
-        } else if (arg == "--data-dir" || arg == "--assets-dir" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--assets-dir" || arg == "--screenshot" || arg == "--config") {
             if (!next() || value.empty()) return fault(arg + " needs a path");
-            (arg == "--data-dir" ? options.dataDir : arg == "--assets-dir" ? options.assetsDir : options.screenshot) = value;
+            (arg == "--data-dir"     ? options.dataDir
+             : arg == "--assets-dir" ? options.assetsDir
+             : arg == "--config"     ? options.config
+                                     : options.screenshot) = value;
         } else if (arg == "--seed") {
             if (!next() || !ParseWhole(value, n) || n < 0) return fault("--seed needs a whole number from 0");
             options.seed = static_cast<uint64_t>(n);
         } else if (arg == "--scene") {
-            if (!next() || !ParseWhole(value, n) || n < 0 || n > 1000) return fault("--scene needs a scene number");
+            if (!next() || !ParseWhole(value, n) || n < 0 || n > 1000)
+                return fault("--scene needs a scene number");
             options.scene = static_cast<int>(n);
         } else if (arg == "--quit-after") {
-            if (!next() || !ParseNumber(value, d) || d < 0) return fault("--quit-after needs seconds (0 or more)");
+            if (!next() || !ParseNumber(value, d) || d < 0)
+                return fault("--quit-after needs seconds (0 or more)");
             options.quitAfter = d;
         } else {
             return fault("unknown option " + arg);
@@ -126,6 +137,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
+    // The settings of the build. A file named on the command line or in the environment must be
+    // there; without the default one the game runs, but cannot store or show scores.
+    const std::string assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
+    const engine::Configuration::Choice choice = engine::Configuration::Choose(options.config, assetsDir);
+    std::string configError;
+    auto configuration = engine::Configuration::Load(choice.path, configError);
+    if (!configuration) {
+        err << "icefloe: " << configError << "\n";
+        if (choice.named) return 2;
+        err << "icefloe: going on without it: scores cannot be stored or shown\n";
+        configuration.emplace();
+    }
     // The sounds are synthesised while the window opens; the first scene waits for them.
     std::jthread sounds([] { content::GameSounds(); });
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
@@ -143,7 +166,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
         engine::EngineConfig config;
         config.dataDir = options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
-        config.assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
+        config.assetsDir = assetsDir;
+        config.configuration = std::move(*configuration);
         config.seed = options.seed ? *options.seed
                                    : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                          static_cast<uint64_t>(start.time_since_epoch().count());
@@ -152,6 +176,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
         sounds.join();
+        // A game started in a level has not passed the menu, which opens the score database.
+        if (options.scene != content::MenuSceneIndex) icefloe::MenuController::ConnectionDB();
         engine.LoadFirstScene(options.scene);
 
         FrameStats stats;
@@ -162,22 +188,27 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const Clock::time_point frameStart = Clock::now();
             session.PumpEvents(engine);
             if (engine.quitRequested()) break;
-            if (options.quitAfter >= 0 && stats.count() > 0 && Seconds(frameStart - start) >= options.quitAfter) break;
+            if (options.quitAfter >= 0 && stats.count() > 0 &&
+                Seconds(frameStart - start) >= options.quitAfter)
+                break;
 
             const int target = engine.targetFrameRate > 0 ? std::min(engine.targetFrameRate, 1000) : 60;
             const double period = session.window().minimized() ? 1.0 / 15.0 : 1.0 / target;
-            const double delta = previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
+            const double delta =
+                previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
             const double swap = session.Frame(engine, static_cast<float>(delta));
             const Clock::time_point done = Clock::now();
             if (stats.count() == 0) firstFrame = Seconds(done - start);
-            stats.Add(Seconds(done - frameStart), previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
+            stats.Add(Seconds(done - frameStart),
+                      previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
             previous = frameStart;
             if (engine.quitRequested()) break;
 
             // Frames are capped at the target rate, so that a quiet menu does not keep a core busy
             // where the swap does not wait for the screen.
             swapShare = swapShare * 0.9 + 0.1 * (swap / period);
-            const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            const auto step =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
             deadline = std::max(deadline + step, done - step);
             if (!(session.window().vsync() && swapShare > 0.3)) std::this_thread::sleep_until(deadline);
         }
@@ -192,8 +223,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         engine.Shutdown();
         if (options.frameStats) {
             const engine::QualityPreset& preset = engine::QualitySettings::current();
-            out << "renderer: " << session.renderer().deviceName() << ", " << session.window().drawableWidth() << "x"
-                << session.window().drawableHeight() << ", quality " << preset.name << " ("
+            out << "renderer: " << session.renderer().deviceName() << ", " << session.window().drawableWidth()
+                << "x" << session.window().drawableHeight() << ", quality " << preset.name << " ("
                 << session.renderer().SamplesFor(preset.antiAliasing) << " samples, render scale "
                 << preset.renderScale << ")\n"
                 << stats.Report(firstFrame);

@@ -11,6 +11,7 @@ namespace desktop {
 struct Options {
     std::string dataDir;    // empty: the player's data folder
     std::string assetsDir;  // empty: the packaged assets beside the program
+    std::string config;     // the settings of the build; empty: $ICEFLOE_CONFIG, else beside the assets
     bool fullscreen = false;
     bool vsync = true;
     std::optional<uint64_t> seed;  // none: a new seed every run
