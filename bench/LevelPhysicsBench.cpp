@@ -158,6 +158,20 @@ public:
     }
 
     void Step() {
+        // The walrus's roll levelling: the nose never lies on its side (the same correction of its
+        // pose, in Bullet's terms, so that both worlds simulate the same motion).
+        const btQuaternion r = nose_->getWorldTransform().getRotation();
+        const Vector3 euler = engine::Quaternion{static_cast<float>(r.x()), static_cast<float>(r.y()),
+                                                 static_cast<float>(r.z()), static_cast<float>(r.w())}
+                                  .eulerAngles();
+        if (euler.z != 0.0f) {
+            const engine::Quaternion level = engine::Quaternion::Euler(euler.x, euler.y, 0.0f);
+            btTransform pose = nose_->getWorldTransform();
+            pose.setRotation({level.x, level.y, level.z, level.w});
+            nose_->setWorldTransform(pose);
+            nose_->setInterpolationWorldTransform(pose);
+            world_.updateSingleAabb(nose_);
+        }
         if (nose_->getLinearVelocity().y() < 0)
             for (btRigidBody* b : {body_, nose_}) b->setLinearVelocity(b->getLinearVelocity() + btVector3(0, kExtraFall, 0));
         nose_->applyCentralForce(Bt(SlideForceAt(step_++)));
