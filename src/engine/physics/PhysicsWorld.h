@@ -107,6 +107,14 @@ struct PairFilter final : btOverlapFilterCallback {
 class PhysicsWorld final : public PhysicsSystem {
 public:
     PhysicsWorld();
+    // Bullet's default pools are sized for thousands of pairs; a level has a few dozen bodies, and a
+    // pool that runs out falls back on the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
     ~PhysicsWorld() override;
 
     static PhysicsWorld& Current();
@@ -181,7 +189,7 @@ private:
     void CollectContacts();
     void DeliverEvents();
 
-    btSoftBodyRigidBodyCollisionConfiguration configuration_;
+    btSoftBodyRigidBodyCollisionConfiguration configuration_{PoolSizes()};
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
