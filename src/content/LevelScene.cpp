@@ -12,6 +12,7 @@
 #include "progress/StarAnimator.h"
 #include "progress/StarControl.h"
 #include "shell/AudioManager.h"
+#include "shell/BackButtonController.h"
 #include "shell/MenuController.h"
 #include "shell/PauseMenu.h"
 #include "shell/QualityAdaption.h"
@@ -245,6 +246,8 @@ void BuildLevelHud(LevelContext& level) {
     auto& pauseButton =
         ui::MakeButton(hud, "PauseBtn", "II", {{1, 1}, {-30, -20}, {110, 110}}, [&pause] { pause.Pause(); });
     level.pauseButton = &pauseButton.gameObject();
+    // The back key presses the pause button while it shows.
+    GameObject::Create("BackButton").AddComponent<BackButtonController>();
     auto& recalibrate = ui::MakeButton(hud, "RecalibrateBtn", "Level", {{1, 1}, {-160, -20}, {130, 110}}, nullptr);
     recalibrate.gameObject().AddComponent<RecalibrateButton>();
     level.recalibrateButton = &recalibrate;
