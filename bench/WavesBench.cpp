@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backend/headless/Headless.h"
-#include "content/WorldShapes.h"
+#include "content/Meshes.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "walrus/LowPolyWater.h"
@@ -27,7 +27,7 @@ struct Sea {
     icefloe::LowPolyWater* water = nullptr;
     Sea() {
         engine::GameObject& o = engine::GameObject::Create("SeaSurface");
-        o.AddComponent<engine::MeshFilter>().sharedMesh = content::shapes::Grid(160, 120, Cells, Cells, {0, 0, 1, 1});
+        o.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeGrid(160, 120, Cells, Cells, {0, 0, 1, 1});
         water = &o.AddComponent<icefloe::LowPolyWater>();
         game.Step();  // the sea is made flat-shaded as the scene starts
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/WalrusTemplates.h"
-#include "content/WorldShapes.h"
+#include "content/Meshes.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -23,17 +23,6 @@ using engine::Vector3;
 
 namespace {
 
-GameObject& Shape(GameObject& parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                  Vector3 position, Vector3 scale = Vector3::one(), Vector3 euler = {}) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
-    o.AddComponent<engine::MeshRenderer>();
-    o.transform().SetLocalPosition(position);
-    o.transform().SetLocalScale(scale);
-    o.transform().SetLocalEulerAngles(euler);
-    return o;
-}
-
 // A trigger the walrus runs into. Kinematic, so that the spinning moves it in the physics world too.
 void Trigger(GameObject& root, float radius) {
     root.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
@@ -51,34 +40,34 @@ void Item(GameObject& root, const char* tag) {
 void BuildFish(GameObject& root) {
     const Color scales{0.35f, 0.55f, 0.75f, 1}, fin{0.2f, 0.35f, 0.55f, 1};
     Item(root, "FatItem");
-    Shape(root, "FishBody", shapes::Icosphere(0.45f, 1, scales), {0, 0, 0}, {0.6f, 0.8f, 1.5f});
-    Shape(root, "FishTail", shapes::Box({0.08f, 0.6f, 0.4f}, fin), {0, 0, -0.75f}, Vector3::one(), {0, 0, 0});
+    MeshObject(root, "FishBody", MakeIcosphere(0.45f, 1, scales), {0, 0, 0}, {0.6f, 0.8f, 1.5f});
+    MeshObject(root, "FishTail", MakeBox({0.08f, 0.6f, 0.4f}, fin), {0, 0, -0.75f}, Vector3::one(), {0, 0, 0});
 }
 
 void BuildGrease(GameObject& root) {
     const Color can{0.95f, 0.55f, 0.1f, 1}, cap{0.25f, 0.25f, 0.28f, 1};
     Item(root, "SpeedItem");
-    Shape(root, "GreaseCan", shapes::Cylinder(0.35f, 0.8f, 8, can), {0, 0, 0});
-    Shape(root, "GreaseCap", shapes::Cylinder(0.15f, 0.25f, 6, cap), {0, 0.5f, 0});
+    MeshObject(root, "GreaseCan", MakeCylinder(0.35f, 0.8f, 8, can), {0, 0, 0});
+    MeshObject(root, "GreaseCap", MakeCylinder(0.15f, 0.25f, 6, cap), {0, 0.5f, 0});
 }
 
 void BuildLong(GameObject& root) {
     const Color green{0.3f, 0.75f, 0.3f, 1}, dark{0.15f, 0.45f, 0.15f, 1};
     Item(root, "LongItem");
     for (int i = 0; i < 4; ++i)
-        Shape(root, "Segment" + std::to_string(i + 1), shapes::Icosphere(0.25f, 0, i % 2 ? dark : green),
+        MeshObject(root, "Segment" + std::to_string(i + 1), MakeIcosphere(0.25f, 0, i % 2 ? dark : green),
               {0, 0, 0.4f * static_cast<float>(i) - 0.6f});
 }
 
 // A walrus lady with a bow: the girl of the level and, smaller, of the minigame.
 void WalrusLady(GameObject& root, float size) {
     const Color skin{0.9f, 0.6f, 0.62f, 1}, bow{0.95f, 0.15f, 0.45f, 1}, tusk{0.96f, 0.94f, 0.86f, 1};
-    Shape(root, "Body", shapes::Icosphere(0.9f * size, 1, skin), {0, 0.8f * size, 0}, {0.95f, 0.9f, 1.15f});
-    Shape(root, "Head", shapes::Icosphere(0.55f * size, 1, skin), {0, 1.5f * size, 0.75f * size});
-    Shape(root, "Bow", shapes::Box(Vector3{0.6f, 0.25f, 0.15f} * size, bow), {0, 2.05f * size, 0.7f * size});
-    Shape(root, "TuskLeft", shapes::Cylinder(0.05f * size, 0.4f * size, 5, tusk),
+    MeshObject(root, "Body", MakeIcosphere(0.9f * size, 1, skin), {0, 0.8f * size, 0}, {0.95f, 0.9f, 1.15f});
+    MeshObject(root, "Head", MakeIcosphere(0.55f * size, 1, skin), {0, 1.5f * size, 0.75f * size});
+    MeshObject(root, "Bow", MakeBox(Vector3{0.6f, 0.25f, 0.15f} * size, bow), {0, 2.05f * size, 0.7f * size});
+    MeshObject(root, "TuskLeft", MakeCylinder(0.05f * size, 0.4f * size, 5, tusk),
           Vector3{-0.12f, 1.05f, 1.2f} * size);
-    Shape(root, "TuskRight", shapes::Cylinder(0.05f * size, 0.4f * size, 5, tusk),
+    MeshObject(root, "TuskRight", MakeCylinder(0.05f * size, 0.4f * size, 5, tusk),
           Vector3{0.12f, 1.05f, 1.2f} * size);
 }
 
@@ -124,8 +113,8 @@ void BuildMiniGirl(GameObject& root) {
 
 void BuildMeteor(GameObject& root) {
     const Color hot{0.85f, 0.3f, 0.08f, 1}, crust{0.3f, 0.22f, 0.2f, 1};
-    Shape(root, "MeteorRock", shapes::Icosphere(MeteorTuning::radius, 1, crust), {0, 0, 0});
-    Shape(root, "MeteorGlow", shapes::Icosphere(MeteorTuning::radius * 0.8f, 0, hot), {0, 0.35f, 0});
+    MeshObject(root, "MeteorRock", MakeIcosphere(MeteorTuning::radius, 1, crust), {0, 0, 0});
+    MeshObject(root, "MeteorGlow", MakeIcosphere(MeteorTuning::radius * 0.8f, 0, hot), {0, 0.35f, 0});
     root.AddComponent<engine::Rigidbody>().SetMass(MeteorTuning::mass);
     root.AddComponent<engine::SphereCollider>().SetRadius(MeteorTuning::radius);
     root.AddComponent<icefloe::RockController>();

@@ -8,7 +8,7 @@
 #include "content/Scenes.h"
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
-#include "content/WorldShapes.h"
+#include "content/Meshes.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -201,7 +201,7 @@ Minigame BuildMinigameArea(const LevelContext& level) {
     auto solid = [&](const std::string& name, Vector3 at, Vector3 size, Color color) -> GameObject& {
         GameObject& o = GameObject::Create(name, &area);
         o.transform().SetLocalPosition(at);
-        o.AddComponent<engine::MeshFilter>().sharedMesh = shapes::Box(size, color);
+        o.AddComponent<engine::MeshFilter>().sharedMesh = MakeBox(size, color);
         o.AddComponent<engine::MeshRenderer>();
         o.AddComponent<engine::BoxCollider>().SetSize(size);
         return o;
@@ -216,7 +216,7 @@ Minigame BuildMinigameArea(const LevelContext& level) {
     GameObject& sea = GameObject::Create("MiniSea", &area);
     sea.transform().SetLocalPosition({0, -0.6f, 0});
     sea.AddComponent<engine::MeshFilter>().sharedMesh =
-        shapes::Grid(120, 60, 24, 12, Color{0.10f, 0.38f, 0.62f, 1});
+        MakeGrid(120, 60, 24, 12, Color{0.10f, 0.38f, 0.62f, 1});
     sea.AddComponent<engine::MeshRenderer>();
 
     GameObject& spawner = GameObject::Create("MiniGirlSpawner", &area);

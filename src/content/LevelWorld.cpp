@@ -8,7 +8,7 @@
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
-#include "content/WorldShapes.h"
+#include "content/Meshes.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -82,7 +82,7 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
     uint32_t seed = static_cast<uint32_t>(level.level) * 100u;
     for (const FloeLayout& f : layout.floes) {
         GameObject& floe = Place(f.name, f.position, f.yaw, &ice);
-        auto mesh = shapes::Box(f.size, snow);
+        auto mesh = MakeBox(f.size, snow);
         TintVertices(*mesh, 0.03f, ++seed);
         Visual(floe, std::move(mesh));
         // Kinematic: animations and the turning floe carry the walrus along instead of passing through it.
@@ -108,7 +108,7 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     surface.transform().SetPosition({0, 0, 10});
     // Shades that differ a little from facet to facet, so that the light picks out the waves.
     // Wide enough to fill the camera's view to its top edge, from the opening's height too.
-    auto seaMesh = shapes::Grid(SeaWidth, SeaDepth, 96, 80, layout.sea.color);
+    auto seaMesh = MakeGrid(SeaWidth, SeaDepth, 96, 80, layout.sea.color);
     TintVertices(*seaMesh, 0.05f, static_cast<uint32_t>(level.level));
     Visual(surface, std::move(seaMesh));
     auto& water = surface.AddComponent<icefloe::LowPolyWater>();
@@ -148,12 +148,12 @@ void BuildFence(const FenceLayout& f) {
     for (int i = 0; i < 3; ++i) {
         GameObject& post = GameObject::Create("Post", &fence);
         post.transform().SetLocalPosition({f.length * (static_cast<float>(i) * 0.5f - 0.5f), 0, 0});
-        Visual(post, shapes::Box({0.18f, 1.0f, 0.18f}, wood));
+        Visual(post, MakeBox({0.18f, 1.0f, 0.18f}, wood));
     }
     for (const float y : {0.25f, -0.15f}) {
         GameObject& rail = GameObject::Create("Rail", &fence);
         rail.transform().SetLocalPosition({0, y, 0});
-        Visual(rail, shapes::Box({f.length, 0.14f, 0.08f}, wood));
+        Visual(rail, MakeBox({f.length, 0.14f, 0.08f}, wood));
     }
     auto& sound = fence.AddComponent<engine::AudioSource>();
     sound.clip = Clip("FenceBreak");
@@ -163,7 +163,7 @@ void BuildFence(const FenceLayout& f) {
 
 void BuildRock(const RockLayout& r) {
     GameObject& rock = Place("Rock", r.position, 0);
-    Visual(rock, shapes::Icosphere(r.radius, 0, {0.45f, 0.45f, 0.48f, 1}));
+    Visual(rock, MakeIcosphere(r.radius, 0, {0.45f, 0.45f, 0.48f, 1}));
     rock.AddComponent<engine::Rigidbody>().SetMass(3.0f);
     rock.AddComponent<engine::SphereCollider>().SetRadius(r.radius);
     rock.AddComponent<icefloe::RockController>();
@@ -172,17 +172,17 @@ void BuildRock(const RockLayout& r) {
 void BuildFlagIsland(Vector3 at, const engine::Prefab* poof) {
     const Color sand{0.86f, 0.78f, 0.55f, 1}, pole{0.85f, 0.85f, 0.8f, 1};
     GameObject& ground = Place("FlagIslandGround", at, 0);
-    auto islet = shapes::Cylinder(2.5f, 1.0f, 10, sand);
+    auto islet = MakeCylinder(2.5f, 1.0f, 10, sand);
     Visual(ground, islet);
     ground.AddComponent<engine::MeshCollider>().SetSharedMesh(islet);
     ground.AddComponent<icefloe::OnFlagIsland>();
     GameObject& flagPole = Place("FlagPole", at + Vector3{0, 2.0f, 0}, 0);
-    Visual(flagPole, shapes::Cylinder(0.07f, 3.0f, 6, pole));
+    Visual(flagPole, MakeCylinder(0.07f, 3.0f, 6, pole));
 
     // The flag is hoisted up the pole when the island is reached; it is not below the island's trigger,
     // which is hidden then.
     GameObject& flag = Place("Flag", at + Vector3{0.07f, 1.6f, 0}, 0);
-    auto sheet = shapes::Sheet(1.8f, 1.1f, 9, 5, {0.9f, 0.1f, 0.12f, 1});
+    auto sheet = MakeSheet(1.8f, 1.1f, 9, 5, {0.9f, 0.1f, 0.12f, 1});
     Visual(flag, sheet);
     auto& cloth = flag.AddComponent<engine::Cloth>();
     for (size_t i = 0; i < sheet->vertices.size(); ++i)
@@ -205,7 +205,7 @@ void BuildFlagIsland(Vector3 at, const engine::Prefab* poof) {
     trigger.SetIsTrigger(true);
     GameObject& bundle = GameObject::Create("FlagBundle", &island);
     bundle.transform().SetLocalPosition({0.3f, -0.2f, 0});
-    Visual(bundle, shapes::Box({0.5f, 0.5f, 0.5f}, {0.9f, 0.1f, 0.12f, 1}));
+    Visual(bundle, MakeBox({0.5f, 0.5f, 0.5f}, {0.9f, 0.1f, 0.12f, 1}));
     auto& controllerIsland = island.AddComponent<icefloe::FlagIslandController>();
     controllerIsland.Flag = &cloth;
     controllerIsland.PoofItem = poof;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Rendering.h"
 
@@ -35,5 +37,12 @@ std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_
 // Shifts every vertex colour's brightness by up to +-`amount`, the same for the same seed: the
 // hand-painted look of low-poly scenery.
 void TintVertices(Mesh& mesh, float amount, uint32_t seed);
+// A sheet in the x-y plane from x = 0 (the edge at the pole) to x = width, y from 0 to height, facing
+// -z, `cellsX` by `cellsY` squares, its vertices shared (the flag's cloth).
+std::shared_ptr<Mesh> MakeSheet(float width, float height, int cellsX, int cellsY, Color color);
+
+// A child object of `parent` that shows `mesh`, placed by its local position, scale and Euler angles.
+engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                               Vector3 position, Vector3 scale = Vector3::one(), Vector3 euler = {});
 
 }  // namespace content

@@ -1,6 +1,6 @@
 #include "content/WalrusTemplates.h"
 
-#include "content/WorldShapes.h"
+#include "content/Meshes.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -19,7 +19,7 @@ using engine::Vector3;
 
 namespace {
 
-GameObject& Shape(GameObject& parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh, Vector3 position,
+GameObject& MeshObject(GameObject& parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh, Vector3 position,
                   Vector3 scale = Vector3::one(), Vector3 euler = {}) {
     GameObject& o = GameObject::Create(name, &parent);
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
@@ -45,12 +45,12 @@ Controller& BuildWalrus(GameObject& root, const Color& skin) {
     root.SetLayer(WalrusLayer);
     auto& bodyRb = Body(root, WalrusTuning::bodyMass);
     root.AddComponent<engine::SphereCollider>().SetRadius(WalrusTuning::bodyRadius);
-    Shape(root, "BodyMesh", shapes::Icosphere(1.0f, 1, skin), {0, 0, 0}, {0.95f, 0.85f, 1.2f});
+    MeshObject(root, "BodyMesh", MakeIcosphere(1.0f, 1, skin), {0, 0, 0}, {0.95f, 0.85f, 1.2f});
 
     // The tail's own scale is what long items stretch; its mesh reaches backwards from the pivot.
     GameObject& tail = GameObject::Create("Tail", &root);
     tail.transform().SetLocalPosition({0, -0.55f, -0.95f});
-    Shape(tail, "TailMesh", shapes::Box({1.1f, 0.14f, 0.7f}, skin), {0, 0, -0.35f});
+    MeshObject(tail, "TailMesh", MakeBox({1.1f, 0.14f, 0.7f}, skin), {0, 0, -0.35f});
 
     GameObject& nose = GameObject::Create("WalrusNose", &root);
     nose.SetTag("Walrus");
@@ -61,12 +61,12 @@ Controller& BuildWalrus(GameObject& root, const Color& skin) {
     nose.AddComponent<engine::FixedJoint>().SetConnectedBody(&bodyRb);
     GameObject& head = GameObject::Create("Head", &nose);
     head.transform().SetLocalPosition({0, 0.75f, 0.1f});
-    Shape(head, "HeadMesh", shapes::Icosphere(0.6f, 1, skin), {0, 0, 0}, {1.0f, 0.9f, 1.0f});
-    Shape(head, "Snout", shapes::Icosphere(0.32f, 1, skin), {0, -0.15f, 0.45f}, {1.3f, 0.8f, 0.9f});
-    Shape(head, "EyeLeft", shapes::Icosphere(0.08f, 0, dark), {-0.25f, 0.22f, 0.45f});
-    Shape(head, "EyeRight", shapes::Icosphere(0.08f, 0, dark), {0.25f, 0.22f, 0.45f});
-    Shape(head, "TuskLeft", shapes::Cylinder(0.05f, 0.5f, 5, tusk), {-0.14f, -0.45f, 0.55f}, Vector3::one(), {15, 0, 0});
-    Shape(head, "TuskRight", shapes::Cylinder(0.05f, 0.5f, 5, tusk), {0.14f, -0.45f, 0.55f}, Vector3::one(), {15, 0, 0});
+    MeshObject(head, "HeadMesh", MakeIcosphere(0.6f, 1, skin), {0, 0, 0}, {1.0f, 0.9f, 1.0f});
+    MeshObject(head, "Snout", MakeIcosphere(0.32f, 1, skin), {0, -0.15f, 0.45f}, {1.3f, 0.8f, 0.9f});
+    MeshObject(head, "EyeLeft", MakeIcosphere(0.08f, 0, dark), {-0.25f, 0.22f, 0.45f});
+    MeshObject(head, "EyeRight", MakeIcosphere(0.08f, 0, dark), {0.25f, 0.22f, 0.45f});
+    MeshObject(head, "TuskLeft", MakeCylinder(0.05f, 0.5f, 5, tusk), {-0.14f, -0.45f, 0.55f}, Vector3::one(), {15, 0, 0});
+    MeshObject(head, "TuskRight", MakeCylinder(0.05f, 0.5f, 5, tusk), {0.14f, -0.45f, 0.55f}, Vector3::one(), {15, 0, 0});
 
     auto& pickups = root.AddComponent<icefloe::TriggerItemService>();
     pickups.Tail = &tail;
@@ -99,7 +99,7 @@ void BuildEffect(GameObject& root, const Color& a, const Color& b, float size, i
     for (int i = 0; i < puffs; ++i) {
         const float angle = engine::mathf::PI * 2.0f * static_cast<float>(i) / static_cast<float>(puffs);
         const Vector3 at{std::cos(angle) * 0.6f, (i % 2) * 0.4f, std::sin(angle) * 0.6f};
-        Shape(root, "Puff" + std::to_string(i + 1), shapes::Icosphere(0.35f, 0, i % 2 ? a : b), at);
+        MeshObject(root, "Puff" + std::to_string(i + 1), MakeIcosphere(0.35f, 0, i % 2 ? a : b), at);
     }
     root.AddComponent<engine::Animator>().controller = Swell(size);
 }

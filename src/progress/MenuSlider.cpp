@@ -18,31 +18,15 @@ void MenuSlider::setMove(float m) {
 
 void MenuSlider::Update() {
     if (move == 0.0f) return;
-    const float d = moveAmount * engine::Time::deltaTime();
+    const bool forward = move > 0.0f;  // towards the next element
     engine::Vector3 p = transform().localPosition();
-    if (move > 0.0f) {
-        move -= d;
-        if (move > 0.0f) {
-            p.x -= d;
-        } else {
-            p.x = p.x - d - move;
-            move = 0.0f;
-            if (element >= elements) {
-                element = 0;
-                p.x = -2000.0f;
-            }
-        }
-    } else {
-        move += d;
-        if (move < 0.0f) {
-            p.x += d;
-        } else {
-            p.x = p.x + d - move;
-            move = 0.0f;
-            if (element < 0) {
-                element = elements - 1;
-                p.x = -2000.0f * static_cast<float>(elements);
-            }
+    if (AdvanceStep(move, p.x, moveAmount * engine::Time::deltaTime())) {
+        if (forward && element >= elements) {
+            element = 0;
+            p.x = -2000.0f;
+        } else if (!forward && element < 0) {
+            element = elements - 1;
+            p.x = -2000.0f * static_cast<float>(elements);
         }
     }
     transform().SetLocalPosition(p);

@@ -33,33 +33,37 @@ void MenuSliderVertical::setMove(float m) {
     move = m;
 }
 
-void MenuSliderVertical::Update() {
-    if (move == 0.0f) return;
-    const float d = moveAmount * engine::Time::deltaTime();
-    engine::Vector3 p = transform().localPosition();
+bool AdvanceStep(float& move, float& coordinate, float d) {
     if (move > 0.0f) {
         move -= d;
         if (move > 0.0f) {
-            p.y -= d;
-        } else {
-            p.y = p.y - d - move;  // the step's whole distance, exactly
-            move = 0.0f;
-            if (element < 0) {
-                element = elements - 1;
-                p.y = 1000.0f * static_cast<float>(elements);
-            }
+            coordinate -= d;
+            return false;
         }
+        coordinate = coordinate - d - move;
     } else {
         move += d;
         if (move < 0.0f) {
-            p.y += d;
-        } else {
-            p.y = p.y + d - move;
-            move = 0.0f;
-            if (element >= elements) {
-                element = 0;
-                p.y = 1000.0f;
-            }
+            coordinate += d;
+            return false;
+        }
+        coordinate = coordinate + d - move;
+    }
+    move = 0.0f;
+    return true;
+}
+
+void MenuSliderVertical::Update() {
+    if (move == 0.0f) return;
+    const bool back = move > 0.0f;  // towards the previous level
+    engine::Vector3 p = transform().localPosition();
+    if (AdvanceStep(move, p.y, moveAmount * engine::Time::deltaTime())) {
+        if (back && element < 0) {
+            element = elements - 1;
+            p.y = 1000.0f * static_cast<float>(elements);
+        } else if (!back && element >= elements) {
+            element = 0;
+            p.y = 1000.0f;
         }
     }
     transform().SetLocalPosition(p);

@@ -14,6 +14,10 @@ class LoadingService;
 
 // The level number shown for an element index of a carousel with `elements` elements.
 int SelectedLevel(int element, int elements);
+// One frame of a carousel's step along its axis: `coordinate` moves by `d` (down for a positive step,
+// up for a negative one); on the frame the step ends it has covered exactly the step's distance,
+// `move` is 0 and the result is true.
+bool AdvanceStep(float& move, float& coordinate, float d);
 
 class MenuSliderVertical : public engine::Component {
 public:

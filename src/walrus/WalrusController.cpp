@@ -13,6 +13,7 @@
 #include "level/Timer.h"
 #include "shell/AudioManager.h"
 #include "walrus/TiltCalibration.h"
+#include "walrus/WalrusMotion.h"
 
 namespace icefloe {
 
@@ -87,19 +88,9 @@ void WalrusController::Update() {
 void WalrusController::FixedUpdate() {
     if (!rb || !walrusrb) return;
     // Roll levelling: the walrus never lies on its side.
-    const Vector3 euler = transform().eulerAngles();
-    if (euler.z != 0.0f) transform().SetEulerAngles({euler.x, euler.y, 0.0f});
-
-    const float dt = Time::deltaTime();
-    const Vector3 extra{0.0f, Physics::gravity().y * (fallMultiplier - 1.0f) * dt, 0.0f};
-    if (rb->velocity().y > 0.0f && !grounded) {
-        rb->AddForce(extra, ForceMode::VelocityChange);
-        walrusrb->AddForce(extra, ForceMode::VelocityChange);
-    }
-    if (rb->velocity().y < 0.0f) {
-        rb->AddForce(extra, ForceMode::VelocityChange);
-        walrusrb->AddForce(extra, ForceMode::VelocityChange);
-    }
+    LevelRoll(transform());
+    // While rising on the ground (a tilting iceberg lifts it) the walrus rises under plain gravity.
+    AddExtraGravity(*rb, *walrusrb, fallMultiplier, !grounded);
 
     if (started && jump) {
         rb->AddForce(noseJumpVelocity, ForceMode::VelocityChange);
@@ -110,14 +101,7 @@ void WalrusController::FixedUpdate() {
         AudioManager::PlaySound("Jump");
     }
 
-    Vector3 force;
-    if (useJoy) {
-        const engine::Vector2 j = joystick ? joystick->Direction() : engine::Vector2{};
-        force = {j.x * 0.5f * slideSpeed, 0.0f, j.y * 0.5f * slideSpeed};
-    } else {
-        force = {accelerometer.x * slideSpeed, 0.0f, accelerometer.y * slideSpeed};
-    }
-    rb->AddForce(force, ForceMode::Force);
+    rb->AddForce(SlideForce(useJoy, joystick.get(), accelerometer, slideSpeed), ForceMode::Force);
 }
 
 engine::Sequence WalrusController::StartMoveAfterFreeze() {

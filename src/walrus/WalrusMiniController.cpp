@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "level/Timer.h"
 #include "walrus/TiltCalibration.h"
+#include "walrus/WalrusMotion.h"
 
 namespace icefloe {
 
@@ -27,28 +28,10 @@ void WalrusMiniController::Update() { accelerometer = getAccelerometer(engine::I
 
 void WalrusMiniController::FixedUpdate() {
     if (!rb || !walrusrb) return;
-    const Vector3 euler = transform().eulerAngles();
-    if (euler.z != 0.0f) transform().SetEulerAngles({euler.x, euler.y, 0.0f});
-
+    LevelRoll(transform());
     // Every upward motion is braked, on the ground or not: the minigame walrus stays low.
-    const Vector3 extra{0.0f, engine::Physics::gravity().y * (fallMultiplier - 1.0f) * engine::Time::deltaTime(), 0.0f};
-    if (rb->velocity().y > 0.0f) {
-        rb->AddForce(extra, ForceMode::VelocityChange);
-        walrusrb->AddForce(extra, ForceMode::VelocityChange);
-    }
-    if (rb->velocity().y < 0.0f) {
-        rb->AddForce(extra, ForceMode::VelocityChange);
-        walrusrb->AddForce(extra, ForceMode::VelocityChange);
-    }
-
-    Vector3 force;
-    if (useJoy) {
-        const engine::Vector2 j = joystick ? joystick->Direction() : engine::Vector2{};
-        force = {j.x * 0.5f * slideSpeed, 0.0f, j.y * 0.5f * slideSpeed};
-    } else {
-        force = {accelerometer.x * slideSpeed, 0.0f, accelerometer.y * slideSpeed};
-    }
-    rb->AddForce(force, ForceMode::Force);
+    AddExtraGravity(*rb, *walrusrb, fallMultiplier, true);
+    rb->AddForce(SlideForce(useJoy, joystick.get(), accelerometer, slideSpeed), ForceMode::Force);
 }
 
 engine::Sequence WalrusMiniController::StartMoveAfterFreeze() {

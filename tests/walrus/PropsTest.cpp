@@ -5,7 +5,7 @@
 
 #include "WalrusFixture.h"
 #include "content/Sounds.h"
-#include "content/WorldShapes.h"
+#include "content/Meshes.h"
 #include "engine/Audio.h"
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
@@ -159,7 +159,7 @@ protected:
         Load(1, [this, tune] {
             GameObject& sea = GameObject::Create("Sea");
             auto& filter = sea.AddComponent<engine::MeshFilter>();
-            filter.sharedMesh = content::shapes::Grid(12, 9, 12, 9, {0, 0, 1, 1});
+            filter.sharedMesh = content::MakeGrid(12, 9, 12, 9, {0, 0, 1, 1});
             // Bumps in the source mesh are not kept once the waves run.
             for (auto& v : filter.sharedMesh->vertices) v.y = 3.0f * std::sin(v.x);
             source = *filter.sharedMesh;
