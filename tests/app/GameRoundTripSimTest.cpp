@@ -12,12 +12,8 @@ using sim_testing::RunSim;
 using sim_testing::Trace;
 
 sim::Options Script(int scene, double seconds, const std::string& script, const std::string& dataDir) {
-    sim::Options o;
-    o.scene = scene;
-    o.seconds = seconds;
-    o.traceUi = true;
+    sim::Options o = sim_testing::ScriptRun(scene, seconds, script);
     o.dataDir = dataDir;
-    o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/" + script;
     return o;
 }
 

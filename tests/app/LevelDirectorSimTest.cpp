@@ -15,12 +15,8 @@ using sim_testing::RunSim;
 using sim_testing::Trace;
 
 sim::Options Level(int scene, double seconds, const std::string& script) {
-    sim::Options o;
-    o.scene = scene;
-    o.seconds = seconds;
-    o.traceUi = true;
+    sim::Options o = sim_testing::ScriptRun(scene, seconds, script);
     o.traceSpawns = true;
-    o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/" + script;
     return o;
 }
 

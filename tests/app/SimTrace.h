@@ -52,6 +52,16 @@ struct Trace {
     }
 };
 
+// A run of `seconds` from scene `scene` with a script of tests/data/sim, tracing the UI.
+inline sim::Options ScriptRun(int scene, double seconds, const std::string& script) {
+    sim::Options o;
+    o.scene = scene;
+    o.seconds = seconds;
+    o.traceUi = true;
+    o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/" + script;
+    return o;
+}
+
 inline Trace RunSim(const sim::Options& options) {
     Trace t;
     std::ostringstream out, err;
