@@ -141,11 +141,11 @@ std::optional<std::vector<Command>> ParseScript(const std::string& text, const s
         if (tokens.size() < 2) return fail("a command is missing");
         c.name = tokens[1];
         c.args.assign(tokens.begin() + 2, tokens.end());
-        const CommandSpec* spec = nullptr;
+        const CommandSpec* known = nullptr;
         for (const auto& s : kCommands)
-            if (c.name == s.name) spec = &s;
-        if (!spec) return fail("unknown command \"" + c.name + "\"");
-        if (c.args.size() < spec->minArgs || c.args.size() > spec->maxArgs)
+            if (c.name == s.name) known = &s;
+        if (!known) return fail("unknown command \"" + c.name + "\"");
+        if (c.args.size() < known->minArgs || c.args.size() > known->maxArgs)
             return fail("wrong number of arguments for " + c.name);
         if (std::string why = CheckArgs(c); !why.empty()) return fail(why);
         if (c.name == "type") {
