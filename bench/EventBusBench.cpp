@@ -12,6 +12,7 @@
 #include "backend/headless/Headless.h"
 #include "engine/GameObject.h"
 #include "level/EventManager.h"
+#include "Reporting.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ public:
     void Count() { benchmark::DoNotOptimize(++count); }
     long count = 0;
 };
-
-std::map<std::pair<std::string, int>, double> g_results;
 
 void Record(benchmark::State& state, const char* kind) {
     state.counters["ns/trigger"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -73,33 +72,20 @@ BENCHMARK(BM_EventBus)->Arg(1)->Arg(16);
 BENCHMARK(BM_PlainLoop)->Arg(1)->Arg(16);
 BENCHMARK(BM_Signals2)->Arg(1)->Arg(16);
 
-// Collects the per-trigger times to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            const double ns = r.GetAdjustedCPUTime();
-            const std::string name = r.benchmark_name();
-            const size_t slash = name.find('/');
-            g_results[{name.substr(0, slash), std::stoi(name.substr(slash + 1))}] = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int listeners : {1, 16}) {
-        const double bus = g_results[{"BM_EventBus", listeners}];
-        const double plain = g_results[{"BM_PlainLoop", listeners}];
-        const double signals = g_results[{"BM_Signals2", listeners}];
-        if (bus <= 0 || plain <= 0 || signals <= 0) continue;
-        std::printf("%2d listener(s): bus %.1f ns, plain loop %.1f ns, Signals2 %.1f ns -> bus/plain %.2f "
+    for (const char* listeners : {"1", "16"}) {
+        const auto* busRun = reporter.Find("BM_EventBus", listeners);
+        const auto* plainRun = reporter.Find("BM_PlainLoop", listeners);
+        const auto* signalsRun = reporter.Find("BM_Signals2", listeners);
+        if (!busRun || !plainRun || !signalsRun) continue;
+        const double bus = busRun->GetAdjustedCPUTime(), plain = plainRun->GetAdjustedCPUTime(),
+                     signals = signalsRun->GetAdjustedCPUTime();
+        std::printf("%2s listener(s): bus %.1f ns, plain loop %.1f ns, Signals2 %.1f ns -> bus/plain %.2f "
                     "(goal <= 1.5), Signals2/bus %.1f (goal >= 5)\n",
                     listeners, bus, plain, signals, bus / plain, signals / bus);
     }

@@ -8,6 +8,8 @@
 // bodies, steered by a tilt that turns round), BareWorld straight on Bullet with the same bodies, the
 // same slide force and the same extra gravity while falling.
 #include <benchmark/benchmark.h>
+
+#include "Reporting.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -269,30 +271,21 @@ void LevelSecond(benchmark::State& state) {
 }
 BENCHMARK(LevelSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
-class Collecting : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> median;  // counters of the median repetition
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                for (const auto& [name, counter] : r.counters) median[name] = counter.value;
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collecting reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto& m = reporter.median;
-    if (!m.count("ratio")) return 0;
+    const auto* median = reporter.Find("LevelSecond", "", "median");
+    if (!median || !median->counters.count("ratio")) return 0;
+    const auto& m = median->counters;
     std::printf(
         "\nOne simulated second (median of 5): engine %.3f ms, bare Bullet %.3f ms, ratio %.2f "
         "(goal: at most 1.30 and under 0.5 ms)\n",
-        m.at("engine_ms"), m.at("bare_ms"), m.at("ratio"));
-    std::printf("Game logic one core could sustain: %.0f frames per second\n", m.at("frames_per_s"));
+        m.at("engine_ms").value, m.at("bare_ms").value, m.at("ratio").value);
+    std::printf("Game logic one core could sustain: %.0f frames per second\n", m.at("frames_per_s").value);
     return 0;
 }

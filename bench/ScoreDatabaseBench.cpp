@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "Reporting.h"
 #include "scores/Database.h"
 #include "scores/ScoreQueries.h"
 
@@ -83,35 +83,21 @@ void Open(benchmark::State& state, bool encrypted) {
     }
 }
 
-// Prints the usual table, then each encrypted figure over its plain one.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    // The median of the repetitions.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
+// Each encrypted figure over its plain one, medians of the repetitions.
+void PrintRatios(const bench::KeepingReporter& reporter) {
+    std::printf("\nencrypted / plain, medians (same library, same run):   real     cpu\n");
+    for (const char* name : {"StoreResult", "TopFive", "Open"}) {
+        const auto* e = reporter.Find(std::string(name) + "/encrypted", {}, "median");
+        const auto* p = reporter.Find(std::string(name) + "/plain", {}, "median");
+        if (!e || !p || p->GetAdjustedRealTime() <= 0 || p->GetAdjustedCPUTime() <= 0) continue;
+        const double real = e->GetAdjustedRealTime() / p->GetAdjustedRealTime(),
+                     cpu = e->GetAdjustedCPUTime() / p->GetAdjustedCPUTime();
+        const bool onOpenConnection = std::string(name) != "Open";
+        std::printf("  %-12s %40.2f %7.2f%s\n", name, real, cpu,
+                    onOpenConnection ? (real <= 1.3 ? "   (goal <= 1.3: met)" : "   (goal <= 1.3: missed)")
+                                     : "   (the key derivation, once per menu start)");
     }
-    void PrintRatios() const {
-        std::printf("\nencrypted / plain, medians (same library, same run):   real     cpu\n");
-        for (const char* name : {"StoreResult", "TopFive", "Open"}) {
-            const auto e = times_.find(std::string(name) + "/encrypted"),
-                       p = times_.find(std::string(name) + "/plain");
-            if (e == times_.end() || p == times_.end() || p->second.first <= 0 || p->second.second <= 0)
-                continue;
-            const double real = e->second.first / p->second.first, cpu = e->second.second / p->second.second;
-            const bool onOpenConnection = std::string(name) != "Open";
-            std::printf("  %-12s %40.2f %7.2f%s\n", name, real, cpu,
-                        onOpenConnection
-                            ? (real <= 1.3 ? "   (goal <= 1.3: met)" : "   (goal <= 1.3: missed)")
-                            : "   (the key derivation, once per menu start)");
-        }
-    }
-
-  private:
-    std::map<std::string, std::pair<double, double>> times_;  // real, cpu
-};
+}
 
 }  // namespace
 
@@ -131,9 +117,9 @@ int main(int argc, char** argv) {
                 ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(Folder().dir, ec);

@@ -3,6 +3,8 @@
 // and how many frames a second one core could animate the sea at.
 #include <benchmark/benchmark.h>
 
+#include "Reporting.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,7 +22,6 @@ namespace {
 // 100 by 100 cells of two triangles each.
 constexpr int Cells = 100;
 
-std::map<std::string, double> g_results;
 
 struct Sea {
     headless::HeadlessGame game;
@@ -65,24 +66,17 @@ void BM_SinesOnly(benchmark::State& state) {
 BENCHMARK(BM_GenerateWaves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SinesOnly)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                g_results[r.benchmark_name()] = r.GetAdjustedCPUTime();  // in the benchmark's unit (us)
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double waves = g_results["BM_GenerateWaves"];
-    const double sines = g_results["BM_SinesOnly"];
+    const auto* wavesRun = reporter.Find("BM_GenerateWaves");
+    const auto* sinesRun = reporter.Find("BM_SinesOnly");
+    const double waves = wavesRun ? wavesRun->GetAdjustedCPUTime() : 0;  // in the benchmarks' unit (us)
+    const double sines = sinesRun ? sinesRun->GetAdjustedCPUTime() : 0;
     if (waves > 0 && sines > 0)
         std::printf("waves of %d triangles: %.0f us a frame, the sines alone %.0f us -> waves/sines %.2f (goal <= 1.5); "
                     "one core animates the sea %.0f times a second\n",

@@ -5,6 +5,10 @@
 #include "content/WalrusTemplates.h"
 #include "engine/Engine.h"
 
+#include <ostream>
+
+#include "shell/MenuController.h"
+
 namespace content {
 
 void RegisterGame() {
@@ -15,6 +19,23 @@ void RegisterGame() {
                         engine::SceneBuilder([level](engine::Scene& s) { return BuildLevelScene(s, level); }));
     RegisterWalrusTemplates();
     RegisterDirectorTemplates();
+}
+
+std::optional<engine::Configuration> LoadBuildSettings(const std::string& program, const std::string& flagValue,
+                                                       const std::string& assetsDir, std::ostream& err) {
+    const engine::Configuration::Choice choice = engine::Configuration::Choose(flagValue, assetsDir);
+    std::string error;
+    auto configuration = engine::Configuration::Load(choice.path, error);
+    if (configuration) return configuration;
+    err << program << ": " << error << "\n";
+    if (choice.named) return std::nullopt;
+    err << program << ": going on without it: scores cannot be stored or shown\n";
+    return engine::Configuration{};
+}
+
+void StartGame(engine::Engine& engine, int scene) {
+    if (scene != MenuSceneIndex) icefloe::MenuController::ConnectionDB();
+    engine.LoadFirstScene(scene);
 }
 
 }  // namespace content

@@ -1,6 +1,16 @@
 // The whole game for an engine: its scenes (0 the menu, 1 to 5 the levels) and object templates.
 #pragma once
 
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "engine/Configuration.h"
+
+namespace engine {
+class Engine;
+}
+
 namespace content {
 
 inline constexpr int MenuSceneIndex = 0;
@@ -8,5 +18,16 @@ inline constexpr int LevelCount = 5;
 
 // Registers every scene builder and object template with the running engine.
 void RegisterGame();
+
+// The settings of the build for `program`: the file named by its flag, else by the environment, else
+// icefloe.conf in the packaged assets. A named file that is missing or damaged stops the program
+// (nothing is returned); without the default file the game goes on, but without its score database.
+// Messages go to `err`, prefixed with the program's name; they never show a value.
+std::optional<engine::Configuration> LoadBuildSettings(const std::string& program, const std::string& flagValue,
+                                                       const std::string& assetsDir, std::ostream& err);
+
+// Loads the first scene. A game that starts in a level has not passed the menu, which opens the score
+// database, so it is opened first.
+void StartGame(engine::Engine& engine, int scene);
 
 }  // namespace content

@@ -19,17 +19,6 @@ using engine::Vector3;
 
 namespace {
 
-GameObject& MeshObject(GameObject& parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh, Vector3 position,
-                  Vector3 scale = Vector3::one(), Vector3 euler = {}) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
-    o.AddComponent<engine::MeshRenderer>();
-    o.transform().SetLocalPosition(position);
-    o.transform().SetLocalScale(scale);
-    o.transform().SetLocalEulerAngles(euler);
-    return o;
-}
-
 engine::Rigidbody& Body(GameObject& o, float mass) {
     auto& rb = o.AddComponent<engine::Rigidbody>();
     rb.SetMass(mass);

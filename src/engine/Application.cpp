@@ -32,7 +32,6 @@ void Application::OpenURL(const std::string& url) {
         return;
     }
     Engine& engine = Engine::Current();
-    engine.openedUrls.push_back(url);
     SystemShell* shell = engine.platform().shell;
     if (!shell || !shell->OpenUrl(url)) Log::Warning("The web page could not be opened");
 }

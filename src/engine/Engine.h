@@ -138,7 +138,6 @@ public:
     int screenHeight = 1080;
     int orientation = 1;
     int sleepTimeout = -2;
-    std::vector<std::string> openedUrls;
 
 private:
     struct SequenceRecord {

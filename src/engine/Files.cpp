@@ -98,6 +98,10 @@ std::string ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string PackagedAssetsDir() {
+    return (fs::path(ExecutableDir()) / ".." / "share" / "icefloe").lexically_normal().string();
+}
+
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;

@@ -22,6 +22,9 @@ bool CreateDirectories(const std::string& path);
 std::string DefaultDataDir();
 // The folder that holds the running program.
 std::string ExecutableDir();
+// The packaged assets of the running program: "<its folder>/../share/icefloe", as installed and as
+// the build tree lays them out.
+std::string PackagedAssetsDir();
 // "<dir>/<name>".
 std::string Join(const std::string& dir, const std::string& name);
 

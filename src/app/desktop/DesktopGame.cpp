@@ -21,7 +21,6 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Rendering.h"
-#include "shell/MenuController.h"
 
 namespace desktop {
 
@@ -66,12 +65,6 @@ bool ParseWhole(const std::string& s, long long& out) {
     errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
     return !s.empty() && end && *end == '\0' && errno == 0;
-}
-
-std::string PackagedAssets() {
-    return (std::filesystem::path(engine::files::ExecutableDir()) / ".." / "share" / "icefloe")
-        .lexically_normal()
-        .string();
 }
 
 struct NoSuchScene : std::runtime_error {
@@ -139,16 +132,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     // The settings of the build. A file named on the command line or in the environment must be
     // there; without the default one the game runs, but cannot store or show scores.
-    const std::string assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
-    const engine::Configuration::Choice choice = engine::Configuration::Choose(options.config, assetsDir);
-    std::string configError;
-    auto configuration = engine::Configuration::Load(choice.path, configError);
-    if (!configuration) {
-        err << "icefloe: " << configError << "\n";
-        if (choice.named) return 2;
-        err << "icefloe: going on without it: scores cannot be stored or shown\n";
-        configuration.emplace();
-    }
+    const std::string assetsDir = options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
+    auto configuration = content::LoadBuildSettings("icefloe", options.config, assetsDir, err);
+    if (!configuration) return 2;
     // The sounds are synthesised while the window opens; the first scene waits for them.
     std::jthread sounds([] { content::GameSounds(); });
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
@@ -176,9 +162,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
         sounds.join();
-        // A game started in a level has not passed the menu, which opens the score database.
-        if (options.scene != content::MenuSceneIndex) icefloe::MenuController::ConnectionDB();
-        engine.LoadFirstScene(options.scene);
+        content::StartGame(engine, options.scene);
 
         FrameStats stats;
         double firstFrame = 0;

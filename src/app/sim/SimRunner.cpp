@@ -18,7 +18,6 @@
 #include "engine/Trace.h"
 #include "engine/UI.h"
 #include "level/EventManager.h"
-#include "shell/MenuController.h"
 
 namespace sim {
 
@@ -208,12 +207,6 @@ void ApplyCommand(const Command& c, headless::HeadlessGame& game) {
 
 namespace {
 
-std::string PackagedAssets() {
-    return (std::filesystem::path(engine::files::ExecutableDir()) / ".." / "share" / "icefloe")
-        .lexically_normal()
-        .string();
-}
-
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -235,16 +228,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     // The settings of the build. A file named on the command line or in the environment must be
     // there; without the default one the game runs, but without its score database.
-    const std::string assetsDir = options.assetsDir.empty() ? PackagedAssets() : options.assetsDir;
-    const engine::Configuration::Choice choice = engine::Configuration::Choose(options.config, assetsDir);
-    std::string configError;
-    auto configuration = engine::Configuration::Load(choice.path, configError);
-    if (!configuration) {
-        err << "icefloe-sim: " << configError << "\n";
-        if (choice.named) return 2;
-        err << "icefloe-sim: going on without it: scores cannot be stored or shown\n";
-        configuration.emplace();
-    }
+    const std::string assetsDir = options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
+    auto configuration = content::LoadBuildSettings("icefloe-sim", options.config, assetsDir, err);
+    if (!configuration) return 2;
 
     std::string dataDir = options.dataDir;
     std::string tempDir;
@@ -273,9 +259,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             err << "icefloe-sim: there is no scene " << options.scene << "\n";
             code = 2;
         } else {
-            // A run that starts in a level has not passed the menu, which opens the score database.
-            if (options.scene != content::MenuSceneIndex) icefloe::MenuController::ConnectionDB();
-            game.engine().LoadFirstScene(options.scene);
+            content::StartGame(game.engine(), options.scene);
             const auto frames = static_cast<long long>(std::llround(options.seconds / options.frameTime));
             size_t next = 0;
             for (long long frame = 0; frame < frames && !game.engine().quitRequested(); ++frame) {

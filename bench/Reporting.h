@@ -1,0 +1,37 @@
+// What the benchmark programs share: a reporter that prints the usual table and keeps every run, so
+// that a program can print its ratios against the reference measured in the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+class KeepingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) kept_.push_back(r);
+    }
+    // The last run of the benchmark registered as `function` with arguments `args` ("16"): its plain
+    // run, or the aggregate of that name ("median") over its repetitions; nullptr if there was none.
+    const Run* Find(std::string_view function, std::string_view args = {}, std::string_view aggregate = {}) const {
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+            if (it->run_name.function_name != function || it->run_name.args != args) continue;
+            const bool wanted = aggregate.empty()
+                                    ? it->run_type == Run::RT_Iteration && it->iterations > 0
+                                    : it->run_type == Run::RT_Aggregate && it->aggregate_name == aggregate;
+            if (wanted) return &*it;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<Run> kept_;
+};
+
+}  // namespace bench
