@@ -43,6 +43,15 @@ struct RockLayout {
     float radius = 0.5f;
 };
 
+// The sea surface of every level: a grid of 96 by 80 cells over 240 by 200 units, wide enough to fill
+// the camera's view to its top edge, from the opening's height too.
+struct SeaGrid {
+    static constexpr float width = 240.0f;
+    static constexpr float depth = 200.0f;
+    static constexpr int cellsX = 96;
+    static constexpr int cellsZ = 80;
+};
+
 struct SeaLayout {
     float waveHeight = 0.5f;
     float waveFrequency = 0.5f;

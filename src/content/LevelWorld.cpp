@@ -43,8 +43,6 @@ constexpr float SeaTriggerTop = -0.3f;
 constexpr float SeafloorTriggerTop = -20.0f;
 constexpr float SeafloorTop = -30.0f;
 constexpr float SeaExtent = 400.0f;
-constexpr float SeaWidth = 240.0f;
-constexpr float SeaDepth = 200.0f;
 
 GameObject& Visual(GameObject& o, std::shared_ptr<engine::Mesh> mesh) {
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
@@ -107,8 +105,7 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     GameObject& surface = GameObject::Create("SeaSurface");
     surface.transform().SetPosition({0, 0, 10});
     // Shades that differ a little from facet to facet, so that the light picks out the waves.
-    // Wide enough to fill the camera's view to its top edge, from the opening's height too.
-    auto seaMesh = MakeGrid(SeaWidth, SeaDepth, 96, 80, layout.sea.color);
+    auto seaMesh = MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, layout.sea.color);
     TintVertices(*seaMesh, 0.05f, static_cast<uint32_t>(level.level));
     Visual(surface, std::move(seaMesh));
     auto& water = surface.AddComponent<icefloe::LowPolyWater>();

@@ -1,10 +1,13 @@
 // Fences, rocks, the splash, the flag island and the sea surface.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "WalrusFixture.h"
 #include "content/Sounds.h"
+#include "content/LevelLayout.h"
 #include "content/Meshes.h"
 #include "engine/Audio.h"
 #include "engine/Rendering.h"
@@ -224,6 +227,41 @@ TEST_F(LowPolyWaterTest, WavesAreBoundedAndRepeatEveryWavelengthAndPeriod) {
     Step();
     const Vector3 v = water->mesh->vertices[7];
     EXPECT_EQ(v.y, water->WaveHeightAt(v.x, v.z, engine::Time::time()));
+}
+
+TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEveryCornerWouldHave) {
+    // The sea of every level, with a wave origin off the grid's points and a level's own tuning.
+    Load(1, [this] {
+        GameObject& sea = GameObject::Create("SeaSurface");
+        sea.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeGrid(
+            content::SeaGrid::width, content::SeaGrid::depth, content::SeaGrid::cellsX, content::SeaGrid::cellsZ,
+            {0, 0, 1, 1});
+        water = &sea.AddComponent<icefloe::LowPolyWater>();
+        water->waveOriginPosition = {3.3f, 0, -7.1f};
+        water->waveLength = 0.8f;
+        water->waveFrequency = 0.6f;
+        water->waveHeight = 0.6f;
+    });
+    engine::Settings::SetInt("ActiveSea", 1);
+    const size_t corners = static_cast<size_t>(content::SeaGrid::cellsX * content::SeaGrid::cellsZ * 6);
+    ASSERT_EQ(water->vertices.size(), corners);
+    // Late in a long level too, where the phase is large (frames of a quarter second get there fast).
+    for (const float seconds : {0.1f, 3.0f, 250.0f}) {
+        RunFor(seconds, seconds > 10 ? 0.25f : 1.0f / 60.0f);
+        SCOPED_TRACE(engine::Time::time());
+        EXPECT_EQ(water->wavePlaceCount(), static_cast<size_t>((content::SeaGrid::cellsX + 1) * (content::SeaGrid::cellsZ + 1)));
+        const float t = engine::Time::time();
+        size_t different = 0;
+        for (size_t i = 0; i < corners; ++i) {
+            const Vector3& v = water->mesh->vertices[i];
+            // The height each corner gets from its own distance, remainder and sine.
+            const float own = water->WaveHeightAt(v.x, v.z, t);
+            different += std::bit_cast<uint32_t>(v.y) != std::bit_cast<uint32_t>(own) ||
+                         std::bit_cast<uint32_t>(water->vertices[i].y) != std::bit_cast<uint32_t>(own);
+        }
+        EXPECT_EQ(different, 0u);
+        EXPECT_TRUE(water->mesh->normals.empty()) << "drawn flat-shaded: no normals to keep up to date";
+    }
 }
 
 TEST_F(LowPolyWaterTest, ASeaWithoutAMeshOnlyWarns) {
