@@ -38,11 +38,15 @@ using engine::Vector3;
 namespace {
 
 // Where the sea surface and the sea floor are: the walrus splashes when it drops below the surface
-// trigger's top and is lost when it reaches the floor trigger, 20 units further down.
+// trigger's top and is lost when it reaches the floor trigger, 20 units further down. The floor is
+// thick and reaches far beyond any level, so that nothing thrown off the ice (a meteor, a walrus hit
+// by one) falls past it; the trigger reaches into the floor, so that a walrus stopped on the floor's
+// top is inside it.
 constexpr float SeaTriggerTop = -0.3f;
 constexpr float SeafloorTriggerTop = -20.0f;
 constexpr float SeafloorTop = -30.0f;
-constexpr float SeaExtent = 400.0f;
+constexpr float SeafloorThickness = 20.0f;
+constexpr float SeaExtent = 4000.0f;
 
 GameObject& Visual(GameObject& o, std::shared_ptr<engine::Mesh> mesh) {
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
@@ -124,13 +128,14 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     // lost on entering the trigger above it.
     GameObject& floor = GameObject::Create("Seafloor");
     floor.SetTag("Seafloor");
-    floor.transform().SetPosition({0, SeafloorTop - 1.0f, 0});
-    floor.AddComponent<engine::BoxCollider>().SetSize({SeaExtent, 2.0f, SeaExtent});
+    floor.transform().SetPosition({0, SeafloorTop - SeafloorThickness * 0.5f, 0});
+    floor.AddComponent<engine::BoxCollider>().SetSize({SeaExtent, SeafloorThickness, SeaExtent});
     GameObject& deep = GameObject::Create("SeafloorTrigger", &floor);
     deep.SetTag("Seafloor");
-    deep.transform().SetPosition({0, SeafloorTriggerTop - 2.0f, 0});
+    const float deepHeight = SeafloorTriggerTop - SeafloorTop + 2.0f;
+    deep.transform().SetPosition({0, SeafloorTriggerTop - deepHeight * 0.5f, 0});
     auto& deepTrigger = deep.AddComponent<engine::BoxCollider>();
-    deepTrigger.SetSize({SeaExtent, 4.0f, SeaExtent});
+    deepTrigger.SetSize({SeaExtent, deepHeight, SeaExtent});
     deepTrigger.SetIsTrigger(true);
     level.seafloor = &floor;
 }

@@ -107,6 +107,61 @@ TEST_F(PropsTest, OtherThingsLeaveAFenceStandingAndTheSeaFloorTakesFencesAndRock
     EXPECT_EQ(names(), (std::pair{0, 0})) << "fences (standing or loose) and rocks are gone at the sea floor";
 }
 
+TEST_F(PropsTest, AMeteorHitsTheWalrusCrashesThroughTheIceAndIsGoneAtTheSeaFloor) {
+    GameObject *meteor = nullptr, *dropped = nullptr;
+    LoadWithWalrus(1, {0, 1.6f, 0}, [&] {
+        SeaFloor();
+        meteor = &Ball({30, 100, 0});
+        meteor->SetActive(false);
+        meteor->GetComponent<engine::SphereCollider>()->SetRadius(1.2f);
+        meteor->GetComponent<engine::Rigidbody>()->SetMass(10.0f);
+        meteor->AddComponent<icefloe::RockController>();
+        // Dropped from a little height onto the ice: it stays.
+        dropped = &Ball({-6, 3, -6});
+        dropped->AddComponent<icefloe::RockController>();
+    });
+    RunPastFreeze();
+    engine::Ref<GameObject> rock = meteor;
+    rock->SetActive(true);
+    // Thrown at the walrus from high above, as meteors are: nearly 4 units a physics step.
+    rock->GetComponent<engine::Rigidbody>()->SetVelocity(Vector3{-30, -98.5f, 0} * 1.9f);
+    auto& controller = *rock->GetComponent<icefloe::RockController>();
+    float fastestWalrus = 0;
+    bool crashed = false;
+    for (int frame = 0; frame < 60 * 3 && rock; ++frame) {
+        Step();
+        fastestWalrus = std::max(fastestWalrus, BodyRb().velocity().magnitude());
+        crashed = crashed || (rock && controller.crashed);
+    }
+    EXPECT_TRUE(crashed);
+    EXPECT_FALSE(rock) << "gone at the sea floor";
+    EXPECT_GT(fastestWalrus, 10.0f) << "the walrus was hit";
+    ASSERT_NE(dropped->GetComponent<icefloe::RockController>(), nullptr);
+    EXPECT_FALSE(dropped->GetComponent<icefloe::RockController>()->crashed);
+    EXPECT_NEAR(dropped->transform().position().y, 0.9f, 0.05f) << "resting on the ice";
+}
+
+TEST_F(PropsTest, ARockIsGoneInTheSeaFloorsTriggerToo) {
+    GameObject* rock = nullptr;
+    Load(1, [&] {
+        // Only the trigger is tagged: the ground under it is not the sea floor.
+        GameObject& deep = GameObject::Create("SeafloorTrigger");
+        deep.SetTag("Seafloor");
+        deep.transform().SetPosition({30, -5, 0});
+        auto& trigger = deep.AddComponent<engine::BoxCollider>();
+        trigger.SetSize({10, 4, 10});
+        trigger.SetIsTrigger(true);
+        GameObject& ground = GameObject::Create("Ground");
+        ground.transform().SetPosition({30, -8, 0});
+        ground.AddComponent<engine::BoxCollider>().SetSize({10, 1, 10});
+        rock = &Ball({30, 2, 0});
+        rock->AddComponent<icefloe::RockController>();
+    });
+    engine::Ref<GameObject> ref = rock;
+    RunFor(2.0f);
+    EXPECT_FALSE(ref);
+}
+
 class SplashTest : public walrus_testing::WalrusTest {};
 
 TEST_F(SplashTest, EachSplashIsUnderTheWalrusAtItsFixedHeightWithTheLevelsSound) {
