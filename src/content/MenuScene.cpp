@@ -5,7 +5,9 @@
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
+#include "engine/Input.h"
 #include "engine/Rendering.h"
+#include "engine/Settings.h"
 #include "progress/LockController.h"
 #include "progress/MenuSelectionController.h"
 #include "progress/MenuSliderVertical.h"
@@ -146,6 +148,14 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
     auto& remember = ui::MakeToggle(settings, "RememberToggle", "Remember me", {{0.5f, 0.5f}, {0, 10}, {600, 80}});
     auto& email = ui::MakeToggle(settings, "RememberToggleEmail", "Ask for e-mail", {{0.5f, 0.5f}, {0, -90}, {600, 80}});
     auto& joy = ui::MakeToggle(settings, "RememberToggleJoy", "Steer with joystick", {{0.5f, 0.5f}, {0, -190}, {600, 80}});
+    // How far the keys and a gamepad tilt the walrus's ice (on a machine without a tilt sensor).
+    using engine::SteeringSensitivity;
+    ui::MakeText(settings, "SteeringLabel", "Steering", {{0.5f, 0.5f}, {-420, -290}, {300, 70}}, 44);
+    auto& steering = ui::MakeSlider(settings, "SteeringSlider", {{0.5f, 0.5f}, {80, -290}, {600, 50}});
+    steering.minValue = SteeringSensitivity::lowest;
+    steering.maxValue = SteeringSensitivity::highest;
+    steering.SetValueWithoutNotify(engine::Settings::GetFloat(SteeringSensitivity::key, SteeringSensitivity::standard));
+    steering.onValueChanged.AddListener([](float v) { engine::Settings::SetFloat(SteeringSensitivity::key, v); });
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;
     controller.RememberToggle = &remember;
