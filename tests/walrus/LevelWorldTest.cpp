@@ -6,6 +6,8 @@
 #include "app/sim/SimRunner.h"
 #include "WalrusFixture.h"
 #include "content/Game.h"
+#include "content/LevelLayout.h"
+#include "engine/Rendering.h"
 #include "engine/Settings.h"
 #include "engine/UI.h"
 #include "engine/physics/Physics.h"
@@ -89,6 +91,29 @@ TEST_F(LevelWorldTest, WithoutItsLayoutFileALevelIsBuiltFromTheDefaultLayout) {
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->started);
     EXPECT_GT(GameObject::FindWithTag("Walrus")->transform().position().y, 1.0f) << "on the ice";
+}
+
+TEST_F(LevelWorldTest, TheDriftIceSwaysAndEachLevelHasItsOwnSky) {
+    LoadLevel(2);
+    GameObject* north = GameObject::Find("IceFloeNorth");
+    ASSERT_NE(north, nullptr);
+    const engine::Vector3 start = north->transform().position();
+    float lowest = start.x, highest = start.x;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Step();
+        lowest = std::min(lowest, north->transform().position().x);
+        highest = std::max(highest, north->transform().position().x);
+    }
+    // Its file: a drift of 1 unit along x, once every 11 s.
+    EXPECT_NEAR(highest - lowest, 2.0f, 0.1f);
+    EXPECT_EQ(north->transform().position().z, start.z) << "along x only";
+    const auto* sky = GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>();
+    const engine::Color grey = sky->backgroundColor;
+    Restart(Packaged());
+    LoadLevel(4);
+    EXPECT_NE(GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>()->backgroundColor, grey);
+    EXPECT_EQ(GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>()->backgroundColor,
+              content::ThemePalette("lava").sky);
 }
 
 TEST_F(LevelWorldTest, UnderAHeavyMeteorShowerOnTheMoonNothingPilesUp) {
