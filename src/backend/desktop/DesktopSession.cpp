@@ -28,7 +28,8 @@ DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions ren
     UiPainter* painter = painter_.get();
     input_ = std::make_unique<SdlInput>(
         *window_, SdlInput::Gate{[painter](engine::Vector2 p) { return painter->CapturesPoint(p); },
-                                 [painter] { return painter->WantsKeyboard(); }});
+                                 [painter] { return painter->WantsKeyboard(); },
+                                 [painter] { return painter->Navigating(); }});
     audio_ = audio ? std::move(audio) : OpenAudioDevice();
 }
 
