@@ -106,6 +106,16 @@ struct Box {
     ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
 };
 
+// Dear ImGui's smoothed edges want the corners of a filled shape clockwise on the screen.
+void Clockwise(ImVec2* points, size_t count) {
+    float area = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ImVec2 a = points[i], b = points[(i + 1) % count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(points, points + count);
+}
+
 void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, const Color& tint, float alpha) {
     if (picture.aspect > 0 && box.width() > 0 && box.height() > 0) {
         const float w = std::min(box.width(), box.height() * picture.aspect);
@@ -127,15 +137,25 @@ void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, cons
         switch (shape.kind) {
             case Kind::Polygon:
                 if (points.size() < 3) break;
-                if (width > 0)
+                if (width > 0) {
                     list.AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed, width);
-                else
+                } else {
+                    Clockwise(points.data(), points.size());
                     list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), col);
+                }
                 break;
-            case Kind::Triangles:
-                for (size_t i = 0; i + 2 < points.size(); i += 3)
+            case Kind::Triangles: {
+                // Without smoothing, so that the seams between the triangles do not show; a shape made
+                // of triangles smooths its outline with a line of its own.
+                const ImDrawListFlags flags = list.Flags;
+                list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+                for (size_t i = 0; i + 2 < points.size(); i += 3) {
+                    Clockwise(points.data() + i, 3);
                     list.AddTriangleFilled(points[i], points[i + 1], points[i + 2], col);
+                }
+                list.Flags = flags;
                 break;
+            }
             case Kind::Circle:
                 if (points.empty()) break;
                 if (width > 0)
@@ -606,6 +626,27 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     std::vector<Line> lines;
     const char* p = s.c_str();
     const char* end = p + s.size();
+    std::string shortened;  // a one-line text cut to its box, with "..." at its end
+    if (text.overflow == engine::TextOverflow::Ellipsis) {
+        const char* lineEnd = std::find(p, end, '\n');
+        if (lineEnd != end || font->CalcTextSizeA(size, FLT_MAX, 0, p, lineEnd).x > box.width()) {
+            const char* dots = "\xE2\x80\xA6";
+            const float dotsWidth = font->CalcTextSizeA(size, FLT_MAX, 0, dots).x;
+            const char* cut = lineEnd;
+            while (cut > p && font->CalcTextSizeA(size, FLT_MAX, 0, p, cut).x + dotsWidth > box.width()) {
+                do --cut;  // back by one whole character
+                while (cut > p && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80);
+            }
+            shortened.assign(p, cut);
+            while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
+            shortened += dots;
+        } else {
+            shortened.assign(p, lineEnd);
+        }
+        lines.push_back({shortened.c_str(), shortened.c_str() + shortened.size(),
+                         font->CalcTextSizeA(size, FLT_MAX, 0, shortened.c_str(), shortened.c_str() + shortened.size()).x});
+        p = end + 1;
+    }
     while (p <= end) {
         const char* paragraphEnd = std::find(p, end, '\n');
         const char* q = p;
@@ -654,7 +695,7 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
         const float h = lineHeight * static_cast<float>(lines.size());
         drawn.ink = {(inkLeft - rim) / fx, (std::round(first) - rim) / fy, (inkRight - inkLeft + 2 * rim) / fx,
                      (h + 2 * rim) / fy};
-        drawn.text = s;
+        drawn.text = shortened.empty() ? s : shortened;
         drawn.fontPixels = pixels;
         drawn.outline = text.outlineColor;
         drawn.outlinePixels = rim / fy;
@@ -703,7 +744,7 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
         drawn.hasPicture = picture != nullptr;
         drawn.kind = DrawnWidget::Kind::Picture;
         if (picture) {
-            DrawPicture(list, *picture, box, c, shown);
+            DrawPicture(list, *picture, box, Color{c.r, c.g, c.b, 1}, shown);
             return;
         }
     }
@@ -713,7 +754,7 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
         list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop), ImVec2(box.max.x, box.max.y + drop),
                            ToU32(style.shadow, shown * style.shadowAlpha), rounding);
     }
-    list.AddRectFilled(box.min, box.max, ToU32(c, c.a * shown), rounding);
+    list.AddRectFilled(box.min, box.max, ToU32(c, shown), rounding);
     if (control)
         list.AddRect(box.min, box.max, ToU32(Color::white(), shown * style.borderAlpha), rounding, 0,
                      style.borderWidth * unit);
