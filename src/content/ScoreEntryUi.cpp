@@ -1,3 +1,4 @@
+#include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "scores/HighScoreService.h"
@@ -115,7 +116,7 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     service.ScoreboardView = &board;
     service.ScorePrefab = &ScoreRowTemplate();
     service.ScoreParent = &rows;
-    service.highlightRow = HighlightRowSprite;
+    service.highlightRow = sprites::HighlightRow;
 
     entry.playerInfoPanel = &form;
     entry.scoreboardView = &board;

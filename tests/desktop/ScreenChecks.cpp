@@ -101,6 +101,16 @@ std::vector<std::string> CheckFrame(const FrameRecord& record, const Pixels& beh
         reachable.push_back(&w);
     }
 
+    // A panel hides what is behind it: only a scrim over the whole window dims what it covers.
+    for (const DrawnWidget& v : record.widgets) {
+        if (!v.takesPresses || v.alpha < 0.02f || v.alpha > 0.99f || IsControl(v)) continue;
+        if (v.rect.width >= window.width - 1 && v.rect.height >= window.height - 1) continue;
+        for (const DrawnWidget& w : record.widgets)
+            if (w.order < v.order && (w.kind == Kind::Text || w.kind == Kind::Label3D) && !w.text.empty() &&
+                !Below(w, v) && Overlap(w.ink, v.rect))
+                faults.push_back(Describe(w) + " shows through the panel " + Describe(v));
+    }
+
     // Texts: inside the window and their panel, apart, and readable.
     std::vector<const DrawnWidget*> shown;
     for (const DrawnWidget& w : record.widgets) {
