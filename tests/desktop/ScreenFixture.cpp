@@ -177,6 +177,9 @@ void GameWindowTest::CheckScreen(const std::string& name) {
     bool lit = false;
     for (size_t i = 0; i < shown.rgba.size() && !lit; i += 4) lit = shown.rgba[i] > 8 || shown.rgba[i + 1] > 8 || shown.rgba[i + 2] > 8;
     EXPECT_TRUE(lit) << "the window is black";
+    // Every screen checked is another one: the picture must have changed since the last.
+    EXPECT_NE(shown.rgba, lastShown_) << "the picture is the same as the last screen's";
+    lastShown_ = shown.rgba;
     for (const std::string& fault : CheckFrame(record(), behind)) ADD_FAILURE() << fault;
 
     if (const char* folder = std::getenv("ICEFLOE_SCREENSHOTS"); folder && *folder) {

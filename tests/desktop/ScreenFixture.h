@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScreenChecks.h"
 #include "backend/desktop/DesktopSession.h"
@@ -56,6 +57,7 @@ class GameWindowTest : public ::testing::Test {
     std::unique_ptr<desktop::DesktopSession> session_;
     std::unique_ptr<engine::Engine> engine_;
     int width_ = 0, height_ = 0;
+    std::vector<unsigned char> lastShown_;
 };
 
 }  // namespace desktop_testing
