@@ -92,6 +92,8 @@ std::vector<std::string> CheckFrame(const FrameRecord& record, const Pixels& beh
         const Rect middle{w.rect.x + w.rect.width * 0.5f - 1, w.rect.y + w.rect.height * 0.5f - 1, 2, 2};
         const DrawnWidget* over = CoveredBy(record, w, middle);
         if (!w.reachable && !over) faults.push_back("a press in the middle does not reach " + Describe(w));
+        // Hidden under a popup or screen is fine; under another control, it is a fault of the layout.
+        if (!w.reachable && over && IsControl(*over)) faults.push_back(Describe(w) + " lies under " + Describe(*over));
         if (!w.reachable) continue;
         if (const DrawnWidget* part = CoveredBy(record, w, w.rect))
             faults.push_back(Describe(w) + " is partly under " + Describe(*part));
