@@ -114,7 +114,8 @@ Hud BuildDirectorHud(LevelContext& level) {
         return o;
     };
     GameObject& scorePanel = plate(ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {340, 210}}, palette::Plate));
-    h.score = &ui::MakeText(scorePanel, "HudScoreTxt", "0", {{0.5f, 1}, {0, -8}, {320, 110}}, 88);
+    ui::MakePicture(scorePanel, "ScoreIcon", sprites::Fish, {{0, 1}, {22, -30}, {84, 60}}, palette::SoftText);
+    h.score = &ui::MakeText(scorePanel, "HudScoreTxt", "0", {{1, 1}, {-14, -8}, {220, 110}}, 88);
     h.score->bold = true;
     h.disable2 = &plate(ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 12}, {316, 74}}, palette::CardDeep));
     h.enable2 =

@@ -204,9 +204,10 @@ void BuildLevelHud(LevelContext& level) {
     };
 
     // Countdown, top centre, with its bonus notice beside it.
-    GameObject& timerPanel = plate(ui::MakePanel(hud, "TimerPanel", {{0.5f, 1}, {0, -20}, {240, 120}}, palette::Plate));
+    GameObject& timerPanel = plate(ui::MakePanel(hud, "TimerPanel", {{0.5f, 1}, {0, -20}, {270, 120}}, palette::Plate));
     timerPanel.AddComponent<engine::Animator>().controller = TimerPanelAnimation();
-    auto& timerText = ui::MakeText(timerPanel, "TimerTxt", "30", {{0.5f, 0.5f}, {0, 0}, {240, 120}}, 88);
+    ui::MakePicture(timerPanel, "TimerIcon", sprites::Clock, {{0, 0.5f}, {18, 0}, {64, 64}}, palette::SoftText);
+    auto& timerText = ui::MakeText(timerPanel, "TimerTxt", "30", {{1, 0.5f}, {-10, 0}, {170, 120}}, 88);
     timerText.bold = true;
     timerText.outlineWidth = 4;
     GameObject& notice = plate(ui::MakePanel(hud, "TimerNotificationPanel", {{0.5f, 1}, {300, -40}, {300, 84}},
@@ -266,8 +267,11 @@ void BuildLevelHud(LevelContext& level) {
     level.pauseButton = &pauseButton.gameObject();
     // The back key presses the pause button while it shows, and resume in the pause menu.
     GameObject::Create("BackButton").AddComponent<BackButtonController>();
-    auto& recalibrate =
-        ui::MakeButton(hud, "RecalibrateBtn", "Recalibrate", {{1, 1}, {-170, -20}, {300, 120}}, nullptr);
+    auto& recalibrate = ui::MakeButton(hud, "RecalibrateBtn", "Recalibrate", {{1, 1}, {-170, -20}, {340, 120}}, nullptr);
+    ui::MakePicture(recalibrate.gameObject(), "RecalibrateIcon", sprites::Tilt, {{0, 0.5f}, {12, 0}, {64, 64}});
+    GameObject& label = recalibrate.transform().Find("RecalibrateBtnTxt")->gameObject();
+    label.GetComponent<engine::RectTransform>()->At({36, 0}, {256, 120});
+    label.GetComponent<engine::Text>()->fontSize = 44;
     recalibrate.gameObject().AddComponent<RecalibrateButton>();
     level.recalibrateButton = &recalibrate;
 }

@@ -239,8 +239,12 @@ void BuildMenuScene(engine::Scene&) {
 
     GameObject& canvas = ui::MakeCanvas("Canvas");
     GameObject& mainMenu = ui::MakeFullPanel(canvas, "MainMenu", palette::Screen);
-    auto& title = ui::MakeText(mainMenu, "Title", "Icefloe", {{0.5f, 0.5f}, {0, 340}, {1200, 220}}, 170);
+    // The game's name with its badge.
+    ui::MakePicture(mainMenu, "TitleBadge", sprites::WalrusBadge, {{0.5f, 0.5f}, {-300, 345}, {200, 200}});
+    auto& title = ui::MakeText(mainMenu, "Title", "Icefloe", {{0.5f, 0.5f}, {110, 340}, {760, 220}}, 170);
     title.bold = true;
+    title.outlineWidth = 5;
+    title.outlineColor = Color{0.02f, 0.1f, 0.22f, 1};
     GameObject& settingsScreen = Screen(canvas, "Settings", "Settings");
     GameObject& scoreboards = BuildScoreboards(canvas, mainMenu);
     GameObject& about = BuildAbout(canvas, mainMenu);

@@ -208,9 +208,89 @@ Picture CardPicture() {
     return p;
 }
 
+// The corners of an ellipse round `c` (radii rx, ry), turned by `turn` radians.
+std::vector<Vector2> Ellipse(Vector2 c, float rx, float ry, int corners = 28, float turn = 0) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < corners; ++i) {
+        const float a = static_cast<float>(i) * 2 * kPi / static_cast<float>(corners);
+        const float x = rx * std::cos(a), y = ry * std::sin(a);
+        points.push_back({c.x + x * std::cos(turn) - y * std::sin(turn), c.y + x * std::sin(turn) + y * std::cos(turn)});
+    }
+    return points;
+}
+
+Picture ClockPicture() {
+    Picture p;
+    p.aspect = 1;
+    const Color white = Color::white();
+    p.shapes.push_back(Rounded({0.42f, 0.86f}, {0.58f, 0.98f}, 0.03f, white));
+    p.shapes.push_back(Disc({0.5f, 0.46f}, 0.4f, white, true, 0.09f));
+    PictureShape hands = Shape(Kind::Line, {{0.5f, 0.72f}, {0.5f, 0.46f}, {0.68f, 0.36f}}, white);
+    hands.lineWidth = 0.08f;
+    p.shapes.push_back(hands);
+    return p;
+}
+
+Picture FishPicture() {
+    Picture p;
+    p.aspect = 1.4f;
+    const Color body{0.55f, 0.8f, 1.0f, 1};
+    p.shapes.push_back(Shape(Kind::Polygon, {{0.62f, 0.5f}, {0.97f, 0.85f}, {0.97f, 0.15f}}, body));
+    p.shapes.push_back(Shape(Kind::Polygon, Ellipse({0.4f, 0.5f}, 0.36f, 0.3f), body));
+    p.shapes.push_back(Disc({0.2f, 0.56f}, 0.06f, Color{0.05f, 0.1f, 0.2f, 1}, false));
+    return p;
+}
+
+Picture TiltPicture() {
+    Picture p;
+    p.aspect = 1;
+    const Color white = Color::white();
+    // A phone held at a slant, with an arrow round it.
+    const float turn = -0.35f;
+    std::vector<Vector2> phone;
+    for (const Vector2 corner : {Vector2{-0.17f, -0.3f}, Vector2{0.17f, -0.3f}, Vector2{0.17f, 0.3f}, Vector2{-0.17f, 0.3f}})
+        phone.push_back({0.5f + corner.x * std::cos(turn) - corner.y * std::sin(turn),
+                         0.5f + corner.x * std::sin(turn) + corner.y * std::cos(turn)});
+    PictureShape outline = Shape(Kind::Line, phone, white);
+    outline.closed = true;
+    outline.lineWidth = 0.08f;
+    p.shapes.push_back(outline);
+    std::vector<Vector2> arc;
+    for (int i = 0; i <= 12; ++i) {
+        const float a = 0.35f * kPi + static_cast<float>(i) * 0.3f * kPi / 12;
+        arc.push_back({0.5f + 0.45f * std::cos(a), 0.45f + 0.45f * std::sin(a)});
+    }
+    PictureShape arrow = Shape(Kind::Line, arc, white);
+    arrow.lineWidth = 0.06f;
+    p.shapes.push_back(arrow);
+    p.shapes.push_back(Shape(Kind::Polygon, {{0.08f, 0.72f}, {0.26f, 0.8f}, {0.14f, 0.9f}}, white));
+    return p;
+}
+
+Picture WalrusBadgePicture() {
+    Picture p;
+    p.aspect = 1;
+    p.shapes.push_back(Disc({0.5f, 0.5f}, 0.5f, Color{0.10f, 0.38f, 0.62f, 1}, false));
+    p.shapes.push_back(Shape(Kind::Polygon, Ellipse({0.5f, 0.22f}, 0.38f, 0.12f), Color{0.93f, 0.97f, 1, 1}, false));
+    const Color hide{0.52f, 0.36f, 0.26f, 1}, dark{0.1f, 0.08f, 0.07f, 1}, tusk{1, 1, 0.94f, 1};
+    p.shapes.push_back(Disc({0.5f, 0.5f}, 0.25f, hide, false));
+    p.shapes.push_back(Disc({0.41f, 0.58f}, 0.035f, dark, false));
+    p.shapes.push_back(Disc({0.59f, 0.58f}, 0.035f, dark, false));
+    p.shapes.push_back(Shape(Kind::Polygon, {{0.43f, 0.42f}, {0.47f, 0.42f}, {0.45f, 0.2f}}, tusk, false));
+    p.shapes.push_back(Shape(Kind::Polygon, {{0.53f, 0.42f}, {0.57f, 0.42f}, {0.55f, 0.2f}}, tusk, false));
+    p.shapes.push_back(Disc({0.44f, 0.45f}, 0.075f, Color{0.64f, 0.47f, 0.35f, 1}, false));
+    p.shapes.push_back(Disc({0.56f, 0.45f}, 0.075f, Color{0.64f, 0.47f, 0.35f, 1}, false));
+    p.shapes.push_back(Disc({0.5f, 0.5f}, 0.49f, Color{1, 1, 1, 0.6f}, false, 0.03f));
+    return p;
+}
+
 }  // namespace
 
 void RegisterPictures() {
+    engine::Pictures::Register(sprites::Clock, ClockPicture());
+    engine::Pictures::Register(sprites::Fish, FishPicture());
+    engine::Pictures::Register(sprites::Tilt, TiltPicture());
+    engine::Pictures::Register(sprites::WalrusBadge, WalrusBadgePicture());
     engine::Pictures::Register(sprites::Card, CardPicture());
     engine::Pictures::Register(sprites::ArrowUp, ArrowPicture(true));
     engine::Pictures::Register(sprites::ArrowDown, ArrowPicture(false));

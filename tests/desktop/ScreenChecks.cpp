@@ -118,6 +118,7 @@ std::vector<std::string> CheckFrame(const FrameRecord& record, const Pixels& beh
     for (const DrawnWidget& w : record.widgets) {
         if (!FullyShownText(record, w)) continue;
         if (!Inside(w.ink, window, 1.0f)) faults.push_back("outside the window: " + Describe(w));
+        if (w.brokenWord) faults.push_back("a word broken over two lines: " + Describe(w));
         if (w.panel >= 0 && w.kind == Kind::Text) {
             const DrawnWidget& panel = record.widgets[static_cast<size_t>(w.panel)];
             if (!Inside(w.ink, panel.rect, 2.0f))

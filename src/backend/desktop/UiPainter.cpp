@@ -653,6 +653,8 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
         do {
             const char* cut = q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
             if (cut == q && q < paragraphEnd) ++cut;  // a single glyph wider than the box
+            // Dear ImGui breaks a word that does not fit on a line of its own in its middle.
+            if (cut < paragraphEnd && *cut != ' ' && cut > q && cut[-1] != ' ' && cut[-1] != '-') drawn.brokenWord = true;
             const char* lineEnd = cut;
             while (lineEnd > q && (lineEnd[-1] == ' ' || lineEnd[-1] == '\r')) --lineEnd;
             lines.push_back({q, lineEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, lineEnd).x});
