@@ -322,7 +322,7 @@ TEST_F(GlRendererTest, TheScreenFollowsTheWindowsSizeAndF11SwitchesFullScreen) {
     f11.key.keysym.sym = SDLK_F11;
     SDL_Rect display{};
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
-    for (const auto [fullscreen, width, height] :
+    for (const auto& [fullscreen, width, height] :
          {std::tuple{true, display.w, display.h}, std::tuple{false, 960, 540}}) {
         session().HandleEvent(f11, engine());
         EXPECT_EQ(session().window().fullscreen(), fullscreen);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "VirtualDisplay.h"
+#include "WindowEvents.h"
 #include "backend/desktop/Screenshot.h"
 #include "content/Game.h"
 #include "engine/Audio.h"
@@ -29,7 +30,9 @@ void GameWindowTest::Open(int width, int height, const std::string& settingsJson
     ASSERT_EQ(session_->window().drawableHeight(), height);
     const std::string data = dir_.file("data");
     std::filesystem::create_directories(data);
-    if (!settingsJson.empty()) ASSERT_TRUE(engine::files::WriteAtomic(data + "/settings.json", settingsJson));
+    if (!settingsJson.empty()) {
+        ASSERT_TRUE(engine::files::WriteAtomic(data + "/settings.json", settingsJson));
+    }
 
     const std::string assets = std::string(ICEFLOE_BINARY_DIR) + "/share/icefloe";
     std::ostringstream messages;
@@ -85,24 +88,12 @@ const desktop::DrawnWidget* GameWindowTest::Drawn(const std::string& object) {
 bool GameWindowTest::Active(const std::string& object) { return engine::GameObject::Find(object) != nullptr; }
 
 void GameWindowTest::MoveTo(float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(session_->window().handle());
-    e.motion.x = static_cast<Sint32>(x);
-    e.motion.y = static_cast<Sint32>(y);
-    session_->HandleEvent(e, *engine_);
+    session_->HandleEvent(MouseMotion(session_->window().handle(), static_cast<int>(x), static_cast<int>(y)), *engine_);
 }
 
 void GameWindowTest::Press(float x, float y, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = SDL_GetWindowID(session_->window().handle());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(x);
-    e.button.y = static_cast<Sint32>(y);
-    session_->HandleEvent(e, *engine_);
+    session_->HandleEvent(
+        MouseButton(session_->window().handle(), static_cast<int>(x), static_cast<int>(y), down), *engine_);
 }
 
 void GameWindowTest::ClickAt(float x, float y) {
@@ -122,14 +113,7 @@ void GameWindowTest::Click(const std::string& object) {
 
 void GameWindowTest::Key(SDL_Keycode key, Uint16 mod) {
     for (bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(session_->window().handle());
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        e.key.keysym.mod = mod;
-        session_->HandleEvent(e, *engine_);
+        session_->HandleEvent(KeyEvent(session_->window().handle(), key, SDL_GetScancodeFromKey(key), down, mod), *engine_);
         Frames(1);
     }
     Frames(1);
@@ -137,23 +121,14 @@ void GameWindowTest::Key(SDL_Keycode key, Uint16 mod) {
 
 void GameWindowTest::PadButton(SDL_GameControllerButton button) {
     for (bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-        e.cbutton.which = 0;
-        e.cbutton.button = static_cast<Uint8>(button);
-        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-        session_->HandleEvent(e, *engine_);
+        session_->HandleEvent(PadButtonEvent(button, down), *engine_);
         Frames(1);
     }
     Frames(1);
 }
 
 void GameWindowTest::Type(const std::string& text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = SDL_GetWindowID(session_->window().handle());
-    SDL_strlcpy(e.text.text, text.c_str(), sizeof e.text.text);
-    session_->HandleEvent(e, *engine_);
+    session_->HandleEvent(TextInput(session_->window().handle(), text), *engine_);
     Frames(2);
 }
 

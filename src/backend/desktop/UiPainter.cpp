@@ -106,6 +106,19 @@ struct Box {
     ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
 };
 
+// Window units per drawable pixel (more than one pixel a unit on a high-density screen).
+ImVec2 UnitsPerPixel(const Window& window) {
+    return {static_cast<float>(window.width()) / static_cast<float>(std::max(1, window.drawableWidth())),
+            static_cast<float>(window.height()) / static_cast<float>(std::max(1, window.drawableHeight()))};
+}
+
+// Drawable pixels (origin bottom-left) to ImGui's box.
+Box ToBox(const Window& window, const Rect& r) {
+    const ImVec2 f = UnitsPerPixel(window);
+    const float top = static_cast<float>(window.drawableHeight()) - (r.y + r.height);
+    return {{r.x * f.x, top * f.y}, {(r.x + r.width) * f.x, (top + r.height) * f.y}};
+}
+
 // Dear ImGui's smoothed edges want the corners of a filled shape clockwise on the screen.
 void Clockwise(ImVec2* points, size_t count) {
     float area = 0;
@@ -542,12 +555,9 @@ void UiPainter::EditField() {
         return;
     }
     const Node& node = nodes_[static_cast<size_t>(index)];
-    const Rect area = node.Visible();
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy =
-        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (area.y + area.height);
-    const ImVec2 pos(area.x * fx, top * fy), size(area.width * fx, area.height * fy);
+    const Box area = ToBox(window_, node.Visible());
+    const float fy = UnitsPerPixel(window_).y;
+    const ImVec2 pos = area.min, size(area.width(), area.height());
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     ImGui::Begin("##field", nullptr,
@@ -605,8 +615,8 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
                           DrawnWidget& drawn) {
     const std::string& s = text.text();
     if (s.empty()) return;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const ImVec2 f = UnitsPerPixel(window_);
+    const float fx = f.x, fy = f.y;
     const float pixels = text.fontSize * node.textScale;
     if (pixels < 1) return;
     if (text.bold) wantBold_ = true;
@@ -614,8 +624,7 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     if (!font) return;
     const float size = pixels * fy;
     const float scale = size / font->FontSize;
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box = ToBox(window_, node.rect);
     const float wrap = std::max(box.width(), size);
     // Lay the text out in lines no wider than its box, then centre the block in the box's height.
     struct Line {
@@ -710,10 +719,8 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     GameObject& o = *node.object;
     const auto* image = o.GetComponent<engine::Image>();
     if (!image || !image->enabled()) return;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const float fy = UnitsPerPixel(window_).y;
+    const Box box = ToBox(window_, node.rect);
     const float unit = engine::CanvasScale() * fy;  // one canvas unit in ImGui's units
     const float shortSide = std::min(box.width(), box.height());
     const auto* button = o.GetComponent<engine::Button>();
@@ -768,10 +775,7 @@ void UiPainter::PaintSlider(size_t index, ImDrawList& list) {
     const auto* slider = node.object->GetComponent<engine::Slider>();
     const auto* image = node.object->GetComponent<engine::Image>();
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box = ToBox(window_, node.rect);
     const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
     const float x = box.min.x + box.width() * t;
     const float inset = box.height() * style.sliderInset;
@@ -792,10 +796,7 @@ void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
     const auto* toggle = node.object->GetComponent<engine::Toggle>();
     const auto* image = node.object->GetComponent<engine::Image>();
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box = ToBox(window_, node.rect);
     const float side = box.height() * style.toggleBox;
     const ImVec2 a(box.min.x + box.height() * style.toggleInset, box.centre().y - side * 0.5f), b(a.x + side, a.y + side);
     const bool on = toggle->isOn();
@@ -812,12 +813,10 @@ void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
 void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     const Node& node = nodes_[index];
     GameObject& o = *node.object;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const float fy = UnitsPerPixel(window_).y;
     if (node.clipped) {
-        const float clipTop = static_cast<float>(window_.drawableHeight()) - (node.clip.y + node.clip.height);
-        list.PushClipRect(ImVec2(node.clip.x * fx, clipTop * fy),
-                          ImVec2((node.clip.x + node.clip.width) * fx, (clipTop + node.clip.height) * fy), true);
+        const Box clip = ToBox(window_, node.clip);
+        list.PushClipRect(clip.min, clip.max, true);
     }
     const Rect visible = node.Visible();
     using Kind = DrawnWidget::Kind;
@@ -855,21 +854,18 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     if (o.GetComponent<engine::Toggle>()) PaintToggle(index, list);
     const bool editing = editing_ && &editing_->gameObject() == &o;
     if (auto* field = o.GetComponent<engine::InputField>(); field && editing) {
-        const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
         const float unit = engine::CanvasScale() * fy;
-        list.AddRect(ImVec2(node.rect.x * fx, top * fy),
-                     ImVec2((node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy),
-                     ToU32(kTheme.accent, 1), std::min(node.rect.height * fy * 0.22f, 26 * unit), 0,
-                     kTheme.fieldEditWidth * unit);
+        const Box box = ToBox(window_, node.rect);
+        list.AddRect(box.min, box.max, ToU32(kTheme.accent, 1), std::min(box.height() * 0.22f, kTheme.maxRounding * unit),
+                     0, kTheme.fieldEditWidth * unit);
     }
     // The rim of the focus, outside the widget, over everything drawn so far.
     if (drawn.focused || (showFocus_ && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
         const Theme& style = kTheme;
         const float unit = engine::CanvasScale() * fy;
         const float gap = style.focusGap * unit;
-        const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-        const Box box{{node.rect.x * fx - gap, top * fy - gap},
-                      {(node.rect.x + node.rect.width) * fx + gap, (top + node.rect.height) * fy + gap}};
+        Box box = ToBox(window_, node.rect);
+        box = {{box.min.x - gap, box.min.y - gap}, {box.max.x + gap, box.max.y + gap}};
         const float rounding = std::min(std::min(box.width(), box.height()) * style.controlRounding, style.maxRounding * unit);
         list.AddRect(box.min, box.max, ToU32(style.focus, 1), rounding, 0, style.focusWidth * unit);
     }
@@ -918,8 +914,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
 void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
     if (!view.valid) return;
     const Theme& style = kTheme;
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
     const float focal = static_cast<float>(view.height) * 0.5f /
                         std::tan(std::clamp(view.fieldOfView, 1.0f, 179.0f) * engine::mathf::Deg2Rad * 0.5f);
     for (engine::Text3D* label : engine::FindObjectsOfType<engine::Text3D>()) {
@@ -985,8 +980,7 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // Dear ImGui sees the pointer only for the caret of a field being typed into.
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
     io.MousePos = pointerInside_ || pointerDown_
                       ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)
                       : ImVec2(-FLT_MAX, -FLT_MAX);
