@@ -445,6 +445,19 @@ void Autopilot::Minigame(headless::HeadlessGame& game) {
     Tilt(game, {std::clamp(0.35f * dx - 0.12f * vx, -MostTilt, MostTilt), 0});
 }
 
+// Where to: the girl while she is out (a girl that times out is the last of the level, so she is
+// always worth the run), the flag island when time runs low, else the current item.
+Vector3 Autopilot::Target(const Vector3& walrus) const {
+    if (const auto girls = GameObject::FindGameObjectsWithTag("GirlWalrus"); !girls.empty())
+        return girls.front()->transform().position();
+    const auto* timer = engine::FindObjectOfType<icefloe::Timer>();
+    if (timer && timer->timer < 12.0f)
+        if (GameObject* island = GameObject::FindWithTag("FlagIsland")) return island->transform().position();
+    for (GameObject* o : engine::AllObjects())
+        if (o->activeInHierarchy() && IsItem(*o)) return o->transform().position();
+    return walrus;
+}
+
 void Autopilot::Level(headless::HeadlessGame& game, float now) {
     icefloe::WalrusController* walrus = engine::FindObjectOfType<icefloe::WalrusController>();
     if (!walrus || !walrus->walrusparent || !walrus->started) {
@@ -456,29 +469,8 @@ void Autopilot::Level(headless::HeadlessGame& game, float now) {
     const auto* body = walrus->walrusparent->GetComponent<engine::Rigidbody>();
     const Vector3 v = body ? body->velocity() : Vector3{};
 
-    // Where to: the girl while she is out, the flag island when time runs low, else the current item.
-    Vector3 target = p;
-    bool haveTarget = false;
-    const float level = engine::Time::timeSinceLevelLoad();
-    // A girl that times out is the last of the level: she is always worth the run.
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("GirlWalrus")) {
-        target = o->transform().position();
-        haveTarget = true;
-    }
-    const auto* timer = engine::FindObjectOfType<icefloe::Timer>();
-    if (!haveTarget && timer && timer->timer < 12.0f)
-        if (GameObject* island = GameObject::FindWithTag("FlagIsland")) {
-            target = island->transform().position();
-            haveTarget = true;
-        }
-    if (!haveTarget)
-        for (GameObject* o : engine::AllObjects())
-            if (o->activeInHierarchy() && IsItem(*o)) {
-                target = o->transform().position();
-                haveTarget = true;
-                break;
-            }
-
+    const Vector3 target = Target(p);
+    const float levelTime = engine::Time::timeSinceLevelLoad();
     if (now - lastPlan_ > 0.3f || (target - planTarget_).magnitude() > 0.5f || path_.empty()) {
         Map();
         Plan(p, target);
@@ -500,8 +492,9 @@ void Autopilot::Level(headless::HeadlessGame& game, float now) {
     Vector2 wanted = distance > 0.05f ? toAim / distance * std::min(Cruise, 1.5f + 2.0f * distance) : Vector2{};
     // A meteor about to be thrown is aimed where the walrus is heading: at full speed when it comes,
     // the walrus can brake or turn out of its way; standing, it cannot.
-    std::erase_if(launches_, [level](float at) { return at < level - 1.0f; });
-    const bool thrownSoon = std::any_of(launches_.begin(), launches_.end(), [level](float at) { return at > level && at - level < 0.9f; });
+    std::erase_if(launches_, [levelTime](float at) { return at < levelTime - 1.0f; });
+    const bool thrownSoon = std::any_of(launches_.begin(), launches_.end(),
+                                        [levelTime](float at) { return at > levelTime && at - levelTime < 0.9f; });
     if (thrownSoon) {
         const Vector2 heading = distance > 1.5f ? toAim / distance : Xz(v).normalized();
         if (heading.magnitude() > 0.5f) wanted = heading * Cruise;

@@ -59,6 +59,7 @@ private:
     };
     void Level(headless::HeadlessGame& game, float now);
     void Minigame(headless::HeadlessGame& game);
+    engine::Vector3 Target(const engine::Vector3& walrus) const;
     void Map();
     void Plan(const engine::Vector3& from, const engine::Vector3& to);
     bool OnIce() const;
