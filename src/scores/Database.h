@@ -37,7 +37,7 @@ class DatabaseConnection {
   public:
     // Read/write, created if missing (SQLite's open flags 2 + 4).
     static constexpr int ReadWriteCreate = 6;
-    static constexpr int ReadOnly = 1;
+    static constexpr int ReadWrite = 2;
     // How long a statement waits for a database that another process has locked before it fails.
     static constexpr int BusyTimeoutMs = 1000;
 

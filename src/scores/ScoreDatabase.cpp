@@ -60,7 +60,8 @@ Health Check(DatabaseConnection& db) {
 
 Health CheckFile(const std::string& path, const std::string& key) {
     try {
-        auto db = DatabaseConnection::Open(path, key, DatabaseConnection::ReadOnly);
+        // Read/write (never created): a save killed part-way left a journal that opening rolls back.
+        auto db = DatabaseConnection::Open(path, key, DatabaseConnection::ReadWrite);
         Health health = Check(*db);
         db->Close();
         return health;
