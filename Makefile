@@ -3,9 +3,14 @@
 
 BUILD      := build
 BUILD_ASAN := build-asan
+BUILD_FUZZ := build-fuzz
 JOBS       ?= $(shell nproc)
+# `make fuzz`: seconds per fuzz target; `make soak`: game seconds per scene and crash tries.
+FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 600
+CRASH_TRIES  ?= 2000
 
-.PHONY: all deps configure build run sim test test-asan bench install clean
+.PHONY: all deps configure build run sim test test-asan fuzz soak bench install clean
 
 all: build
 
@@ -36,6 +41,14 @@ test-asan: deps $(BUILD_ASAN)/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The fuzz targets (clang, libFuzzer, both sanitizers) link the optimised build's libraries.
+$(BUILD_FUZZ)/build.ninja: CMakeLists.txt CMakePresets.json | deps
+	cmake --preset fuzz
+
+fuzz: build $(BUILD_FUZZ)/build.ninja
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	tools/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
+
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)/bench
 
@@ -43,4 +56,4 @@ install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
