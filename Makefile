@@ -49,6 +49,14 @@ fuzz: build $(BUILD_FUZZ)/build.ninja
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	tools/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
+# The long soak: the menu and every level for SOAK_SECONDS of game time each under the sanitizers,
+# then CRASH_TRIES saves killed at random moments (the tests run a short soak and 200 tries).
+soak: build deps $(BUILD_ASAN)/build.ninja
+	cmake --build --preset asan -j $(JOBS) --target icefloe-soak
+	ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(BUILD_ASAN)/bin/icefloe-soak --seconds $(SOAK_SECONDS)
+	ICEFLOE_CRASH_TRIES=$(CRASH_TRIES) $(BUILD)/bin/fault_tests --gtest_filter='CrashConsistencyTest.*'
+
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)/bench
 
