@@ -20,7 +20,11 @@
 
 namespace fault_testing {
 
-inline const std::string kSim = ICEFLOE_BINARY_DIR "/bin/icefloe-sim";
+// The game under test: this build's icefloe-sim, or the one $ICEFLOE_SIM names (another build's).
+inline const std::string kSim = [] {
+    const char* other = std::getenv("ICEFLOE_SIM");
+    return std::string(other && *other ? other : ICEFLOE_BINARY_DIR "/bin/icefloe-sim");
+}();
 inline const std::string kPackaged = ICEFLOE_BINARY_DIR "/share/icefloe/SHS.db";
 
 // The database key the build packages (the game reads the same file).
