@@ -42,7 +42,10 @@ std::string Named(const std::string& prefix, int n) {
     const auto say = [&](const std::string& line) { (void)!write(out, (line + "\n").data(), line.size() + 1); };
     try {
         const std::string database = dir + "/SHS.db";
-        if (install) icefloe::ScoreDatabase::Install(kPackaged, database, key);
+        if (install) {
+            icefloe::ScoreDatabase::Install(kPackaged, database, key);
+            say("installed");
+        }
         engine::SettingsStore store(dir + "/settings.json");
         store.Load();
         auto db = icefloe::DatabaseConnection::Open(database, key);
@@ -72,7 +75,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
     std::unique_ptr<testing_support::TempDir> dir;
     int killedSaving = 0;
     using Clock = std::chrono::steady_clock;
-    std::chrono::microseconds roundTime{10000};  // one round of saving, as last measured
+    std::chrono::microseconds roundTime{10000};     // one round of saving, as last measured
+    std::chrono::microseconds installTime{100000};  // the install, from the start of the process
     for (int attempt = 0; attempt < tries; ++attempt) {
         SCOPED_TRACE("try " + std::to_string(attempt));
         // Every tenth try starts on an empty folder: the packaged copy is installed first.
@@ -87,11 +91,12 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
             SaveUntilKilled(channel[1], dir->path(), key, attempt, install);
         }
         close(channel[1]);
+        const auto forked = Clock::now();
         // Install tries die anywhere from the copy on; the others while they save, within a few
         // rounds of saving (the window follows how long a round took in the last try: disks and
         // sanitizer builds differ).
         std::string received;
-        Clock::time_point ready{}, firstRound{};
+        Clock::time_point ready{}, firstRound{}, installed{};
         // Reads what the saver says until `until` (or, with `untilReady`, until it is ready).
         const auto readFor = [&](Clock::time_point until, bool untilReady) {
             pollfd p{channel[0], POLLIN, 0};
@@ -105,6 +110,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
                 received.append(buffer, static_cast<size_t>(n));
                 if (firstRound == Clock::time_point{} && received.find("d 1\n") != std::string::npos)
                     firstRound = Clock::now();
+                if (installed == Clock::time_point{} && received.find("installed\n") != std::string::npos)
+                    installed = Clock::now();
             }
         };
         if (!install) {
@@ -112,12 +119,15 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
             ASSERT_NE(received.find("ready\n"), std::string::npos) << received;
             ready = Clock::now();
         }
-        const auto window = install ? std::chrono::microseconds(80000) * (roundTime.count() > 0 ? 4 : 1)
-                                    : std::max(std::chrono::microseconds(10000), roundTime * 4);
+        const auto window = install ? installTime + installTime / 2 : std::max(std::chrono::microseconds(10000), roundTime * 4);
         readFor(Clock::now() + std::chrono::microseconds(random() % static_cast<uint64_t>(window.count() + 1)), false);
         kill(child, SIGKILL);
         if (!install && firstRound != Clock::time_point{})
             roundTime = std::chrono::duration_cast<std::chrono::microseconds>(firstRound - ready);
+        if (install && installed != Clock::time_point{})
+            installTime = std::chrono::duration_cast<std::chrono::microseconds>(installed - forked);
+        else if (install)
+            installTime = std::min(installTime * 2, std::chrono::microseconds(5000000));
         int status = 0;
         waitpid(child, &status, 0);
         char buffer[4096];
@@ -129,7 +139,7 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
         std::set<int> settingsSaved, scoresSaved;
         std::istringstream lines(received);
         for (std::string kind; lines >> kind;) {
-            if (kind == "ready") continue;
+            if (kind == "ready" || kind == "installed") continue;
             int n = 0;
             lines >> n;
             (kind == "s" ? settingsSaved : scoresSaved).insert(n);
