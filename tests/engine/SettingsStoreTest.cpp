@@ -173,8 +173,8 @@ TEST(SettingsStoreTest, RangesOfKeysApplyToLoadedAndNewValues) {
 
 // Deep nesting used to overflow the stack at every start, before the file could be moved aside.
 TEST(SettingsStoreTest, ADeeplyNestedFileIsDamagedNotACrash) {
-    const std::string deep(200000, '[');
-    for (const std::string& text : {deep, "{\"ints\": {\"Level1Stars\": " + deep + "}}",
+    const std::string deep(200000, '['), closed = deep + std::string(200000, ']');
+    for (const std::string& text : {deep, "{\"ints\": {\"Level1Stars\": " + closed + "}}", "{\"x\": " + closed + "}",
                                     "{\"x\": " + std::string(SettingsStore::MaxDepth, '[') +
                                         std::string(SettingsStore::MaxDepth, ']') + "}"}) {
         testing_support::TempDir dir;

@@ -138,6 +138,48 @@ int openat64(int dir, const char* path, int flags, ...) {
     return Opened(real_openat64(dir, path, flags, mode), path);
 }
 
+/* Streams (the C++ library's file streams among them) open their files inside the C library, out of
+ * reach; their descriptors are marked here instead. */
+static FILE* OpenedStream(FILE* f, const char* path, const char* mode) {
+    if (f) Opened(fileno(f), path);
+    (void)mode;
+    return f;
+}
+
+static int StreamWritesRefused(const char* path, const char* mode) {
+    return Matches(path) && kind == READONLY && mode && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
+}
+
+FILE* fopen(const char* path, const char* mode) {
+    typedef FILE* (*fn)(const char*, const char*);
+    REAL(fopen, fn);
+    if (StreamWritesRefused(path, mode)) {
+        Note("readonly open");
+        errno = EROFS;
+        return NULL;
+    }
+    return OpenedStream(real_fopen(path, mode), path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    typedef FILE* (*fn)(const char*, const char*);
+    REAL(fopen64, fn);
+    if (StreamWritesRefused(path, mode)) {
+        Note("readonly open");
+        errno = EROFS;
+        return NULL;
+    }
+    return OpenedStream(real_fopen64(path, mode), path, mode);
+}
+
+int fclose(FILE* f) {
+    typedef int (*fn)(FILE*);
+    REAL(fclose, fn);
+    const int fd = f ? fileno(f) : -1;
+    if (fd >= 0 && fd < MAX_FDS) matched[fd] = 0;
+    return real_fclose(f);
+}
+
 int close(int fd) {
     typedef int (*close_fn)(int);
     REAL(close, close_fn);
