@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libsqlcipher-dev sqlcipher
   libbullet-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri
   libopenal-dev
   libimgui-dev fonts-dejavu-core
   libpcre2-dev nlohmann-json3-dev
