@@ -32,6 +32,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
+#include "engine/UiLayout.h"
 
 namespace {
 
@@ -80,20 +81,13 @@ class RandomInput final : public SoakInput {
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random_); }
 
-    // The pause panel covers the screen: while it shows, only its own controls can be reached.
-    static bool Inside(const engine::GameObject* o, const engine::GameObject* panel) {
-        for (const engine::Transform* t = &o->transform(); t; t = t->parent())
-            if (&t->gameObject() == panel) return true;
-        return false;
-    }
-
+    // Only what the player can see and press: a control under a popup or the pause panel is out of reach.
     void ClickSomething() {
         std::vector<engine::Button*> buttons;
         std::vector<engine::Slider*> sliders;
-        const engine::GameObject* modal = engine::GameObject::Find("PausePanel");
+        const std::vector<engine::ui::Node> nodes = engine::ui::Layout();
         for (engine::GameObject* o : engine::AllObjects()) {
-            if (!o->activeInHierarchy() || o->destroyQueued()) continue;
-            if (modal && !Inside(o, modal)) continue;
+            if (!o->activeInHierarchy() || o->destroyQueued() || !engine::ui::IsReachable(nodes, *o)) continue;
             if (o->name().find("Quit") != std::string::npos) continue;
             if (auto* b = o->GetComponent<engine::Button>(); b && b->IsInteractable()) buttons.push_back(b);
             if (auto* s = o->GetComponent<engine::Slider>(); s && s->IsInteractable()) sliders.push_back(s);
