@@ -8,9 +8,8 @@
 
 #include <ostream>
 
-#include "engine/Settings.h"
-#include "shell/MenuController.h"
 #include "progress/Stars.h"
+#include "shell/MenuController.h"
 #include "shell/SettingsKeys.h"
 
 namespace content {
