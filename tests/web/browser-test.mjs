@@ -195,6 +195,34 @@ try {
     check("the menu draws", share > 0.5, `${Math.round(share * 100)} % of the pixels lit (${join(out, "menu.png")})`);
   }
 
+  // 2b. Where the browser asks the player for the motion sensor (iOS), the first-run panel offers the
+  // question, and a real press on its button (not one elsewhere) puts it.
+  const { identifier } = await page("Page.addScriptToEvaluateOnNewDocument", { source: `
+    window.icefloeMotionAsked = 0;
+    DeviceMotionEvent.requestPermission = () => { window.icefloeMotionAsked++; return Promise.resolve("granted"); };` });
+  if (check("the page loads where the motion sensor needs permission", await load("trace-ui"))) {
+    await sleep(1000);
+    await screenshot("first-run-permission.png");
+    // As a real pointer does: it moves there, goes down and comes up a little later.
+    const press = async (x, y) => {
+      await page("Input.dispatchMouseEvent", { type: "mouseMoved", x, y });
+      for (const type of ["mousePressed", "mouseReleased"]) {
+        await sleep(100);
+        await page("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+      }
+      await sleep(300);
+    };
+    await press(250, 680);  // beside the panel
+    const before = await evaluate("window.icefloeMotionAsked");
+    await press(913, 543);  // the panel's "Allow tilting" (1280 x 720: the canvas is 1920 x 1080 units)
+    const asked = await until("the question", async () => (await evaluate("window.icefloeMotionAsked")) === 1, 5);
+    const hidden = await until("the button to go", () => find(traceLines(), / active MotionBtn 0$/) >= 0, 5);
+    await screenshot("first-run-asked.png");
+    check("the first-run panel's button asks for the motion sensor, a press elsewhere does not",
+          before === 0 && asked && hidden, `${before} before, then ${await evaluate("window.icefloeMotionAsked")}`);
+  }
+  await page("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+
   // 3. A scripted run from the menu into level 1, to its end screen and a saved score.
   const script = readFileSync(join(source, "tests/data/sim/menu_round_trip.script"), "utf8");
   const query = "seed=1&trace-ui&speed=4&script=" + encodeURIComponent(script);
@@ -223,6 +251,7 @@ try {
   if (check("the page loads again", await load("trace-ui&script=" + encodeURIComponent(look)))) {
     await until("the level selection", () => find(traceLines(), / active LevelSelection 1$/) >= 0, 60);
     const t = traceLines();
+    writeFileSync(join(out, "reload.trace"), t.join("\n") + "\n");
     check("the score is on the board after the reload", find(t, / text Name Ann$/) >= 0 && find(t, / text Score 15$/) >= 0);
     check("the stars are in the level selection after the reload",
           find(t, / text StarCounter 2$/) >= 0 && find(t, / active Lock2 0$/) >= 0);
@@ -232,8 +261,18 @@ try {
   // player (30 degrees), the walrus slides into the sea.
   if (check("level 1 starts", await load("scene=1&seed=3&trace"))) {
     const released = await until("the walrus's release", () => find(traceLines(), / sound play Boop2$/) >= 0, 60);
+    await evaluate("Module.UTF8ToString(Module._icefloe_frame_report())");
     const frames = await evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
-      (function tick() { ++n; if (performance.now() - t0 < 2000) requestAnimationFrame(tick); else done(n / ((performance.now() - t0) / 1000)); })(); })`);
+      (function tick() { ++n; if (performance.now() - t0 < 3000) requestAnimationFrame(tick); else done(n / ((performance.now() - t0) / 1000)); })(); })`);
+    const report = await evaluate("Module.UTF8ToString(Module._icefloe_frame_report())");
+    console.log("  level 1 in headless Chromium (SwiftShader), 1280 x 720:\n  " + report.trim().split("\n").join("\n  "));
+    await screenshot("level-playing.png");
+    // A finger on the screen (not its top fifth) jumps.
+    for (const type of ["touchStart", "touchEnd"]) {
+      await page("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: 640, y: 400 }] });
+      await sleep(150);
+    }
+    check("a touch jumps", await until("a jump", () => find(traceLines(), / sound play Jump$/) >= 0, 10));
     await evaluate(`window.icefloeTilt = setInterval(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
       { accelerationIncludingGravity: { x: 0, y: 4.903, z: 8.493 }, interval: 16 })), 16); true`);
     const died = await until("a Death", () => find(traceLines(), / event Death$/) >= 0, 90);

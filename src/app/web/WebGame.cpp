@@ -17,6 +17,7 @@
 
 #include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopSession.h"
+#include "backend/desktop/FrameStats.h"
 #include "backend/web/MotionReading.h"
 #include "backend/web/WebPlatform.h"
 #include "content/Game.h"
@@ -26,7 +27,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
+#include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "engine/UI.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string script;  // a file in the page's memory
     bool trace = false, traceUi = false, traceSpawns = false;
+    bool motionPermission = false;  // the browser asks the player before the motion sensor reads
     int framesPerDraw = 1;  // a scripted run may go faster than the screen (drawing its last frame)
 };
 
@@ -69,7 +73,10 @@ struct Game {
     size_t nextCommand = 0;
     double scriptClock = 0;
     double lastNow = -1;
+    double lastSettingsSave = 0;
     bool ended = false;
+    desktop::FrameStats stats;  // what the page's frames cost (the browser test reads it)
+    double start = 0, firstFrame = 0;
 };
 
 Game* g_game = nullptr;
@@ -89,6 +96,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         else if (arg == "--speed" && value(n, 1, 64)) options.framesPerDraw = static_cast<int>(n);
         else if (arg == "--script" && i + 1 < argc) options.script = argv[++i];
         else if (arg == "--trace") options.trace = true;
+        else if (arg == "--motion-permission") options.motionPermission = true;
         else if (arg == "--trace-ui") options.trace = options.traceUi = true;
         else if (arg == "--trace-spawns") options.trace = options.traceSpawns = true;
         else {
@@ -120,6 +128,7 @@ void Frame() {
     // A scripted run keeps the icefloe-sim's clock: frames of 1/60 s whatever the screen does, so
     // that its trace is the runner's.
     const double delta = scripted ? 1.0 / 60.0 : game.lastNow < 0 ? 1.0 / 60.0 : std::min(now - game.lastNow, 1.0);
+    const double interval = game.lastNow < 0 ? 0.0 : now - game.lastNow;
     game.lastNow = now;
     desktop::DesktopSession& session = *game.session;
     session.PumpEvents(*game.engine);
@@ -134,8 +143,17 @@ void Frame() {
         }
         game.drawing->draw = i == frames - 1;
         session.Frame(*game.engine, static_cast<float>(delta));
+        // A page can be closed at any moment without a word (a phone's browser drops a tab it does
+        // not show): changed settings are written out soon, not only at the next scene load.
+        if (game.engine->settings().dirty() && now - game.lastSettingsSave >= 0.25) {
+            game.engine->settings().Save();
+            game.lastSettingsSave = now;
+        }
         game.storage->Check();
     }
+    const double done = emscripten_get_now() / 1000.0;
+    if (game.stats.count() == 0) game.firstFrame = done - game.start;
+    game.stats.Add(done - now, interval);
     if (game.engine->quitRequested()) End(game, "quit");
 }
 
@@ -155,11 +173,30 @@ EMSCRIPTEN_KEEPALIVE int icefloe_back() {
     g_game->input->Back();
     return 1;
 }
+// For the browser test: the frame times since the last call (the desktop's --frame-stats report).
+EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_report() {
+    static std::string report;
+    if (!g_game) return "";
+    report = g_game->stats.Report(g_game->firstFrame);
+    g_game->stats = {};
+    return report.c_str();
+}
+// From the page, in the handler of a press (where a browser lets it ask the player for the motion
+// sensor): whether this press should ask. It should on the first-run panel's "MotionBtn", and on any
+// press where the panel is not shown (the player turned it off), since then nothing else asks.
+EMSCRIPTEN_KEEPALIVE int icefloe_press_asks_motion(double x, double y) {
+    if (!g_game || !g_game->engine || g_game->ended) return 0;
+    if (const engine::GameObject* button = engine::GameObject::Find("MotionBtn"))
+        if (const auto* rect = button->GetComponent<engine::RectTransform>())
+            return rect->ScreenRect().Contains({static_cast<float>(x), static_cast<float>(y)}) ? 1 : 0;
+    return engine::GameObject::Find("FirstRunPanel") ? 0 : 1;
+}
 }
 
 int main(int argc, char** argv) {
     static Game game;
     g_game = &game;
+    game.start = emscripten_get_now() / 1000.0;
     std::string error;
     if (!ParseOptions(argc, argv, game.options, error)) {
         std::cerr << "icefloe: " << error << "\n";
@@ -214,6 +251,7 @@ int main(int argc, char** argv) {
         config.platform.input = game.input.get();
         config.platform.renderer = game.drawing.get();
         config.platform.shell = &game.shell;
+        config.platform.motionNeedsPermission = game.options.motionPermission;
         config.logToStderr = !game.options.trace;
         game.engine = std::make_unique<engine::Engine>(std::move(config));
         game.storage = std::make_unique<web::StorageSync>(kDataDir);
