@@ -191,6 +191,8 @@ try {
   // 2. The menu.
   if (check("the page loads and the game starts", await load(""))) {
     await sleep(1500);
+    const made = consoleLines.find((l) => /sounds made in/.test(l));
+    if (made) console.log("  " + made);
     const share = await screenshot("menu.png");
     check("the menu draws", share > 0.5, `${Math.round(share * 100)} % of the pixels lit (${join(out, "menu.png")})`);
   }
@@ -247,7 +249,7 @@ try {
   }
 
   // 4. After a reload: the board and the stars came back from IndexedDB.
-  const look = "0.5 click ScoresBtn\n2.0 click BackBtn\n2.5 click PlayBtn\n";
+  const look = "0.5 click ScoresBtn\n2.0 click BackBtn\n2.5 click PlayBtn\n4.0 click SettingsBtn\n";
   if (check("the page loads again", await load("trace-ui&script=" + encodeURIComponent(look)))) {
     await until("the level selection", () => find(traceLines(), / active LevelSelection 1$/) >= 0, 60);
     const t = traceLines();
@@ -255,6 +257,18 @@ try {
     check("the score is on the board after the reload", find(t, / text Name Ann$/) >= 0 && find(t, / text Score 15$/) >= 0);
     check("the stars are in the level selection after the reload",
           find(t, / text StarCounter 2$/) >= 0 && find(t, / active Lock2 0$/) >= 0);
+    // The escape key and the browser's back gesture press the screen's back button.
+    const selection = find(t, / active LevelSelection 1$/);
+    for (const type of ["rawKeyDown", "keyUp"])
+      await page("Input.dispatchKeyEvent", { type, key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+    check("escape goes back from the level selection",
+          await until("the main menu", () => find(traceLines(), / active MainMenu 1$/, selection) >= 0, 10));
+    const settings = await until("the settings", () => find(traceLines(), / active Settings 1$/) >= 0, 30);
+    const shown = find(traceLines(), / active Settings 1$/);
+    await evaluate("history.back(), true");
+    check("the back gesture goes back from the settings", settings &&
+          await until("the main menu", () => find(traceLines(), / active MainMenu 1$/, shown) >= 0, 10));
+    check("the page stays", await evaluate("location.pathname === '/' && window.icefloeRunning === true"));
   }
 
   // 5. Level 1, steered by the motion sensor: released after the opening, tilted towards the
@@ -273,6 +287,11 @@ try {
       await sleep(150);
     }
     check("a touch jumps", await until("a jump", () => find(traceLines(), / sound play Jump$/) >= 0, 10));
+    await sleep(1500);
+    for (const type of ["keyDown", "keyUp"])
+      await page("Input.dispatchKeyEvent", { type, key: " ", code: "Space", windowsVirtualKeyCode: 32, text: type === "keyDown" ? " " : undefined });
+    check("the space key jumps",
+          await until("a second jump", () => traceLines().filter((l) => / sound play Jump$/.test(l)).length >= 2, 10));
     await evaluate(`window.icefloeTilt = setInterval(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
       { accelerationIncludingGravity: { x: 0, y: 4.903, z: 8.493 }, interval: 16 })), 16); true`);
     const died = await until("a Death", () => find(traceLines(), / event Death$/) >= 0, 90);

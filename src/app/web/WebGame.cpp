@@ -225,7 +225,6 @@ int main(int argc, char** argv) {
     const double soundsMs = emscripten_get_now() - soundsStart;
 
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "icefloe: " << SDL_GetError() << "\n";
         End(game, "no SDL");
