@@ -11,12 +11,19 @@
 
 namespace engine {
 
-namespace {
-float CanvasScale() { return static_cast<float>(Screen::height()) / CanvasReferenceHeight; }
+float CanvasScaleFor(float width, float height) {
+    const float scale = std::min(width / CanvasReferenceWidth, height / CanvasReferenceHeight);
+    return scale > 1e-6f ? scale : 1.0f;
+}
 
+float CanvasScale() {
+    return CanvasScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+namespace {
 Rect WholeCanvas() {
     const float scale = CanvasScale();
-    return {0, 0, static_cast<float>(Screen::width()) / scale, CanvasReferenceHeight};
+    return {0, 0, static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
 }
 
 // Appends a code point as UTF-8.
@@ -190,12 +197,54 @@ void InputField::EndEdit() {
 }
 
 void ScrollView::OnBeginDrag(Vector2) {}
-void ScrollView::OnDrag(Vector2 screenDelta) { Scroll((vertical ? screenDelta.y : screenDelta.x) / 1000.0f); }
+
+void ScrollView::OnDrag(Vector2 screenDelta) {
+    // The content follows the pointer: dragging up shows what lies further down.
+    const Vector2 over = Overflow();
+    const float scale = CanvasScale();
+    Vector2 p = normalizedPosition;
+    if (vertical && over.y > 0) p.y -= screenDelta.y / scale / over.y;
+    if (horizontal && over.x > 0) p.x -= screenDelta.x / scale / over.x;
+    SetNormalizedPosition(p);
+}
+
 void ScrollView::OnEndDrag(Vector2) {}
 
 void ScrollView::Scroll(float delta) {
-    if (vertical) normalizedPosition.y = std::clamp(normalizedPosition.y + delta, 0.0f, 1.0f);
-    if (horizontal) normalizedPosition.x = std::clamp(normalizedPosition.x + delta, 0.0f, 1.0f);
+    Vector2 p = normalizedPosition;
+    if (vertical) p.y += delta;
+    if (horizontal) p.x += delta;
+    SetNormalizedPosition(p);
+}
+
+void ScrollView::SetNormalizedPosition(Vector2 position) {
+    normalizedPosition = {std::clamp(position.x, 0.0f, 1.0f), std::clamp(position.y, 0.0f, 1.0f)};
+    PlaceContent();
+}
+
+Vector2 ScrollView::Overflow() const {
+    const GameObject* moving = content.get();
+    const auto* viewRect = GetComponent<RectTransform>();
+    const auto* contentRect = moving ? moving->GetComponent<RectTransform>() : nullptr;
+    if (!viewRect || !contentRect) return {};
+    const Rect v = viewRect->CanvasRect(), c = contentRect->CanvasRect();
+    return {std::max(0.0f, c.width - v.width), std::max(0.0f, c.height - v.height)};
+}
+
+void ScrollView::PlaceContent() {
+    GameObject* moving = content.get();
+    const auto* viewRect = GetComponent<RectTransform>();
+    if (!moving || !viewRect || !moving->GetComponent<RectTransform>()) return;
+    // The content's top (vertical) or left edge (horizontal) lines up with the view's at 1 (or 0), and
+    // its far edge with the view's far edge at the other end.
+    const Rect v = viewRect->CanvasRect();
+    const Vector3 at = moving->transform().localPosition();
+    const Rect c = moving->GetComponent<RectTransform>()->CanvasRect();
+    const Vector2 over = Overflow();
+    Vector3 next = at;
+    if (vertical) next.y += (v.y + v.height + (1.0f - normalizedPosition.y) * over.y) - (c.y + c.height);
+    if (horizontal) next.x += (v.x - normalizedPosition.x * over.x) - c.x;
+    moving->transform().SetLocalPosition(next);
 }
 
 void LayoutGroup::LateUpdate() { Arrange(); }
@@ -208,16 +257,35 @@ void LayoutGroup::Arrange() {
         auto* rt = o.GetComponent<RectTransform>();
         if (!rt) continue;
         if (verticalLayout) {
-            rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+            rt->anchorMin = {expandChildren ? 0.0f : 0.5f, 1.0f};
+            rt->anchorMax = {expandChildren ? 1.0f : 0.5f, 1.0f};
             rt->pivot = {0.5f, 1.0f};
             rt->anchoredPosition = {0, -offset};
+            if (expandChildren) rt->sizeDelta.x = -2.0f * padding;
             offset += rt->sizeDelta.y + spacing;
         } else {
-            rt->anchorMin = rt->anchorMax = {0.0f, 0.5f};
+            rt->anchorMin = {0.0f, expandChildren ? 0.0f : 0.5f};
+            rt->anchorMax = {0.0f, expandChildren ? 1.0f : 0.5f};
             rt->pivot = {0.0f, 0.5f};
             rt->anchoredPosition = {offset, 0};
+            if (expandChildren) rt->sizeDelta.y = -2.0f * padding;
             offset += rt->sizeDelta.x + spacing;
         }
+    }
+    if (!fitContent) return;
+    auto* self = GetComponent<RectTransform>();
+    if (!self) return;
+    const float length = std::max(0.0f, offset - spacing + padding);
+    const Rect before = self->CanvasRect();
+    if (verticalLayout) {
+        // Keep the top edge: grow downwards from it.
+        self->sizeDelta.y += length - before.height;
+        const Rect after = self->CanvasRect();
+        self->anchoredPosition.y += (before.y + before.height) - (after.y + after.height);
+    } else {
+        self->sizeDelta.x += length - before.width;
+        const Rect after = self->CanvasRect();
+        self->anchoredPosition.x += before.x - after.x;
     }
 }
 
@@ -245,15 +313,26 @@ void Joystick::Update() {
         Vector2 v = (t.position - centre) / radius;
         const float m = v.magnitude();
         input_ = m > 1.0f ? v / m : v;
+        PlaceHandle();
         return;
     }
     finger_ = -1;
     input_ = {};
+    PlaceHandle();
 }
 
 void Joystick::OnDisable() {
     finger_ = -1;
     input_ = {};
+    PlaceHandle();
+}
+
+void Joystick::PlaceHandle() {
+    RectTransform* knob = handle.get();
+    const auto* rt = GetComponent<RectTransform>();
+    if (!knob || !rt) return;
+    const Rect r = rt->CanvasRect();
+    knob->anchoredPosition = input_ * (std::min(r.width, r.height) * 0.5f * 0.6f);
 }
 
 }  // namespace engine

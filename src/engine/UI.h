@@ -70,8 +70,15 @@ public:
     }
 };
 
-// Canvas height in canvas units; the scale to pixels is screen height / this.
+// The canvas is laid out for a 1920 x 1080 screen. On any other screen the whole of that reference
+// fits: the scale to pixels is the smaller of width / 1920 and height / 1080, and the canvas is as many
+// units wider or taller as the screen's shape leaves (a portrait window gets a tall canvas).
+inline constexpr float CanvasReferenceWidth = 1920.0f;
 inline constexpr float CanvasReferenceHeight = 1080.0f;
+// Canvas units to pixels on the current screen.
+float CanvasScale();
+// Canvas units to pixels on a screen of this size.
+float CanvasScaleFor(float width, float height);
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -102,15 +109,23 @@ public:
 };
 
 enum class TextAlignment { Left, Center, Right };
+// What a text longer than its box does: wraps onto more lines, or keeps to one line and ends in "...".
+enum class TextOverflow { Wrap, Ellipsis };
 
 class Text : public Graphic {
 public:
+    Text() { raycastTarget = false; }  // a text never takes a press from what lies under it
     const std::string& text() const { return text_; }
     // Traced (with --trace-ui) when the value changes.
     void SetText(std::string value);
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::Center;
+    TextOverflow overflow = TextOverflow::Wrap;
     bool bold = false;
+    // A rim drawn round every glyph, so that the text reads over anything (the world behind the HUD);
+    // width in canvas units, 0 for none.
+    Color outlineColor = Color{0, 0, 0, 0.85f};
+    float outlineWidth = 0.0f;
 
 private:
     std::string text_;
@@ -199,7 +214,9 @@ private:
     std::string text_;
 };
 
-// A scrolling container; `content` is the object that moves.
+// A scrolling container: `content` (a child, usually taller than the view) is moved inside the view's
+// rectangle, which clips it. Scrolling moves the content once, when it happens; whatever else moves
+// the content (a carousel) is left alone.
 class ScrollView : public Component {
 public:
     Ref<GameObject> content;
@@ -208,9 +225,18 @@ public:
     // 0 (bottom or left) to 1 (top or right).
     Vector2 normalizedPosition{0, 1};
     virtual void OnBeginDrag(Vector2 /*screenPosition*/);
+    // A drag of the content by this many pixels.
     virtual void OnDrag(Vector2 screenDelta);
     virtual void OnEndDrag(Vector2 /*screenPosition*/);
-    void Scroll(float delta);
+    // A turn of the mouse wheel: `delta` of the scrollable range (positive: towards the top or right).
+    virtual void Scroll(float delta);
+    // Moves the content to show this part of it.
+    void SetNormalizedPosition(Vector2 position);
+    // How far the content reaches beyond the view, in canvas units (0: it fits).
+    Vector2 Overflow() const;
+
+private:
+    void PlaceContent();
 };
 
 // Places the children of its object below each other (or side by side), in child order.
@@ -219,6 +245,12 @@ public:
     bool verticalLayout = true;
     float spacing = 10.0f;
     float padding = 10.0f;
+    // The children take the whole width (of a vertical layout; the height of a horizontal one), less
+    // the padding, instead of keeping their own.
+    bool expandChildren = false;
+    // Grows (or shrinks) the object along the layout to hold all its children, keeping the top (or left)
+    // edge where it is: what a scroll view's content needs.
+    bool fitContent = false;
     void LateUpdate() override;
     void Arrange();
 };
@@ -239,6 +271,8 @@ private:
 // has a length of at most 1 and is (0, 0) while it is not touched.
 class Joystick : public Component {
 public:
+    // The knob, moved with the input (up to 0.6 of the stick's radius from the middle); may be empty.
+    Ref<RectTransform> handle;
     float Horizontal() const { return input_.x; }
     float Vertical() const { return input_.y; }
     Vector2 Direction() const { return input_; }
@@ -246,6 +280,7 @@ public:
     void OnDisable() override;
 
 private:
+    void PlaceHandle();
     int finger_ = -1;
     Vector2 input_;
 };

@@ -108,6 +108,7 @@ void SdlInput::Key(engine::KeyCode key, bool down) {
 
 void SdlInput::ProcessEvent(const SDL_Event& event) {
     const bool keysToWidgets = gate_.wantsKeyboard && gate_.wantsKeyboard();
+    const bool navigating = gate_.navigating && gate_.navigating();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN: {
             // A touch screen's fingers arrive as finger events; their copies as mouse events are skipped.
@@ -166,10 +167,12 @@ void SdlInput::ProcessEvent(const SDL_Event& event) {
             VirtualTilt::Direction direction;
             const bool combined = (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
             if (keysToWidgets || combined) break;
-            if (event.key.keysym.sym == SDLK_SPACE)
-                Key(engine::KeyCode::Space, true);
-            else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
                 Key(engine::KeyCode::Escape, true);
+            else if (navigating)
+                break;  // the menu's focus has them
+            else if (event.key.keysym.sym == SDLK_SPACE)
+                Key(engine::KeyCode::Space, true);
             else if (TiltKey(event.key.keysym.scancode, direction))
                 tilt_.SetKey(direction, true);
             break;
@@ -203,6 +206,10 @@ void SdlInput::ProcessEvent(const SDL_Event& event) {
                 event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.caxis.which);
                 if (!pad) break;
+                if (navigating) {
+                    tilt_.SetStick(0, 0);  // the stick moves the menu's focus
+                    break;
+                }
                 // The stick's y grows downwards; tilting away from the player is up on the screen.
                 tilt_.SetStick(StickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
                                -StickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
@@ -213,7 +220,7 @@ void SdlInput::ProcessEvent(const SDL_Event& event) {
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             if (down && keysToWidgets) break;
             const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-            if (button == SDL_CONTROLLER_BUTTON_A) Key(engine::KeyCode::Space, down);
+            if (button == SDL_CONTROLLER_BUTTON_A && !(down && navigating)) Key(engine::KeyCode::Space, down);
             if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START ||
                 button == SDL_CONTROLLER_BUTTON_BACK)
                 Key(engine::KeyCode::Escape, down);

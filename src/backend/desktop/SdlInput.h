@@ -28,6 +28,9 @@ class SdlInput final : public engine::InputSource {
         std::function<bool(engine::Vector2)> capturesPoint;
         // True while the widgets want the keys.
         std::function<bool()> wantsKeyboard;
+        // True while the arrows, W A S D, space and the gamepad's stick and A button move a focus
+        // between the widgets of a menu screen instead of steering and jumping.
+        std::function<bool()> navigating;
     };
 
     SdlInput(Window& window, Gate gate);

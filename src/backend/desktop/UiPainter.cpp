@@ -9,14 +9,15 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "backend/desktop/Window.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Pictures.h"
 #include "engine/Rendering.h"
 #include "engine/UI.h"
 
@@ -26,55 +27,56 @@ using engine::Color;
 using engine::GameObject;
 using engine::Rect;
 using engine::Vector2;
-
-// Maps canvas units to window pixels (origin bottom-left): p' = scale * p + offset on each axis.
-struct UiPainter::Placement {
-    float sx = 1, sy = 1, tx = 0, ty = 0;
-    Rect clip;
-    bool clipped = false;
-    bool raycasts = true;  // no CanvasGroup above switches raycasts off
-    Vector2 Apply(Vector2 p) const { return {sx * p.x + tx, sy * p.y + ty}; }
-};
-
-struct UiPainter::Node {
-    GameObject* object = nullptr;
-    Rect rect;            // pixels, origin bottom-left
-    float textScale = 1;  // canvas units to pixels for font sizes
-    Rect clip;
-    bool clipped = false;
-    bool raycasts = true;
-    bool hovered = false;  // the pointer is over it this frame
-    bool held = false;     // pressed and not yet released
-    bool editing = false;  // a text field being typed into
-};
+using engine::ui::Node;
 
 namespace {
 
-constexpr ImGuiWindowFlags kHitAreaFlags =
-    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
-    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
-
-const Color kAccent{0.32f, 0.72f, 1.0f, 1};
+// Every look of the widgets in one place. Lengths are in canvas units (the 1920 x 1080 reference)
+// unless they say they are shares of a widget's shorter side.
+struct Theme {
+    Color accent{0.32f, 0.72f, 1.0f, 1};
+    Color focus{1.0f, 0.8f, 0.25f, 1};  // warm, so that it reads on the blues of the menus
+    float focusWidth = 5;
+    float focusGap = 5;
+    float controlRounding = 0.22f;  // share of the short side
+    float panelRounding = 0.1f;     // share of the short side
+    float maxRounding = 26;
+    Color shadow{0, 0, 0.05f, 1};
+    float shadowDrop = 0.05f;  // share of the short side
+    float shadowMinDrop = 3;
+    float shadowAlpha = 0.35f;
+    float borderAlpha = 0.25f;
+    float borderWidth = 2;
+    float hoverGain = 1.12f, hoverLift = 0.04f;
+    float pressGain = 0.78f;
+    Color disabledGrey{0.45f, 0.45f, 0.48f, 1};
+    float disabledMix = 0.6f;
+    float disabledAlpha = 0.7f;
+    float sliderInset = 0.3f;  // of the slider's height, above and below the track
+    float knob = 0.55f;        // the knob's radius, of the slider's height
+    float knobRim = 0.9f;
+    Color knobHeld{0.85f, 0.93f, 1, 1};
+    float toggleBox = 0.5f;    // of the toggle's height
+    float toggleInset = 0.3f;  // of the toggle's height, from its left edge
+    float toggleOffAlpha = 0.15f;
+    float fieldEditWidth = 3;
+    Color text3DShadow{0, 0, 0, 0.5f};
+    float text3DShadowOffset = 0.06f;  // of the text's size
+};
+const Theme kTheme;
 
 ImU32 ToU32(const Color& c, float alpha) {
     const Color s = c.saturated();
     return ImGui::ColorConvertFloat4ToU32(ImVec4(s.r, s.g, s.b, std::clamp(alpha, 0.0f, 1.0f)));
 }
 
-Color Scaled(const Color& c, float f) {
-    return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated();
-}
+Color Scaled(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated(); }
 
 Color Mixed(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 struct FieldLimit {
     int characters;
@@ -96,10 +98,117 @@ int LimitCallback(ImGuiInputTextCallbackData* data) {
     return 0;
 }
 
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// A rectangle in ImGui's coordinates (window units, origin top-left).
+struct Box {
+    ImVec2 min, max;
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
+};
+
+// Window units per drawable pixel (more than one pixel a unit on a high-density screen).
+ImVec2 UnitsPerPixel(const Window& window) {
+    return {static_cast<float>(window.width()) / static_cast<float>(std::max(1, window.drawableWidth())),
+            static_cast<float>(window.height()) / static_cast<float>(std::max(1, window.drawableHeight()))};
+}
+
+// Drawable pixels (origin bottom-left) to ImGui's box.
+Box ToBox(const Window& window, const Rect& r) {
+    const ImVec2 f = UnitsPerPixel(window);
+    const float top = static_cast<float>(window.drawableHeight()) - (r.y + r.height);
+    return {{r.x * f.x, top * f.y}, {(r.x + r.width) * f.x, (top + r.height) * f.y}};
+}
+
+// Dear ImGui's smoothed edges want the corners of a filled shape clockwise on the screen.
+void Clockwise(ImVec2* points, size_t count) {
+    float area = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ImVec2 a = points[i], b = points[(i + 1) % count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(points, points + count);
+}
+
+void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, const Color& tint, float alpha) {
+    if (picture.aspect > 0 && box.width() > 0 && box.height() > 0) {
+        const float w = std::min(box.width(), box.height() * picture.aspect);
+        const float h = w / picture.aspect;
+        const ImVec2 c = box.centre();
+        box = {{c.x - w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f, c.y + h * 0.5f}};
+    }
+    const float unit = box.height();
+    auto at = [&](Vector2 p) { return ImVec2(box.min.x + p.x * box.width(), box.max.y - p.y * box.height()); };
+    std::vector<ImVec2> points;
+    for (const engine::PictureShape& shape : picture.shapes) {
+        const Color c = shape.tinted ? Times(shape.color, tint) : Color{shape.color.r, shape.color.g, shape.color.b,
+                                                                        shape.color.a * tint.a};
+        const ImU32 col = ToU32(c, c.a * alpha);
+        points.clear();
+        for (const Vector2& p : shape.points) points.push_back(at(p));
+        const float width = shape.lineWidth * unit;
+        using Kind = engine::PictureShape::Kind;
+        switch (shape.kind) {
+            case Kind::Polygon:
+                if (points.size() < 3) break;
+                if (width > 0) {
+                    list.AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed, width);
+                } else {
+                    Clockwise(points.data(), points.size());
+                    list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), col);
+                }
+                break;
+            case Kind::Triangles: {
+                // Without smoothing, so that the seams between the triangles do not show; a shape made
+                // of triangles smooths its outline with a line of its own.
+                const ImDrawListFlags flags = list.Flags;
+                list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+                for (size_t i = 0; i + 2 < points.size(); i += 3) {
+                    Clockwise(points.data() + i, 3);
+                    list.AddTriangleFilled(points[i], points[i + 1], points[i + 2], col);
+                }
+                list.Flags = flags;
+                break;
+            }
+            case Kind::Circle:
+                if (points.empty()) break;
+                if (width > 0)
+                    list.AddCircle(points[0], shape.radius * unit, col, 0, width);
+                else
+                    list.AddCircleFilled(points[0], shape.radius * unit, col, 0);
+                break;
+            case Kind::Box: {
+                if (points.size() < 2) break;
+                const ImVec2 a(std::min(points[0].x, points[1].x), std::min(points[0].y, points[1].y));
+                const ImVec2 b(std::max(points[0].x, points[1].x), std::max(points[0].y, points[1].y));
+                if (width > 0)
+                    list.AddRect(a, b, col, shape.radius * unit, 0, width);
+                else
+                    list.AddRectFilled(a, b, col, shape.radius * unit);
+                break;
+            }
+            case Kind::Gradient: {
+                if (points.size() < 2) break;
+                const ImVec2 a(std::min(points[0].x, points[1].x), std::min(points[0].y, points[1].y));
+                const ImVec2 b(std::max(points[0].x, points[1].x), std::max(points[0].y, points[1].y));
+                const Color t = shape.tinted ? Times(shape.top, tint) : shape.top;
+                const ImU32 upper = ToU32(t, t.a * alpha);
+                list.AddRectFilledMultiColor(a, b, upper, upper, col, col);
+                break;
+            }
+            case Kind::Line:
+                if (points.size() >= 2)
+                    list.AddPolyline(points.data(), static_cast<int>(points.size()), col,
+                                     shape.closed ? ImDrawFlags_Closed : 0, std::max(1.0f, width));
+                break;
+        }
+    }
+}
+
+std::string PathOf(const GameObject& o) {
+    std::string path = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
 }
 
 }  // namespace
@@ -138,36 +247,127 @@ UiPainter::~UiPainter() {
     ImGui::DestroyContext();
 }
 
+// --- events --------------------------------------------------------------------------------------
+
+Vector2 UiPainter::ToPixel(int x, int y) const {
+    const float sx = static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
+    const float sy =
+        static_cast<float>(window_.drawableHeight()) / static_cast<float>(std::max(1, window_.height()));
+    return {static_cast<float>(x) * sx, static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
+}
+
 void UiPainter::ProcessEvent(const SDL_Event& event) {
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    const bool editing = editing_.alive();
     switch (event.type) {
-        case SDL_MOUSEMOTION:
-            pointer_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+        case SDL_MOUSEMOTION: {
+            const Vector2 at = ToPixel(event.motion.x, event.motion.y);
+            if (!(at == pointer_)) {
+                pointer_ = at;
+                pointerEvents_.push_back({PointerEvent::Kind::Move, at});
+                if (event.motion.which != SDL_TOUCH_MOUSEID) showFocus_ = false;
+            }
             pointerInside_ = true;
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
             if (event.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-            pointerDown_ = pointerPressed_ = pointerInside_ = true;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            pointer_ = ToPixel(event.button.x, event.button.y);
+            pointerInside_ = true;
+            pointerDown_ = down;
+            pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, pointer_});
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-            pointerDown_ = false;
+        }
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.y != 0)
+                pointerEvents_.push_back({PointerEvent::Kind::Wheel, pointer_, static_cast<float>(event.wheel.y)});
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
             if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInside_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointerDown_ = false;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerDown_) {
+                pointerDown_ = false;
+                pointerEvents_.push_back({PointerEvent::Kind::Up, {-1e6f, -1e6f}});
+            }
             break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if ((event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) break;
+            if (editing) {
+                // Tab and Enter finish the field and go on to the next widget; the field keeps the rest.
+                if (key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                    navKeys_.push_back((event.key.keysym.mod & KMOD_SHIFT) && key == SDLK_TAB ? NavKey::Previous
+                                                                                             : NavKey::Next);
+                    showFocus_ = true;
+                    return;  // not for the text field
+                }
+                break;
+            }
+            std::optional<NavKey> nav;
+            switch (key) {
+                case SDLK_UP: nav = NavKey::Up; break;
+                case SDLK_DOWN: nav = NavKey::Down; break;
+                case SDLK_LEFT: nav = NavKey::Left; break;
+                case SDLK_RIGHT: nav = NavKey::Right; break;
+                case SDLK_TAB: nav = (event.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next; break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: nav = NavKey::Submit; break;
+                default: break;
+            }
+            // Letters and space steer and jump in a level; they move the focus only on a menu screen.
+            if (!nav && navigating_) {
+                if (key == SDLK_w) nav = NavKey::Up;
+                if (key == SDLK_s) nav = NavKey::Down;
+                if (key == SDLK_a) nav = NavKey::Left;
+                if (key == SDLK_d) nav = NavKey::Right;
+                if (key == SDLK_SPACE) nav = NavKey::Submit;
+            }
+            if (nav && (navigating_ || *nav == NavKey::Next || *nav == NavKey::Previous || *nav == NavKey::Submit)) {
+                navKeys_.push_back(*nav);
+                showFocus_ = true;
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN: {
+            if (editing) break;
+            std::optional<NavKey> nav;
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: nav = NavKey::Up; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: nav = NavKey::Down; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: nav = NavKey::Left; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: nav = NavKey::Right; break;
+                case SDL_CONTROLLER_BUTTON_A: nav = NavKey::Submit; break;
+                default: break;
+            }
+            if (nav && navigating_) {
+                navKeys_.push_back(*nav);
+                showFocus_ = true;
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (editing || !navigating_) break;
+            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            const float v = static_cast<float>(event.caxis.value) / 32767.0f;
+            // One step for each push of the stick; it steps again once it has come back near the middle.
+            if (std::abs(v) < 0.3f) {
+                stickArmed_ = true;
+            } else if (std::abs(v) > 0.6f && stickArmed_) {
+                stickArmed_ = false;
+                const bool x = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+                navKeys_.push_back(x ? (v < 0 ? NavKey::Left : NavKey::Right) : (v < 0 ? NavKey::Up : NavKey::Down));
+                showFocus_ = true;
+            }
+            break;
+        }
         default:
             break;
     }
+    ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-void UiPainter::QueueAction(std::function<void()> action) {
-    actions_.push_back(std::move(action));
-}
+void UiPainter::QueueAction(std::function<void()> action) { actions_.push_back(std::move(action)); }
 
 void UiPainter::RunActions() {
     std::vector<std::function<void()>> actions;
@@ -176,263 +376,251 @@ void UiPainter::RunActions() {
 }
 
 bool UiPainter::CapturesPoint(Vector2 pixel) const {
-    return std::any_of(capture_.begin(), capture_.end(), [&](const Rect& r) { return r.Contains(pixel); });
+    return std::any_of(presses_.begin(), presses_.end(), [&](const Rect& r) { return r.Contains(pixel); });
 }
 
-bool UiPainter::WantsKeyboard() const {
-    return wantsKeyboard_;
+// --- the player's hands on the widgets -------------------------------------------------------------
+
+int UiPainter::NodeOf(const GameObject* object) const {
+    for (size_t i = nodes_.size(); i-- > 0;)
+        if (nodes_[i].object == object) return static_cast<int>(i);
+    return -1;
 }
 
-// --- collecting the widgets --------------------------------------------------------------------
-
-void UiPainter::CollectCanvas(GameObject& root) {
-    Placement placement;
-    placement.sx = placement.sy =
-        static_cast<float>(window_.drawableHeight()) / engine::CanvasReferenceHeight;
-    Collect(root, placement, 0);
-}
-
-void UiPainter::Collect(GameObject& object, const Placement& parent, int depth) {
-    if (!object.activeInHierarchy() || object.destroyQueued() || depth > 64) return;
-    Placement self = parent;
-    if (auto* group = object.GetComponent<engine::CanvasGroup>(); group && !group->blocksRaycasts)
-        self.raycasts = false;
-    const auto* rt = object.GetComponent<engine::RectTransform>();
-    if (rt) {
-        const Rect r = rt->CanvasRect();
-        // A scroll view's content is moved to show the part the view is scrolled to.
-        Vector2 shift;
-        if (const engine::Transform* up = object.transform().parent()) {
-            const auto* view = up->gameObject().GetComponent<engine::ScrollView>();
-            const auto* viewRt = up->gameObject().GetComponent<engine::RectTransform>();
-            if (view && viewRt && view->content.get() == &object) {
-                const Rect v = viewRt->CanvasRect();
-                if (view->vertical) {
-                    const float overflow = std::max(0.0f, r.height - v.height);
-                    shift.y =
-                        (v.y + v.height + (1.0f - view->normalizedPosition.y) * overflow) - (r.y + r.height);
-                }
-                if (view->horizontal) {
-                    const float overflow = std::max(0.0f, r.width - v.width);
-                    shift.x = (v.x - view->normalizedPosition.x * overflow) - r.x;
-                }
-            }
-        }
-        // The transform's scale (animated pop-ins, a growing countdown) scales the widget about its
-        // pivot, and everything below it with it.
-        const engine::Vector3 s = object.transform().localScale();
-        const Vector2 pivot{r.x + shift.x + rt->pivot.x * r.width, r.y + shift.y + rt->pivot.y * r.height};
-        self.tx = parent.sx * (shift.x + pivot.x - pivot.x * s.x) + parent.tx;
-        self.ty = parent.sy * (shift.y + pivot.y - pivot.y * s.y) + parent.ty;
-        self.sx = parent.sx * s.x;
-        self.sy = parent.sy * s.y;
-        const Vector2 a = self.Apply({r.x, r.y}), b = self.Apply({r.x + r.width, r.y + r.height});
-        Node node;
-        node.object = &object;
-        node.rect = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-        node.textScale = std::abs(self.sy);
-        node.clip = parent.clip;
-        node.clipped = parent.clipped;
-        node.raycasts = self.raycasts;
-        nodes_.push_back(node);
-        if (object.GetComponent<engine::ScrollView>()) {
-            self.clip = parent.clipped ? Intersect(parent.clip, node.rect) : node.rect;
-            self.clipped = true;
-        }
+// A press on a picture or text inside a control belongs to the control.
+int UiPainter::Target(int hit) const {
+    if (hit < 0) return -1;
+    for (const engine::Transform* t = &nodes_[static_cast<size_t>(hit)].object->transform(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (!engine::ui::IsControl(o)) continue;
+        const int index = NodeOf(&o);
+        if (index >= 0 && nodes_[static_cast<size_t>(index)].raycasts) return index;
     }
-    for (engine::Transform* child : object.transform().children())
-        Collect(child->gameObject(), self, depth + 1);
+    return hit;
 }
 
-// --- the player's hands on the widgets -----------------------------------------------------------
-
-void UiPainter::Interact(Node& node, size_t slot) {
-    GameObject& o = *node.object;
-    auto* button = o.GetComponent<engine::Button>();
-    auto* slider = o.GetComponent<engine::Slider>();
-    auto* toggle = o.GetComponent<engine::Toggle>();
-    auto* field = o.GetComponent<engine::InputField>();
-    auto* scroll = o.GetComponent<engine::ScrollView>();
-    const bool selectable =
-        (button && button->isActiveAndEnabled()) || (slider && slider->isActiveAndEnabled()) ||
-        (toggle && toggle->isActiveAndEnabled()) || (field && field->isActiveAndEnabled());
-    if (!node.raycasts || (!selectable && !(scroll && scroll->isActiveAndEnabled()))) return;
-    if (const auto* graphic = o.GetComponent<engine::Graphic>(); graphic && !graphic->raycastTarget) return;
-    const Rect area = node.clipped ? Intersect(node.rect, node.clip) : node.rect;
-    if (area.width < 1 || area.height < 1) return;
-    capture_.push_back(area);
-
-    const float fx =
-        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy =
-        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (area.y + area.height);
-    const ImVec2 pos(area.x * fx, top * fy), size(area.width * fx, area.height * fy);
-    ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
-    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
-    char name[32];
-    std::snprintf(name, sizeof name, "##hit%zu", slot);
-    ImGui::Begin(name, nullptr, kHitAreaFlags);
-    ImGui::PushID(node.object);
-    ImGui::SetCursorScreenPos(pos);
-
-    if (field && field->isActiveAndEnabled()) {
-        std::string& buffer = editBuffers_[field];
-        const engine::Text* display = field->textComponent.get();
-        const float pixels = (display ? display->fontSize : node.rect.height * 0.4f) * node.textScale;
-        ImFont* font = fonts_.Pick(pixels, display && display->bold, field->text());
-        const bool active = ImGui::GetActiveID() == ImGui::GetID("##field");
-        if (!active) buffer = field->text();
-        if (font) ImGui::PushFont(font);
-        if (font) ImGui::SetWindowFontScale(pixels * fy / font->FontSize);
-        const float lineHeight = ImGui::GetFontSize();
-        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                            ImVec2(size.y * 0.2f, std::max(0.0f, (size.y - lineHeight) * 0.5f)));
-        ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
-        ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
-        ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
-        const Color ink = display ? display->color : Color{0.05f, 0.05f, 0.1f, 1};
-        // While not typed into, the field's own text widget shows the text (centred, as laid out).
-        ImGui::PushStyleColor(ImGuiCol_Text, active ? ToU32(ink, 1) : IM_COL32(0, 0, 0, 0));
-        ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, ToU32(kAccent, 0.45f));
-        ImGui::SetNextItemWidth(size.x);
-        ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
-        if (field->contentType == engine::ContentType::Password) flags |= ImGuiInputTextFlags_Password;
-        if (field->contentType == engine::ContentType::EmailAddress)
-            flags |= ImGuiInputTextFlags_CharsNoBlank;
-        if (!field->IsInteractable()) flags |= ImGuiInputTextFlags_ReadOnly;
-        FieldLimit limit{field->characterLimit};
-        const bool edited = ImGui::InputText("##field", &buffer, flags, LimitCallback, &limit);
-        const bool activated = ImGui::IsItemActivated(), deactivated = ImGui::IsItemDeactivated();
-        node.editing = ImGui::IsItemActive();
-        node.hovered = ImGui::IsItemHovered();
-        ImGui::PopStyleColor(5);
-        ImGui::PopStyleVar();
-        if (font) ImGui::PopFont();
-        engine::Ref<engine::InputField> ref(field);
-        if (activated)
-            QueueAction([ref] {
-                if (auto* f = ref.get()) f->isFocused = true;
-            });
-        if (edited && buffer != field->text())
-            QueueAction([ref, text = buffer] {
-                if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
-            });
-        if (deactivated)
-            QueueAction([ref] {
-                if (auto* f = ref.get()) f->EndEdit();
-            });
-    } else {
-        // A press counts as a click where it is let go over the widget it began on.
-        const bool click = ImGui::InvisibleButton("##hit", size);
-        node.hovered = ImGui::IsItemHovered();
-        node.held = ImGui::IsItemActive();
-        const bool activated = ImGui::IsItemActivated();
-        const ImVec2 mouse = ImGui::GetIO().MousePos;
-        if (button && click) {
-            engine::Ref<engine::Button> ref(button);
-            QueueAction([ref] {
-                if (auto* b = ref.get()) b->Click();
-            });
-        }
-        if (toggle && click) {
-            engine::Ref<engine::Toggle> ref(toggle);
-            QueueAction([ref] {
-                if (auto* t = ref.get(); t && t->IsInteractable()) t->SetIsOn(!t->isOn());
-            });
-        }
-        if (slider && node.held && size.x > 0) {
-            const float t = std::clamp((mouse.x - pos.x) / size.x, 0.0f, 1.0f);
-            const float value = slider->minValue + (slider->maxValue - slider->minValue) * t;
-            if (value != slider->value()) {
-                engine::Ref<engine::Slider> ref(slider);
-                QueueAction([ref, value] {
-                    if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(value);
+void UiPainter::HandlePointer(const PointerEvent& event) {
+    const int target = Target(engine::ui::HitTest(nodes_, event.at));
+    GameObject* object = target >= 0 ? nodes_[static_cast<size_t>(target)].object : nullptr;
+    auto* slider = object ? object->GetComponent<engine::Slider>() : nullptr;
+    auto sliderValue = [&](const engine::Slider& s, int index) {
+        const Rect r = nodes_[static_cast<size_t>(index)].Visible();
+        const float t = r.width > 0 ? std::clamp((event.at.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+        return s.minValue + (s.maxValue - s.minValue) * t;
+    };
+    switch (event.kind) {
+        case PointerEvent::Kind::Down: {
+            if (editing_ && (!object || object != &editing_->gameObject())) StopEditing();
+            pressed_ = object;
+            dragFrom_ = event.at;
+            if (!object) break;
+            if (auto* selectable = object->GetComponent<engine::Selectable>(); selectable && selectable->IsInteractable())
+                engine::ui::SetFocus(selectable);
+            if (auto* field = object->GetComponent<engine::InputField>(); field && field->IsInteractable())
+                StartEditing(*field);
+            if (slider && slider->IsInteractable())
+                QueueAction([ref = engine::Ref<engine::Slider>(slider), v = sliderValue(*slider, target)] {
+                    if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(v);
                 });
-            }
-        }
-        if (scroll && !selectable) {
-            engine::Ref<engine::ScrollView> ref(scroll);
-            const ImGuiIO& io = ImGui::GetIO();
-            const Vector2 at{mouse.x / fx, static_cast<float>(window_.drawableHeight()) - mouse.y / fy};
-            if (activated)
-                QueueAction([ref, at] {
+            if (auto* scroll = object->GetComponent<engine::ScrollView>())
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), at = event.at] {
                     if (auto* s = ref.get()) s->OnBeginDrag(at);
                 });
-            if (node.held && (io.MouseDelta.x != 0 || io.MouseDelta.y != 0)) {
-                const Vector2 delta{io.MouseDelta.x / fx, -io.MouseDelta.y / fy};
-                QueueAction([ref, delta] {
+            break;
+        }
+        case PointerEvent::Kind::Move: {
+            GameObject* held = pressed_.get();
+            if (!held) break;
+            const int index = NodeOf(held);
+            if (auto* s = held->GetComponent<engine::Slider>(); s && index >= 0 && s->IsInteractable())
+                QueueAction([ref = engine::Ref<engine::Slider>(s), v = sliderValue(*s, index)] {
+                    if (auto* live = ref.get(); live && live->IsInteractable()) live->SetValue(v);
+                });
+            if (auto* scroll = held->GetComponent<engine::ScrollView>()) {
+                const Vector2 delta = event.at - dragFrom_;
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), delta] {
                     if (auto* s = ref.get()) s->OnDrag(delta);
                 });
             }
-            if (ImGui::IsItemDeactivated())
-                QueueAction([ref, at] {
+            dragFrom_ = event.at;
+            break;
+        }
+        case PointerEvent::Kind::Up: {
+            GameObject* held = pressed_.get();
+            pressed_.reset();
+            if (!held) break;
+            // A press counts as a click where it is let go over the widget it began on.
+            if (held == object) {
+                if (auto* button = held->GetComponent<engine::Button>())
+                    QueueAction([ref = engine::Ref<engine::Button>(button)] {
+                        if (auto* b = ref.get()) b->Click();
+                    });
+                if (auto* toggle = held->GetComponent<engine::Toggle>())
+                    QueueAction([ref = engine::Ref<engine::Toggle>(toggle)] {
+                        if (auto* t = ref.get(); t && t->IsInteractable()) t->SetIsOn(!t->isOn());
+                    });
+            }
+            if (auto* scroll = held->GetComponent<engine::ScrollView>())
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), at = event.at] {
                     if (auto* s = ref.get()) s->OnEndDrag(at);
                 });
-            if (node.hovered && (io.MouseWheel != 0 || io.MouseWheelH != 0)) {
-                const float wheel = scroll->vertical ? io.MouseWheel : -io.MouseWheelH;
-                QueueAction([ref, wheel] {
+            break;
+        }
+        case PointerEvent::Kind::Wheel: {
+            // The wheel scrolls the scroll view under the pointer, whatever row of it is under it.
+            for (const engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
+                auto* scroll = t->gameObject().GetComponent<engine::ScrollView>();
+                if (!scroll || !scroll->isActiveAndEnabled()) continue;
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), wheel = event.wheel] {
                     if (auto* s = ref.get()) s->Scroll(wheel * 0.1f);
                 });
+                break;
             }
+            break;
         }
     }
+}
+
+void UiPainter::HandleNavigation(NavKey key) {
+    using engine::ui::Direction;
+    const int focused = engine::ui::CheckFocus(nodes_);
+    engine::Selectable* widget = focused >= 0 ? engine::ui::Focused() : nullptr;
+    if (key == NavKey::Next || key == NavKey::Previous) {
+        if (editing_) StopEditing();
+        engine::ui::CycleFocus(nodes_, key == NavKey::Previous);
+        return;
+    }
+    if (!widget) {
+        engine::ui::MoveFocus(nodes_, Direction::Down);  // the first widget of the screen
+        return;
+    }
+    if (key == NavKey::Submit) {
+        GameObject& o = widget->gameObject();
+        if (auto* button = o.GetComponent<engine::Button>())
+            QueueAction([ref = engine::Ref<engine::Button>(button)] {
+                if (auto* b = ref.get()) b->Click();
+            });
+        if (auto* toggle = o.GetComponent<engine::Toggle>())
+            QueueAction([ref = engine::Ref<engine::Toggle>(toggle)] {
+                if (auto* t = ref.get(); t && t->IsInteractable()) t->SetIsOn(!t->isOn());
+            });
+        if (auto* field = o.GetComponent<engine::InputField>()) StartEditing(*field);
+        return;
+    }
+    // Left and right move a focused slider; everything else moves the focus.
+    if (auto* slider = widget->gameObject().GetComponent<engine::Slider>();
+        slider && (key == NavKey::Left || key == NavKey::Right)) {
+        const float range = slider->maxValue - slider->minValue;
+        const float step = slider->wholeNumbers ? 1.0f : range / 10.0f;
+        const float value = slider->value() + (key == NavKey::Left ? -step : step);
+        QueueAction([ref = engine::Ref<engine::Slider>(slider), value] {
+            if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(value);
+        });
+        return;
+    }
+    engine::ui::MoveFocus(nodes_, key == NavKey::Up     ? Direction::Up
+                                  : key == NavKey::Down ? Direction::Down
+                                  : key == NavKey::Left ? Direction::Left
+                                                        : Direction::Right);
+}
+
+void UiPainter::StartEditing(engine::InputField& field) {
+    if (editing_.get() == &field) return;
+    if (editing_) StopEditing();
+    editing_ = &field;
+    editBuffer_ = field.text();
+    focusField_ = true;
+    engine::ui::SetFocus(&field);
+    QueueAction([ref = engine::Ref<engine::InputField>(&field)] {
+        if (auto* f = ref.get()) f->isFocused = true;
+    });
+}
+
+void UiPainter::StopEditing() {
+    engine::InputField* field = editing_.get();
+    editing_.reset();
+    focusField_ = false;
+    if (!field) return;
+    QueueAction([ref = engine::Ref<engine::InputField>(field), text = editBuffer_] {
+        engine::InputField* f = ref.get();
+        if (!f) return;
+        if (f->IsInteractable() && text != f->text()) f->SetText(text);
+        f->EndEdit();
+    });
+}
+
+// The field being typed into takes the keys through Dear ImGui's text editing, laid over the field.
+void UiPainter::EditField() {
+    engine::InputField* field = editing_.get();
+    const int index = field ? NodeOf(&field->gameObject()) : -1;
+    if (!field || index < 0 || !field->IsInteractable() ||
+        !engine::ui::IsReachable(nodes_, field->gameObject())) {
+        if (field) StopEditing();
+        return;
+    }
+    const Node& node = nodes_[static_cast<size_t>(index)];
+    const Box area = ToBox(window_, node.Visible());
+    const float fy = UnitsPerPixel(window_).y;
+    const ImVec2 pos = area.min, size(area.width(), area.height());
+    ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
+    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+    ImGui::Begin("##field", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PushID(field);
+    ImGui::SetCursorScreenPos(pos);
+    const engine::Text* display = field->textComponent.get();
+    const float pixels = (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale;
+    ImFont* font = fonts_.Pick(pixels, display && display->bold, editBuffer_);
+    if (font) ImGui::PushFont(font);
+    if (font) ImGui::SetWindowFontScale(pixels * fy / font->FontSize);
+    const float lineHeight = ImGui::GetFontSize();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(size.y * 0.2f, std::max(0.0f, (size.y - lineHeight) * 0.5f)));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
+    const Color ink = display ? display->color : Color{0.05f, 0.05f, 0.1f, 1};
+    ImGui::PushStyleColor(ImGuiCol_Text, ToU32(ink, 1));
+    ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, ToU32(kTheme.accent, 0.45f));
+    ImGui::SetNextItemWidth(size.x);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
+    if (field->contentType == engine::ContentType::Password) flags |= ImGuiInputTextFlags_Password;
+    if (field->contentType == engine::ContentType::EmailAddress) flags |= ImGuiInputTextFlags_CharsNoBlank;
+    FieldLimit limit{field->characterLimit};
+    if (focusField_) {
+        ImGui::SetKeyboardFocusHere();
+        focusField_ = false;
+    }
+    const bool edited = ImGui::InputText("##text", &editBuffer_, flags, LimitCallback, &limit);
+    const bool deactivated = ImGui::IsItemDeactivated();
+    ImGui::PopStyleColor(5);
+    ImGui::PopStyleVar();
+    if (font) ImGui::PopFont();
     ImGui::PopID();
     ImGui::End();
+    if (edited && editBuffer_ != field->text())
+        QueueAction([ref = engine::Ref<engine::InputField>(field), text = editBuffer_] {
+            if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
+        });
+    // Escape, or a press elsewhere that Dear ImGui saw first, ends the typing.
+    if (deactivated) StopEditing();
 }
 
 // --- drawing -------------------------------------------------------------------------------------
 
-namespace {
-
-struct Box {
-    ImVec2 min, max;
-    float width() const { return max.x - min.x; }
-    float height() const { return max.y - min.y; }
-    ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
-};
-
-void Star(ImDrawList& list, ImVec2 c, float r, ImU32 col) {
-    ImVec2 points[10];
-    for (int i = 0; i < 10; ++i) {
-        const float a = -IM_PI / 2 + static_cast<float>(i) * IM_PI / 5;
-        const float rr = i % 2 == 0 ? r : r * 0.45f;
-        points[i] = ImVec2(c.x + rr * std::cos(a), c.y + rr * std::sin(a));
-    }
-    // Five triangles round a pentagon: the star is not convex.
-    for (int i = 0; i < 10; i += 2)
-        list.AddTriangleFilled(points[i], points[(i + 1) % 10], points[(i + 9) % 10], col);
-    ImVec2 inner[5];
-    for (int i = 0; i < 5; ++i) inner[i] = points[i * 2 + 1];
-    list.AddConvexPolyFilled(inner, 5, col);
+void UiPainter::Record(DrawnWidget drawn) {
+    if (!recording_) return;
+    drawn.order = static_cast<int>(record_.widgets.size());
+    record_.widgets.push_back(std::move(drawn));
 }
 
-void Heart(ImDrawList& list, ImVec2 c, float r, ImU32 col) {
-    const float lobe = r * 0.52f;
-    list.AddCircleFilled(ImVec2(c.x - lobe * 0.9f, c.y - r * 0.2f), lobe, col);
-    list.AddCircleFilled(ImVec2(c.x + lobe * 0.9f, c.y - r * 0.2f), lobe, col);
-    list.AddTriangleFilled(ImVec2(c.x - r * 0.93f, c.y - r * 0.02f), ImVec2(c.x + r * 0.93f, c.y - r * 0.02f),
-                           ImVec2(c.x, c.y + r * 0.95f), col);
-}
-
-void Padlock(ImDrawList& list, const Box& b, ImU32 col) {
-    const float w = std::min(b.width(), b.height()) * 0.8f;
-    const ImVec2 c = b.centre();
-    list.AddRectFilled(ImVec2(c.x - w * 0.45f, c.y - w * 0.05f), ImVec2(c.x + w * 0.45f, c.y + w * 0.5f), col,
-                       w * 0.08f);
-    list.PathArcTo(ImVec2(c.x, c.y - w * 0.05f), w * 0.28f, IM_PI, 2 * IM_PI, 16);
-    list.PathStroke(col, 0, w * 0.12f);
-}
-
-}  // namespace
-
-void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& tint) {
+void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& ink,
+                          DrawnWidget& drawn) {
     const std::string& s = text.text();
     if (s.empty()) return;
-    const float fy =
-        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx =
-        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const ImVec2 f = UnitsPerPixel(window_);
+    const float fx = f.x, fy = f.y;
     const float pixels = text.fontSize * node.textScale;
     if (pixels < 1) return;
     if (text.bold) wantBold_ = true;
@@ -440,9 +628,7 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     if (!font) return;
     const float size = pixels * fy;
     const float scale = size / font->FontSize;
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy},
-                  {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box = ToBox(window_, node.rect);
     const float wrap = std::max(box.width(), size);
     // Lay the text out in lines no wider than its box, then centre the block in the box's height.
     struct Line {
@@ -453,13 +639,35 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     std::vector<Line> lines;
     const char* p = s.c_str();
     const char* end = p + s.size();
+    std::string shortened;  // a one-line text cut to its box, with "..." at its end
+    if (text.overflow == engine::TextOverflow::Ellipsis) {
+        const char* lineEnd = std::find(p, end, '\n');
+        if (lineEnd != end || font->CalcTextSizeA(size, FLT_MAX, 0, p, lineEnd).x > box.width()) {
+            const char* dots = "\xE2\x80\xA6";
+            const float dotsWidth = font->CalcTextSizeA(size, FLT_MAX, 0, dots).x;
+            const char* cut = lineEnd;
+            while (cut > p && font->CalcTextSizeA(size, FLT_MAX, 0, p, cut).x + dotsWidth > box.width()) {
+                do --cut;  // back by one whole character
+                while (cut > p && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80);
+            }
+            shortened.assign(p, cut);
+            while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
+            shortened += dots;
+        } else {
+            shortened.assign(p, lineEnd);
+        }
+        lines.push_back({shortened.c_str(), shortened.c_str() + shortened.size(),
+                         font->CalcTextSizeA(size, FLT_MAX, 0, shortened.c_str(), shortened.c_str() + shortened.size()).x});
+        p = end + 1;
+    }
     while (p <= end) {
         const char* paragraphEnd = std::find(p, end, '\n');
         const char* q = p;
         do {
-            const char* cut =
-                q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
+            const char* cut = q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
             if (cut == q && q < paragraphEnd) ++cut;  // a single glyph wider than the box
+            // Dear ImGui breaks a word that does not fit on a line of its own in its middle.
+            if (cut < paragraphEnd && *cut != ' ' && cut > q && cut[-1] != ' ' && cut[-1] != '-') drawn.brokenWord = true;
             const char* lineEnd = cut;
             while (lineEnd > q && (lineEnd[-1] == ' ' || lineEnd[-1] == '\r')) --lineEnd;
             lines.push_back({q, lineEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, lineEnd).x});
@@ -469,158 +677,252 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
         p = paragraphEnd + 1;
     }
     const float lineHeight = size;
-    float y = box.min.y + (box.height() - lineHeight * static_cast<float>(lines.size())) * 0.5f;
-    const ImU32 col = ToU32(tint, tint.a);
-    for (const Line& line : lines) {
-        float x = box.min.x;
-        if (text.alignment == engine::TextAlignment::Center) x += (box.width() - line.width) * 0.5f;
-        if (text.alignment == engine::TextAlignment::Right) x += box.width() - line.width;
-        list.AddText(font, size, ImVec2(std::round(x), std::round(y)), col, line.begin, line.end);
-        y += lineHeight;
+    const float first = box.min.y + (box.height() - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    const ImU32 col = ToU32(ink, ink.a);
+    const float rim = text.outlineWidth * node.textScale * fy;
+    const ImU32 rimCol = ToU32(text.outlineColor, text.outlineColor.a * ink.a);
+    float inkLeft = FLT_MAX, inkRight = -FLT_MAX;
+    for (int pass = rim > 0.5f ? 0 : 1; pass < 2; ++pass) {
+        float y = first;
+        for (const Line& line : lines) {
+            float x = box.min.x;
+            if (text.alignment == engine::TextAlignment::Center) x += (box.width() - line.width) * 0.5f;
+            if (text.alignment == engine::TextAlignment::Right) x += box.width() - line.width;
+            const ImVec2 at(std::round(x), std::round(y));
+            if (pass == 0) {
+                // The rim: the glyphs drawn round the text's place in eight directions.
+                for (int k = 0; k < 8; ++k) {
+                    const float a = static_cast<float>(k) * IM_PI / 4;
+                    list.AddText(font, size, ImVec2(at.x + rim * std::cos(a), at.y + rim * std::sin(a)), rimCol,
+                                 line.begin, line.end);
+                }
+            } else {
+                list.AddText(font, size, at, col, line.begin, line.end);
+                if (line.width > 0) {
+                    inkLeft = std::min(inkLeft, at.x);
+                    inkRight = std::max(inkRight, at.x + line.width);
+                }
+            }
+            y += lineHeight;
+        }
+    }
+    if (recording_ && inkRight > inkLeft) {
+        const float h = lineHeight * static_cast<float>(lines.size());
+        drawn.ink = {(inkLeft - rim) / fx, (std::round(first) - rim) / fy, (inkRight - inkLeft + 2 * rim) / fx,
+                     (h + 2 * rim) / fy};
+        drawn.text = shortened.empty() ? s : shortened;
+        drawn.fontPixels = pixels;
+        drawn.outline = text.outlineColor;
+        drawn.outlinePixels = rim / fy;
     }
 }
 
-void UiPainter::Paint(const Node& node, ImDrawList& list, bool withImage) {
+void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
+    const Theme& style = kTheme;
+    const Node& node = nodes_[index];
     GameObject& o = *node.object;
-    const float fy =
-        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx =
-        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy},
-                  {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
-    if (node.clipped) {
-        const float clipTop = static_cast<float>(window_.drawableHeight()) - (node.clip.y + node.clip.height);
-        list.PushClipRect(ImVec2(node.clip.x * fx, clipTop * fy),
-                          ImVec2((node.clip.x + node.clip.width) * fx, (clipTop + node.clip.height) * fy),
-                          true);
-    }
-    auto* image = o.GetComponent<engine::Image>();
-    auto* button = o.GetComponent<engine::Button>();
-    auto* slider = o.GetComponent<engine::Slider>();
-    auto* toggle = o.GetComponent<engine::Toggle>();
-    auto* field = o.GetComponent<engine::InputField>();
+    const auto* image = o.GetComponent<engine::Image>();
+    if (!image || !image->enabled()) return;
+    const float fy = UnitsPerPixel(window_).y;
+    const Box box = ToBox(window_, node.rect);
+    const float unit = engine::CanvasScale() * fy;  // one canvas unit in ImGui's units
     const float shortSide = std::min(box.width(), box.height());
-    const bool control = button || slider || toggle || field;
-    const float displayW = static_cast<float>(window_.width()),
-                displayH = static_cast<float>(window_.height());
-    const bool fullScreen = box.width() >= displayW * 0.95f && box.height() >= displayH * 0.95f;
+    const auto* button = o.GetComponent<engine::Button>();
+    const bool control = engine::ui::IsControl(o) && !o.GetComponent<engine::ScrollView>();
+    const bool fullScreen = box.width() >= static_cast<float>(window_.width()) * 0.95f &&
+                            box.height() >= static_cast<float>(window_.height()) * 0.95f;
     const float rounding =
         fullScreen ? 0.0f
-                   : std::min(control ? shortSide * 0.22f : shortSide * 0.1f, 18.0f * fy * displayH / 720.0f);
-
-    if (image && image->enabled() && withImage) {
-        const float alpha = std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f);
-        Color c = image->color;
-        const bool usable = button && button->IsInteractable();
-        if (button && !usable) {
-            c = Mixed(c.saturated(), Color{0.45f, 0.45f, 0.48f, c.a}, 0.6f);
-        } else if (usable && node.held) {
-            c = Scaled(c, 0.78f);
-        } else if (usable && node.hovered) {
-            c = Color{c.r * 1.12f + 0.04f, c.g * 1.12f + 0.04f, c.b * 1.12f + 0.04f, c.a}.saturated();
-        }
-        const float shownAlpha = button && !usable ? alpha * 0.7f : alpha;
-        const std::string sprite = Lower(image->sprite);
-        const ImU32 col = ToU32(c, shownAlpha);
-        if (shownAlpha > 0.002f) {
-            if (sprite.find("star") != std::string::npos) {
-                Star(list, box.centre(), shortSide * 0.5f, col);
-            } else if (sprite.find("heart") != std::string::npos) {
-                Heart(list, box.centre(), shortSide * 0.5f, col);
-            } else if (sprite.find("lock") != std::string::npos) {
-                Padlock(list, box, col);
-            } else if (sprite.find("circle") != std::string::npos ||
-                       sprite.find("knob") != std::string::npos || sprite.find("dot") != std::string::npos) {
-                list.AddCircleFilled(box.centre(), shortSide * 0.5f, col, 48);
-            } else {
-                if (button) {
-                    // A shadow under buttons makes them read as something to press.
-                    const float drop = std::max(2.0f, shortSide * 0.05f);
-                    list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop),
-                                       ImVec2(box.max.x, box.max.y + drop),
-                                       ToU32(Color{0, 0, 0.05f, 1}, shownAlpha * 0.35f), rounding);
-                }
-                list.AddRectFilled(box.min, box.max, col, rounding);
-                if (control)
-                    list.AddRect(box.min, box.max, ToU32(Color::white(), shownAlpha * 0.25f), rounding, 0,
-                                 1.5f);
-            }
-        }
-        if (field && node.editing) list.AddRect(box.min, box.max, ToU32(kAccent, alpha), rounding, 0, 2.5f);
-        if (slider) {
-            const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-            const float x = box.min.x + box.width() * t;
-            const float inset = box.height() * 0.3f;
-            list.AddRectFilled(ImVec2(box.min.x + inset * 0.5f, box.min.y + inset),
-                               ImVec2(std::max(x, box.min.x + inset), box.max.y - inset),
-                               ToU32(kAccent, alpha), rounding);
-            const float knob = box.height() * 0.55f;
-            list.AddCircleFilled(ImVec2(x, box.centre().y), knob, ToU32(Color{0, 0, 0.05f, 1}, alpha * 0.3f),
-                                 32);
-            list.AddCircleFilled(ImVec2(x, box.centre().y), knob * 0.9f,
-                                 ToU32(node.held ? Color{0.85f, 0.93f, 1, 1} : Color::white(), alpha), 32);
-        }
-        if (toggle) {
-            const float side = box.height() * 0.5f;
-            const ImVec2 a(box.min.x + box.height() * 0.3f, box.centre().y - side * 0.5f),
-                b(a.x + side, a.y + side);
-            list.AddRectFilled(
-                a, b,
-                ToU32(toggle->isOn() ? kAccent : Color{1, 1, 1, 1}, alpha * (toggle->isOn() ? 1.0f : 0.15f)),
-                side * 0.2f);
-            list.AddRect(a, b, ToU32(Color::white(), alpha), side * 0.2f, 0, std::max(1.5f, side * 0.08f));
-            if (toggle->isOn()) {
-                const ImVec2 tick[] = {ImVec2(a.x + side * 0.2f, a.y + side * 0.52f),
-                                       ImVec2(a.x + side * 0.42f, a.y + side * 0.75f),
-                                       ImVec2(a.x + side * 0.8f, a.y + side * 0.27f)};
-                list.AddPolyline(tick, 3, ToU32(Color::white(), alpha), 0, std::max(2.0f, side * 0.13f));
-            }
+                   : std::min(shortSide * (control ? style.controlRounding : style.panelRounding), style.maxRounding * unit);
+    const float alpha = std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f);
+    Color c = image->color.saturated();
+    const bool usable = button && button->IsInteractable();
+    const bool held = usable && pressed_.get() == &o && hovered_.get() == &o && pointerDown_;
+    if (button && !usable) {
+        c = Mixed(c, Color{style.disabledGrey.r, style.disabledGrey.g, style.disabledGrey.b, c.a}, style.disabledMix);
+    } else if (held) {
+        c = Scaled(c, style.pressGain);
+    } else if (usable && hovered_.get() == &o) {
+        c = Color{c.r * style.hoverGain + style.hoverLift, c.g * style.hoverGain + style.hoverLift,
+                  c.b * style.hoverGain + style.hoverLift, c.a}
+                .saturated();
+    }
+    const float shown = button && !usable ? alpha * style.disabledAlpha : alpha;
+    drawn.color = c;
+    drawn.alpha = shown;
+    drawn.sprite = image->sprite;
+    if (shown <= 0.002f) return;
+    if (!image->sprite.empty()) {
+        const engine::Picture* picture = engine::Pictures::Find(image->sprite);
+        drawn.hasPicture = picture != nullptr;
+        drawn.kind = DrawnWidget::Kind::Picture;
+        if (picture) {
+            DrawPicture(list, *picture, box, Color{c.r, c.g, c.b, 1}, shown);
+            return;
         }
     }
+    if (button) {
+        // A shadow under buttons makes them read as something to press.
+        const float drop = std::max(style.shadowMinDrop * unit, shortSide * style.shadowDrop);
+        list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop), ImVec2(box.max.x, box.max.y + drop),
+                           ToU32(style.shadow, shown * style.shadowAlpha), rounding);
+    }
+    list.AddRectFilled(box.min, box.max, ToU32(c, shown), rounding);
+    if (control)
+        list.AddRect(box.min, box.max, ToU32(Color::white(), shown * style.borderAlpha), rounding, 0,
+                     style.borderWidth * unit);
+}
 
-    if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled()) {
+void UiPainter::PaintSlider(size_t index, ImDrawList& list) {
+    const Theme& style = kTheme;
+    const Node& node = nodes_[index];
+    const auto* slider = node.object->GetComponent<engine::Slider>();
+    const auto* image = node.object->GetComponent<engine::Image>();
+    const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
+    const Box box = ToBox(window_, node.rect);
+    const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    const float x = box.min.x + box.width() * t;
+    const float inset = box.height() * style.sliderInset;
+    const float rounding = std::min(box.height(), box.width()) * style.controlRounding;
+    list.AddRectFilled(ImVec2(box.min.x + inset * 0.5f, box.min.y + inset),
+                       ImVec2(std::max(x, box.min.x + inset), box.max.y - inset), ToU32(style.accent, alpha), rounding);
+    if (!slider->IsInteractable()) return;  // a progress bar has no knob
+    const bool held = pressed_.get() == node.object && pointerDown_;
+    const float knob = box.height() * style.knob;
+    list.AddCircleFilled(ImVec2(x, box.centre().y), knob, ToU32(style.shadow, alpha * 0.3f), 32);
+    list.AddCircleFilled(ImVec2(x, box.centre().y), knob * style.knobRim,
+                         ToU32(held ? style.knobHeld : Color::white(), alpha), 32);
+}
+
+void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
+    const Theme& style = kTheme;
+    const Node& node = nodes_[index];
+    const auto* toggle = node.object->GetComponent<engine::Toggle>();
+    const auto* image = node.object->GetComponent<engine::Image>();
+    const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
+    const Box box = ToBox(window_, node.rect);
+    const float side = box.height() * style.toggleBox;
+    const ImVec2 a(box.min.x + box.height() * style.toggleInset, box.centre().y - side * 0.5f), b(a.x + side, a.y + side);
+    const bool on = toggle->isOn();
+    list.AddRectFilled(a, b, ToU32(on ? style.accent : Color::white(), alpha * (on ? 1.0f : style.toggleOffAlpha)),
+                       side * 0.2f);
+    list.AddRect(a, b, ToU32(Color::white(), alpha), side * 0.2f, 0, std::max(1.5f, side * 0.08f));
+    if (on) {
+        const ImVec2 tick[] = {ImVec2(a.x + side * 0.2f, a.y + side * 0.52f), ImVec2(a.x + side * 0.42f, a.y + side * 0.75f),
+                               ImVec2(a.x + side * 0.8f, a.y + side * 0.27f)};
+        list.AddPolyline(tick, 3, ToU32(Color::white(), alpha), 0, std::max(2.0f, side * 0.13f));
+    }
+}
+
+void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
+    const Node& node = nodes_[index];
+    GameObject& o = *node.object;
+    const float fy = UnitsPerPixel(window_).y;
+    if (node.clipped) {
+        const Box clip = ToBox(window_, node.clip);
+        list.PushClipRect(clip.min, clip.max, true);
+    }
+    const Rect visible = node.Visible();
+    using Kind = DrawnWidget::Kind;
+    DrawnWidget drawn;
+    if (recording_) {
+        drawn.object = o.name();
+        drawn.path = PathOf(o);
+        drawn.rect = {visible.x, static_cast<float>(window_.drawableHeight()) - (visible.y + visible.height), visible.width,
+                      visible.height};
+        drawn.clipped = node.clipped && !(visible == node.rect);
+        drawn.scale = node.textScale / engine::CanvasScale();
+        drawn.takesPresses = engine::ui::TakesPresses(node);
+        const auto* selectable = o.GetComponent<engine::Selectable>();
+        drawn.usable = selectable && selectable->IsInteractable();
+        drawn.reachable = engine::ui::IsControl(o) && engine::ui::IsReachable(nodes_, o);
+        drawn.focused = showFocus_ && selectable && engine::ui::Focused() == selectable;
+        // The nearest widget below it with a visible face: the box its contents must keep inside.
+        for (const engine::Transform* up = o.transform().parent(); up && drawn.panel < 0; up = up->parent()) {
+            const int at = NodeOf(&up->gameObject());
+            const int entry = at >= 0 ? drawnAt_[static_cast<size_t>(at)] : -1;
+            if (entry < 0) continue;
+            const DrawnWidget& below = record_.widgets[static_cast<size_t>(entry)];
+            if (below.kind != Kind::Text && below.kind != Kind::ScrollView && below.alpha >= 0.02f) drawn.panel = entry;
+        }
+    }
+    drawn.kind = o.GetComponent<engine::Button>()       ? Kind::Button
+                 : o.GetComponent<engine::Slider>()     ? Kind::Slider
+                 : o.GetComponent<engine::Toggle>()     ? Kind::Toggle
+                 : o.GetComponent<engine::InputField>() ? Kind::Field
+                 : o.GetComponent<engine::ScrollView>() ? Kind::ScrollView
+                 : o.GetComponent<engine::Image>()      ? Kind::Panel
+                                                        : Kind::Text;
+    if (withImage) PaintFace(index, list, drawn);
+    if (o.GetComponent<engine::Slider>()) PaintSlider(index, list);
+    if (o.GetComponent<engine::Toggle>()) PaintToggle(index, list);
+    const bool editing = editing_ && &editing_->gameObject() == &o;
+    if (auto* field = o.GetComponent<engine::InputField>(); field && editing) {
+        const float unit = engine::CanvasScale() * fy;
+        const Box box = ToBox(window_, node.rect);
+        list.AddRect(box.min, box.max, ToU32(kTheme.accent, 1), std::min(box.height() * 0.22f, kTheme.maxRounding * unit),
+                     0, kTheme.fieldEditWidth * unit);
+    }
+    // The rim of the focus, outside the widget, over everything drawn so far.
+    if (drawn.focused || (showFocus_ && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
+        const Theme& style = kTheme;
+        const float unit = engine::CanvasScale() * fy;
+        const float gap = style.focusGap * unit;
+        Box box = ToBox(window_, node.rect);
+        box = {{box.min.x - gap, box.min.y - gap}, {box.max.x + gap, box.max.y + gap}};
+        const float rounding = std::min(std::min(box.width(), box.height()) * style.controlRounding, style.maxRounding * unit);
+        list.AddRect(box.min, box.max, ToU32(style.focus, 1), rounding, 0, style.focusWidth * unit);
+    }
+
+    if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled() && !textsHidden_) {
         // A text field hides its hint once something is typed, and its own text while being typed into.
         bool show = true;
         if (const engine::Transform* up = o.transform().parent()) {
             if (const auto* owner = up->gameObject().GetComponent<engine::InputField>()) {
-                const Node* ownerNode = nullptr;
-                for (const Node& n : nodes_)
-                    if (n.object == &up->gameObject()) ownerNode = &n;
-                const bool editing = ownerNode && ownerNode->editing;
-                if (owner->placeholder.get() == text) show = !editing && owner->text().empty();
-                if (owner->textComponent.get() == text) show = !editing;
+                const bool ownerEditing = editing_.get() == owner;
+                if (owner->placeholder.get() == text) show = !ownerEditing && owner->text().empty();
+                if (owner->textComponent.get() == text) show = !ownerEditing;
             }
         }
-        if (show) {
-            Color c = text->color.saturated();
-            c.a = std::clamp(text->EffectiveAlpha(), 0.0f, 1.0f);
-            if (c.a > 0.002f) PaintText(list, *text, node, c);
+        Color ink = text->color.saturated();
+        ink.a = std::clamp(text->EffectiveAlpha(), 0.0f, 1.0f);
+        if (show && ink.a > 0.002f) {
+            DrawnWidget words = drawn;
+            words.kind = Kind::Text;
+            words.color = ink;
+            words.alpha = ink.a;
+            words.sprite.clear();
+            words.takesPresses = false;
+            PaintText(list, *text, node, ink, words);
+            if (!drawn.object.empty() && !words.text.empty()) {
+                if (drawn.kind != Kind::Text) {
+                    // A control's own text: recorded after its face.
+                    Record(drawn);
+                    drawnAt_[index] = static_cast<int>(record_.widgets.size()) - 1;
+                    if (words.panel < 0) words.panel = drawnAt_[index];
+                }
+                Record(std::move(words));
+                if (drawnAt_[index] < 0) drawnAt_[index] = static_cast<int>(record_.widgets.size()) - 1;
+                if (node.clipped) list.PopClipRect();
+                return;
+            }
         }
     }
-
-    if (auto* stick = o.GetComponent<engine::Joystick>(); stick && stick->enabled()) {
-        const ImVec2 c = box.centre();
-        const float r = shortSide * 0.5f;
-        list.AddCircleFilled(c, r, ToU32(Color{1, 1, 1, 1}, 0.12f), 48);
-        list.AddCircle(c, r, ToU32(Color::white(), 0.5f), 48, std::max(2.0f, r * 0.04f));
-        const Vector2 d = stick->Direction();
-        const ImVec2 knob(c.x + d.x * r * 0.6f, c.y - d.y * r * 0.6f);
-        list.AddCircleFilled(knob, r * 0.4f, ToU32(Color{0.9f, 0.96f, 1, 1}, 0.85f), 32);
+    if (drawn.kind != Kind::Text && !drawn.object.empty()) {
+        Record(std::move(drawn));
+        drawnAt_[index] = static_cast<int>(record_.widgets.size()) - 1;
     }
     if (node.clipped) list.PopClipRect();
 }
 
-void UiPainter::PaintText3D(ImDrawList& list, engine::Engine&, const SceneView& view) {
+void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
     if (!view.valid) return;
-    const float fx =
-        static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy =
-        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const Theme& style = kTheme;
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
     const float focal = static_cast<float>(view.height) * 0.5f /
                         std::tan(std::clamp(view.fieldOfView, 1.0f, 179.0f) * engine::mathf::Deg2Rad * 0.5f);
     for (engine::Text3D* label : engine::FindObjectsOfType<engine::Text3D>()) {
-        if (!label->enabled() || label->text().empty()) continue;
+        if (!label->isActiveAndEnabled() || label->text().empty()) continue;
         const engine::Vector3 at = label->transform().position();
         const float distance = engine::Vector3::Dot(at - view.cameraPosition, view.cameraForward);
         Vector2 pixel;
@@ -631,12 +933,32 @@ void UiPainter::PaintText3D(ImDrawList& list, engine::Engine&, const SceneView& 
         if (!font) continue;
         const float size = pixels * fy;
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label->text().c_str());
-        const ImVec2 pos(pixel.x * fx - extent.x * 0.5f,
-                         (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
+        const ImVec2 pos(pixel.x * fx - extent.x * 0.5f, (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
         const Color c = label->color.saturated();
-        list.AddText(font, size, ImVec2(pos.x + size * 0.06f, pos.y + size * 0.06f),
-                     ToU32(Color::black(), c.a * 0.5f), label->text().c_str());
-        list.AddText(font, size, pos, ToU32(c, c.a), label->text().c_str());
+        if (!textsHidden_) {
+            // A dark rim round the glyphs: the label floats over ice, sea and sky alike.
+            const float rim = std::max(1.5f, size * style.text3DShadowOffset);
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * IM_PI / 4;
+                list.AddText(font, size, ImVec2(pos.x + rim * std::cos(a), pos.y + rim * std::sin(a)),
+                             ToU32(style.text3DShadow, c.a), label->text().c_str());
+            }
+            list.AddText(font, size, pos, ToU32(c, c.a), label->text().c_str());
+        }
+        if (recording_) {
+            DrawnWidget drawn;
+            drawn.object = label->gameObject().name();
+            drawn.path = PathOf(label->gameObject());
+            drawn.kind = DrawnWidget::Kind::Label3D;
+            drawn.text = label->text();
+            drawn.color = c;
+            drawn.alpha = c.a;
+            drawn.rect = drawn.ink = {pos.x / fx, pos.y / fy, extent.x / fx, extent.y / fy};
+            drawn.fontPixels = pixels;
+            drawn.outline = style.text3DShadow;
+            drawn.outlinePixels = std::max(1.5f, size * style.text3DShadowOffset) / fy;
+            Record(std::move(drawn));
+        }
     }
 }
 
@@ -647,58 +969,31 @@ bool UiPainter::Covers(const Node& node) const {
     if (o.GetComponent<engine::Selectable>()) return false;
     const Color c = image->color.saturated();
     if (c.a < 0.999f || image->EffectiveAlpha() < 0.999f) return false;
-    const float w = static_cast<float>(window_.drawableWidth()),
-                h = static_cast<float>(window_.drawableHeight());
+    const float w = static_cast<float>(window_.drawableWidth()), h = static_cast<float>(window_.drawableHeight());
     return node.rect.x <= 0.5f && node.rect.y <= 0.5f && node.rect.x + node.rect.width >= w - 0.5f &&
            node.rect.y + node.rect.height >= h - 0.5f;
 }
 
-std::optional<engine::Color> UiPainter::Prepare(engine::Engine& engine, const SceneView& view) {
-    if (fonts_.NeedsBuild(window_.drawableHeight(), wantBold_))
-        fonts_.Build(window_.drawableHeight(), wantBold_);
+std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView& view) {
+    // Fonts are rasterised for the size the canvas is drawn at.
+    const int fontHeight = static_cast<int>(std::lround(engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
+                                                                               static_cast<float>(window_.drawableHeight())) *
+                                                        engine::CanvasReferenceHeight));
+    if (fonts_.NeedsBuild(fontHeight, wantBold_)) fonts_.Build(fontHeight, wantBold_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
-    // The pointer comes from the events, not from polling the system, so that a click shorter than
-    // a frame still lands and injected events behave like real ones.
-    io.MousePos =
-        pointerInside_ || pointerDown_ ? ImVec2(pointer_.x, pointer_.y) : ImVec2(-FLT_MAX, -FLT_MAX);
-    io.MouseDown[0] = pointerDown_ || pointerPressed_;
-    pointerPressed_ = false;
+    // Dear ImGui sees the pointer only for the caret of a field being typed into.
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
+    io.MousePos = pointerInside_ || pointerDown_
+                      ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)
+                      : ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MouseDown[0] = pointerDown_;
     ImGui::NewFrame();
 
-    nodes_.clear();
-    capture_.clear();
-    std::vector<engine::Canvas*> canvases;
-    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) {
-        if (!canvas->enabled()) continue;
-        // A canvas inside another one is drawn as part of it.
-        const engine::Transform* up = canvas->transform().parent();
-        bool nested = false;
-        for (; up && !nested; up = up->parent())
-            nested = up->gameObject().GetComponent<engine::Canvas>() != nullptr;
-        if (!nested) canvases.push_back(canvas);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (engine::Canvas* canvas : canvases) CollectCanvas(canvas->gameObject());
-
-    size_t slot = 0;
-    for (Node& node : nodes_) {
-        const size_t before = capture_.size();
-        Interact(node, slot);
-        if (capture_.size() != before) ++slot;
-    }
-    // Keep only the buffers of fields still on the screen.
-    for (auto it = editBuffers_.begin(); it != editBuffers_.end();) {
-        const bool shown = std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& n) {
-            return n.object->GetComponent<engine::InputField>() == it->first;
-        });
-        it = shown ? std::next(it) : editBuffers_.erase(it);
-    }
-
-    // Whatever lies under the last opaque panel that fills the window is hidden: it is not drawn.
+    nodes_ = engine::ui::Layout();
+    // Whatever lies under the last opaque panel that fills the window is hidden: it is neither drawn
+    // nor pressed.
     size_t first = 0;
     std::optional<engine::Color> cover;
     for (size_t i = nodes_.size(); i-- > 0;) {
@@ -708,10 +1003,34 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine& engine, const Sc
             break;
         }
     }
+    if (first > 0) nodes_.erase(nodes_.begin(), nodes_.begin() + static_cast<std::ptrdiff_t>(first));
+
+    std::vector<PointerEvent> events;
+    events.swap(pointerEvents_);
+    for (const PointerEvent& e : events) HandlePointer(e);
+    std::vector<NavKey> keys;
+    keys.swap(navKeys_);
+    for (NavKey key : keys) HandleNavigation(key);
+    // On the keys, a new screen starts with its first widget in focus, so that Enter works at once.
+    if (engine::ui::CheckFocus(nodes_) < 0 && showFocus_ && !editing_) engine::ui::MoveFocus(nodes_, engine::ui::Direction::Down);
+    navigating_ = !engine::ui::Navigable(nodes_).empty();
+    const int hover = pointerInside_ ? Target(engine::ui::HitTest(nodes_, pointer_)) : -1;
+    hovered_ = hover >= 0 ? nodes_[static_cast<size_t>(hover)].object : nullptr;
+
+    presses_.clear();
+    for (const Node& node : nodes_)
+        if (engine::ui::TakesPresses(node)) presses_.push_back(node.Visible());
+    EditField();
+
+    record_.widgets.clear();
+    record_.width = window_.drawableWidth();
+    record_.height = window_.drawableHeight();
+    record_.covered = cover.has_value();
+    drawnAt_.assign(nodes_.size(), -1);
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    if (!cover) PaintText3D(list, engine, view);
-    for (size_t i = first; i < nodes_.size(); ++i) Paint(nodes_[i], list, !(cover && i == first));
-    wantsKeyboard_ = io.WantCaptureKeyboard;
+    if (!cover) PaintText3D(list, view);
+    for (size_t i = 0; i < nodes_.size(); ++i) Paint(i, list, !(cover && i == 0));
+    wantsKeyboard_ = editing_.alive() || io.WantTextInput;
     return cover;
 }
 
@@ -739,8 +1058,6 @@ uint64_t UiPainter::Finish() {
     return hash;
 }
 
-void UiPainter::Submit() {
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
+void UiPainter::Submit() { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); }
 
 }  // namespace desktop

@@ -1,30 +1,33 @@
-// Draws the widget models of engine/UI.h with Dear ImGui at their places, in their canvases'
-// order, and lets the player use them: a press on a button, slider, toggle, input field or scroll
-// view goes to that widget (and is no game touch); everything else on the screen stays the game's.
+// Draws the widget models of engine/UI.h with Dear ImGui's draw lists, where the engine lays them out
+// (engine/UiLayout.h), and lets the player use them with the mouse, a touch screen, the keys and a
+// gamepad. A press goes to the one widget that is drawn on top where it lands (a panel takes the
+// presses that land on it); a press on no widget is the game's. Arrow keys, Tab, Enter, a gamepad's
+// d-pad, stick and A button move a visible focus between the buttons of a menu screen and press them.
 //
-// What the player does to a widget is carried out between frames (RunActions), the way scripted
-// clicks are in headless runs, so that no handler changes the scene while it is drawn.
+// What the player does to a widget is carried out between frames (RunActions), the way scripted clicks
+// are in headless runs, so that no handler changes the scene while it is drawn.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "backend/desktop/FontAtlas.h"
+#include "backend/desktop/FrameRecord.h"
 #include "backend/desktop/SceneView.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/UiLayout.h"
 
 union SDL_Event;
 struct ImDrawList;
-struct ImFont;
 
 namespace engine {
 class Engine;
 class GameObject;
+class InputField;
 class Text;
 }  // namespace engine
 
@@ -56,37 +59,73 @@ class UiPainter {
     // Queues something to be done between frames, like a widget action.
     void QueueAction(std::function<void()> action);
 
-    // True if a press at this pixel (origin bottom-left) lands on a widget the player can use.
+    // True if a press at this pixel (origin bottom-left) lands on a widget (last frame's layout).
     bool CapturesPoint(engine::Vector2 pixel) const;
-    // True while the widgets want the keys (a text field is being edited).
-    bool WantsKeyboard() const;
+    // True while the widgets want the keys (a text field is being typed into).
+    bool WantsKeyboard() const { return wantsKeyboard_; }
+    // True while the keys and the gamepad move the focus between widgets (a menu screen is up): the
+    // arrow keys, W A S D and the gamepad's stick and A button are then no tilt and no jump.
+    bool Navigating() const { return navigating_; }
+
+    // Keeps a record of every frame drawn from now on (tests).
+    void SetRecording(bool on) { recording_ = on; }
+    const FrameRecord& record() const { return record_; }
+    // Draws frames without their texts, to show what lies behind them (tests).
+    void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
 
     FontAtlas& fonts() { return fonts_; }
 
   private:
-    struct Node;
-    struct Placement;
-    void CollectCanvas(engine::GameObject& root);
-    void Collect(engine::GameObject& object, const Placement& parent, int depth);
-    void Interact(Node& node, size_t slot);
-    void Paint(const Node& node, ImDrawList& list, bool withImage);
-    bool Covers(const Node& node) const;
-    void PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const engine::Color& tint);
-    void PaintText3D(ImDrawList& list, engine::Engine& engine, const SceneView& view);
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up, Wheel } kind;
+        engine::Vector2 at;  // drawable pixels, origin bottom-left
+        float wheel = 0;
+    };
+    enum class NavKey { Up, Down, Left, Right, Next, Previous, Submit };
+
+    engine::Vector2 ToPixel(int x, int y) const;
+    int NodeOf(const engine::GameObject* object) const;
+    int Target(int hit) const;
+    void HandlePointer(const PointerEvent& event);
+    void HandleNavigation(NavKey key);
+    void StartEditing(engine::InputField& field);
+    void StopEditing();
+    void EditField();
+    bool Covers(const engine::ui::Node& node) const;
+    void Paint(size_t index, ImDrawList& list, bool withImage);
+    void PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn);
+    void PaintSlider(size_t index, ImDrawList& list);
+    void PaintToggle(size_t index, ImDrawList& list);
+    void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node, const engine::Color& ink,
+                   DrawnWidget& drawn);
+    void PaintText3D(ImDrawList& list, const SceneView& view);
+    void Record(DrawnWidget drawn);
 
     Window& window_;
     FontAtlas fonts_;
-    std::vector<Node> nodes_;
-    std::vector<engine::Rect> capture_;  // pixel rectangles of the usable widgets last drawn
+    std::vector<engine::ui::Node> nodes_;
+    std::vector<int> drawnAt_;                // record index of each node drawn this frame, or -1
+    std::vector<engine::Rect> presses_;       // rectangles that take presses, last frame
+    std::vector<PointerEvent> pointerEvents_;
+    std::vector<NavKey> navKeys_;
     std::vector<std::function<void()>> actions_;
-    std::unordered_map<const void*, std::string> editBuffers_;
+    engine::Ref<engine::GameObject> pressed_;  // the widget a press began on, until it is let go
+    engine::Ref<engine::GameObject> hovered_;
+    engine::Ref<engine::InputField> editing_;
+    std::string editBuffer_;
+    bool focusField_ = false;  // the field being edited is to take the keyboard this frame
+    engine::Vector2 pointer_{-1e6f, -1e6f};
+    engine::Vector2 dragFrom_;
+    bool pointerDown_ = false;
+    bool pointerInside_ = false;
+    bool showFocus_ = false;  // the player is on the keys or the gamepad: the focus ring shows
+    bool stickArmed_ = true;
     bool wantBold_ = false;
     bool wantsKeyboard_ = false;
-    // The pointer as the events tell it, so that a click shorter than a frame is not lost.
-    engine::Vector2 pointer_{-1e6f, -1e6f};
-    bool pointerDown_ = false;
-    bool pointerPressed_ = false;
-    bool pointerInside_ = false;
+    bool navigating_ = false;
+    bool recording_ = false;
+    bool textsHidden_ = false;
+    FrameRecord record_;
 };
 
 }  // namespace desktop

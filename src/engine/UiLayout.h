@@ -1,0 +1,70 @@
+// Where the widgets of the loaded scenes are on the screen this frame, in drawing order, and which of
+// them a press at a pixel reaches. The desktop painter draws from this list; the back key, headless
+// clicks and keyboard navigation ask it what the player can see and reach.
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Selectable;
+
+namespace ui {
+
+struct Node {
+    GameObject* object = nullptr;
+    Rect rect;            // pixels, origin bottom-left, the transform's scale applied
+    Rect clip;            // the scroll views' clipping above it (pixels), when `clipped`
+    bool clipped = false;
+    float textScale = 1;  // canvas units to pixels for font sizes and outlines
+    bool raycasts = true;  // no CanvasGroup above switches raycasts off
+    int canvas = 0;        // index of its canvas in drawing order
+
+    // The part of the rectangle left after clipping.
+    Rect Visible() const;
+};
+
+// The widgets of every enabled, active canvas, canvases by sorting order and then each depth first:
+// the order in which they are drawn, the later on top.
+std::vector<Node> Layout();
+
+// Whether a press on this node stops there: a control the player can use or could use (a button,
+// slider, toggle, input field, scroll view), or a visible picture or panel (an image with some opacity
+// that is a raycast target). Texts never take presses.
+bool TakesPresses(const Node& node);
+bool IsControl(const GameObject& object);
+
+// The index of the node that a press at `pixel` reaches (the topmost that takes presses there), or -1
+// when the press reaches no widget and belongs to the game.
+int HitTest(const std::vector<Node>& nodes, Vector2 pixel);
+
+// Whether the player can see and press the widget right now: it is laid out, its middle is on the
+// screen and no other widget that takes presses lies over its middle.
+bool IsReachable(const Component& widget);
+bool IsReachable(const std::vector<Node>& nodes, const GameObject& object);
+
+// --- keyboard and gamepad focus ------------------------------------------------------------------
+
+enum class Direction { Up, Down, Left, Right };
+
+// The widget that the keys and the gamepad act on; empty until the player first uses them.
+Selectable* Focused();
+void SetFocus(Selectable* widget);
+// The indices of the nodes that keys may focus: usable controls the player can reach that sit on a
+// panel (so that the buttons of a level's HUD over the world stay the mouse's and the keys steer).
+std::vector<int> Navigable(const std::vector<Node>& nodes);
+// Moves the focus to the nearest navigable widget in that direction (or, with no focus yet, to the
+// first one); false if there is none.
+bool MoveFocus(const std::vector<Node>& nodes, Direction direction);
+// Moves the focus to the next (or previous) navigable widget in reading order, wrapping round.
+bool CycleFocus(const std::vector<Node>& nodes, bool backwards);
+// Keeps the focus only while it is navigable; returns the focused node's index or -1.
+int CheckFocus(const std::vector<Node>& nodes);
+
+}  // namespace ui
+}  // namespace engine
