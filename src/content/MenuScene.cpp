@@ -215,8 +215,8 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     // Where the player must allow the motion sensor first (a browser on iOS), the panel asks for it;
     // the platform puts the question when this button is pressed.
     if (engine::Input::motionNeedsPermission()) {
-        GameObject& motion = ui::MakeButton(panel, "MotionBtn", "Allow tilting", {{1, 0}, {-50, 50}, {380, 110}}, {})
-                                 .gameObject();
+        GameObject& motion =
+            ui::MakeButton(card, "MotionBtn", "Allow tilting", {{1, 0}, {-50, 50}, {400, 120}}, {}).gameObject();
         motion.GetComponent<engine::Button>()->onClick.AddListener([&motion] { motion.SetActive(false); });
     }
     return panel;

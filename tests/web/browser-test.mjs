@@ -119,7 +119,9 @@ async function until(what, test, seconds) {
   console.log(`  (gave up waiting for ${what} after ${seconds} s)`);
   return false;
 }
+let loads = 0;
 async function load(query) {
+  if (loads++) writeFileSync(join(out, `console-${loads - 1}.txt`), consoleLines.join("\n") + "\n");
   consoleLines = [];
   await page("Page.navigate", { url: base + (query ? "?" + query : "") });
   const started = await until("the game to start", () => evaluate("window.icefloeRunning === true"), 90);
@@ -216,7 +218,11 @@ try {
     };
     await press(250, 680);  // beside the panel
     const before = await evaluate("window.icefloeMotionAsked");
-    await press(913, 543);  // the panel's "Allow tilting" (1280 x 720: the canvas is 1920 x 1080 units)
+    // The middle of the panel's "Allow tilting", where the game drew it.
+    const rect = (await evaluate(`Module.UTF8ToString(Module.ccall("icefloe_widget_rect", "number", ["string"], ["MotionBtn"]))`))
+      .split(" ").map(Number);
+    const height = await evaluate("Module.canvas.height");
+    await press(rect[0] + rect[2] / 2, height - (rect[1] + rect[3] / 2));
     const asked = await until("the question", async () => (await evaluate("window.icefloeMotionAsked")) === 1, 5);
     const hidden = await until("the button to go", () => find(traceLines(), / active MotionBtn 0$/) >= 0, 5);
     await screenshot("first-run-asked.png");
@@ -249,9 +255,10 @@ try {
   }
 
   // 4. After a reload: the board and the stars came back from IndexedDB.
-  const look = "0.5 click ScoresBtn\n2.0 click BackBtn\n2.5 click PlayBtn\n4.0 click SettingsBtn\n";
+  const look = "0.2 click FirstRunOkBtn\n0.5 click ScoresBtn\n2.0 click BackBtn\n2.5 click PlayBtn\n4.0 click SettingsBtn\n";
   if (check("the page loads again", await load("trace-ui&script=" + encodeURIComponent(look)))) {
     await until("the level selection", () => find(traceLines(), / active LevelSelection 1$/) >= 0, 60);
+    await sleep(300);  // the rest of that frame's lines
     const t = traceLines();
     writeFileSync(join(out, "reload.trace"), t.join("\n") + "\n");
     check("the score is on the board after the reload", find(t, / text Name Ann$/) >= 0 && find(t, / text Score 15$/) >= 0);
@@ -307,6 +314,7 @@ try {
   check("the browser test ran to its end", false, e.stack || String(e));
   console.log(chromeLog);
 } finally {
+  writeFileSync(join(out, `console-${loads}.txt`), consoleLines.join("\n") + "\n");
   chrome.kill();
   server.kill();
   await sleep(200);

@@ -181,6 +181,20 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_report() {
     g_game->stats = {};
     return report.c_str();
 }
+// For the browser test, which presses widgets as a finger would: where the active object `name` is
+// on the canvas, "x y width height" in pixels from the bottom-left corner; "" if it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* icefloe_widget_rect(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!g_game || !g_game->engine || g_game->ended) return "";
+    if (const engine::GameObject* o = engine::GameObject::Find(name))
+        if (const auto* rect = o->GetComponent<engine::RectTransform>()) {
+            const engine::Rect r = rect->ScreenRect();
+            text = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+                   std::to_string(r.height);
+        }
+    return text.c_str();
+}
 // From the page, in the handler of a press (where a browser lets it ask the player for the motion
 // sensor): whether this press should ask. It should on the first-run panel's "MotionBtn", and on any
 // press where the panel is not shown (the player turned it off), since then nothing else asks.
