@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
-# Source package, and the folder it unpacks to (a glob).
+# The source packages; each unpacks into a folder of its name.
 packages=(bullet libsdl2 sqlcipher libtomcrypt pcre2 imgui)
 
 all_there=1
@@ -53,20 +53,10 @@ for p in "${packages[@]}"; do
   work=$(mktemp -d "$WEB_SOURCES/.fetch-$p.XXXXXX")
   (cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq "$p")
   dsc=$(ls "$work"/*.dsc | head -1)
-  # Unpacked without dpkg-dev: the upstream tarball, then Debian's patches over it.
+  # Unpacked as Debian builds it: the upstream sources with Debian's patches applied.
   rm -rf "${WEB_SOURCES:?}/$p"
-  mkdir -p "$WEB_SOURCES/$p"
-  orig=$(ls "$work"/*.orig.tar.* | grep -v '\.asc$' | head -1)
-  tar -xf "$orig" -C "$WEB_SOURCES/$p" --strip-components=1
-  if debian=$(ls "$work"/*.debian.tar.* 2>/dev/null | head -1) && [[ -n "$debian" ]]; then
-    tar -xf "$debian" -C "$WEB_SOURCES/$p"
-    if [[ -f "$WEB_SOURCES/$p/debian/patches/series" ]]; then
-      while read -r patch _; do
-        [[ -z "$patch" || "$patch" == \#* ]] && continue
-        patch -d "$WEB_SOURCES/$p" -p1 -s --forward < "$WEB_SOURCES/$p/debian/patches/$patch" || true
-      done < "$WEB_SOURCES/$p/debian/patches/series"
-    fi
-  fi
+  dpkg-source --no-check -x "$dsc" "$WEB_SOURCES/$p" >/dev/null
+  rm -f "$WEB_SOURCES"/*.orig.tar.* "$WEB_SOURCES"/*.debian.tar.*  # the copies it leaves beside the tree
   basename "$dsc" > "$WEB_SOURCES/$p.stamp"
   rm -rf "$work"
 done

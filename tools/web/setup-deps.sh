@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the web build and its browser test need: Emscripten (with its
-# clang, binaryen and node), tclsh (SQLCipher's source tree makes its amalgamation with it) and
-# Chromium (the browser test). Does nothing when they are installed.
+# clang, binaryen and node), tclsh (SQLCipher's source tree makes its amalgamation with it),
+# dpkg-source (unpacks Debian's source packages) and Chromium (the browser test). Does nothing when
+# they are installed.
 set -euo pipefail
-packages=(emscripten tcl chromium)
+packages=(emscripten tcl dpkg-dev chromium)
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
