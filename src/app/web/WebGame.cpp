@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -52,9 +53,13 @@ class DrawWhenAsked final : public engine::Renderer {
   public:
     explicit DrawWhenAsked(engine::Renderer& inner) : inner_(inner) {}
     void DrawFrame(engine::Engine& engine) override {
-        if (draw) inner_.DrawFrame(engine);
+        if (!draw) return;
+        const double start = emscripten_get_now();
+        inner_.DrawFrame(engine);
+        drawMs.push_back(emscripten_get_now() - start);
     }
     bool draw = true;
+    std::vector<double> drawMs;  // what each drawing took (the rest of a frame is the game's)
 
   private:
     engine::Renderer& inner_;
@@ -178,6 +183,15 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_report() {
     static std::string report;
     if (!g_game) return "";
     report = g_game->stats.Report(g_game->firstFrame);
+    if (g_game->drawing) {
+        std::vector<double>& ms = g_game->drawing->drawMs;
+        char line[160];
+        std::snprintf(line, sizeof line, "of which drawing ms: p50 %.2f  p90 %.2f  p99 %.2f\n",
+                      desktop::FrameStats::Percentile(ms, 50), desktop::FrameStats::Percentile(ms, 90),
+                      desktop::FrameStats::Percentile(ms, 99));
+        report += line;
+        ms.clear();
+    }
     g_game->stats = {};
     return report.c_str();
 }
