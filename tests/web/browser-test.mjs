@@ -195,6 +195,10 @@ try {
     await sleep(1500);
     const made = consoleLines.find((l) => /sounds made in/.test(l));
     if (made) console.log("  " + made);
+    await evaluate("Module.UTF8ToString(Module._icefloe_frame_report())");
+    await sleep(2000);
+    const menuReport = await evaluate("Module.UTF8ToString(Module._icefloe_frame_report())");
+    console.log("  the menu in headless Chromium (SwiftShader), 1280 x 720:\n  " + menuReport.trim().split("\n").join("\n  "));
     const share = await screenshot("menu.png");
     check("the menu draws", share > 0.5, `${Math.round(share * 100)} % of the pixels lit (${join(out, "menu.png")})`);
   }
