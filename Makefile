@@ -50,7 +50,7 @@ install: build
 
 web-deps:
 	@tools/web/setup-deps.sh
-	@JOBS=$(JOBS) tools/web/build-deps.sh
+	@ICEFLOE_WEB_CACHE=$(WEB_CACHE) JOBS=$(JOBS) tools/web/build-deps.sh
 
 $(BUILD_WEB_TREE)/build.ninja: CMakeLists.txt CMakePresets.json | web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web -DICEFLOE_WEB_PREFIX=$(WEB_CACHE)/prefix

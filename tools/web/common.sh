@@ -1,5 +1,6 @@
 # Shared by the web build's scripts: where the dependencies of the web build live (outside the
 # repository, fetched and built once) and the tools that build them.
+: "${HOME:=$(cd ~ 2>/dev/null && pwd || echo /tmp)}"
 ICEFLOE_WEB_CACHE=${ICEFLOE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/icefloe-web}
 WEB_SOURCES=$ICEFLOE_WEB_CACHE/sources   # the Debian source packages, unpacked
 WEB_PREFIX=$ICEFLOE_WEB_CACHE/prefix     # headers and static libraries built for WebAssembly
