@@ -203,8 +203,8 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     panel.AddComponent<FirstRunController>();
     ui::MakeText(card, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -50}, {1300, 130}}, 96).bold = true;
     ui::MakeText(card, "FirstRunText",
-                 "Tilt (arrow keys, WASD or a gamepad on the desktop) to slide,\n"
-                 "touch (click, or the space key) to jump.\n"
+                 "Tilt the device to slide, touch the screen to jump\n"
+                 "(on a computer: arrow keys or a gamepad, a click or the space key).\n"
                  "Every item adds five seconds. Do not fall into the sea!",
                  {{0.5f, 0.5f}, {0, 50}, {1320, 260}}, 46);
     auto& dontShow =
