@@ -689,11 +689,11 @@ void Engine::Activate(PendingLoad& load) {
 
     // A callback removed by an earlier one is not called.
     auto callbacks = sceneManager_.loadedCallbacks_;
-    for (auto& registered : callbacks) {
+    for (auto& [id, callback] : callbacks) {
         const auto& live = sceneManager_.loadedCallbacks_;
-        const auto id = registered.first;  // a plain copy: clang 14 cannot capture a structured binding
-        if (std::any_of(live.begin(), live.end(), [&](const auto& entry) { return entry.first == id; }))
-            registered.second(*active_);
+        const auto wanted = id;  // (clang before 16 cannot capture a structured binding)
+        if (std::any_of(live.begin(), live.end(), [&](const auto& entry) { return entry.first == wanted; }))
+            callback(*active_);
     }
     if (load.operation) {
         load.operation->progress_ = 1.0f;
