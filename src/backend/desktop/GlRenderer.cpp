@@ -64,7 +64,11 @@ void main() {
 )";
 
 unsigned Compile(GLenum type, const char* body) {
+#ifdef __EMSCRIPTEN__
+    const char* sources[] = {"#version 300 es\n", body};  // WebGL 2
+#else
     const char* sources[] = {"#version 330 core\n", body};
+#endif
     const unsigned shader = glCreateShader(type);
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
