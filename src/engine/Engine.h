@@ -137,6 +137,7 @@ public:
 
     int targetFrameRate = -1;
     int qualityLevel = 2;
+    bool qualityPinned = false;
     int screenWidth = 1920;
     int screenHeight = 1080;
     int orientation = 1;

@@ -98,8 +98,19 @@ const std::vector<QualityPreset>& QualitySettings::presets() {
 int QualitySettings::GetQualityLevel() { return Engine::Current().qualityLevel; }
 
 void QualitySettings::SetQualityLevel(int level, bool) {
+    if (Engine::Current().qualityPinned) return;
     Engine::Current().qualityLevel = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
 }
+
+void QualitySettings::Pin(int level) {
+    Engine& e = Engine::Current();
+    e.qualityPinned = false;
+    if (level < 0) return;
+    SetQualityLevel(level);
+    e.qualityPinned = true;
+}
+
+bool QualitySettings::pinned() { return Engine::Current().qualityPinned; }
 
 void QualitySettings::IncreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() + 1, apply); }
 void QualitySettings::DecreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() - 1, apply); }

@@ -136,6 +136,10 @@ public:
     static void IncreaseLevel(bool applyExpensiveChanges = false);
     static void DecreaseLevel(bool applyExpensiveChanges = false);
     static const QualityPreset& current();
+    // Holds the preset at `level` (a player's or a measurement's choice): steps up and down change
+    // nothing from then on. A level below 0 lets go again.
+    static void Pin(int level);
+    static bool pinned();
 };
 
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRotation };

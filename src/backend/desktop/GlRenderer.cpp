@@ -63,7 +63,7 @@ engine::Camera* FindCamera() {
 
 Vector3 Linear(const engine::Color& c) {
     const engine::Color s = c.saturated();
-    return {std::pow(s.r, 2.2f), std::pow(s.g, 2.2f), std::pow(s.b, 2.2f)};
+    return {s.r * s.r, s.g * s.g, s.b * s.b};
 }
 
 void Uniform3(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -207,6 +207,7 @@ GlRenderer::GlRenderer(Window& window, UiPainter& painter, RendererOptions optio
     lit_.Load(ShaderKind::Lit);
     water_.Load(ShaderKind::Water);
     depth_.Load(ShaderKind::Depth);
+    coverageProgram_.Load(ShaderKind::Coverage);
     sky_.Load(ShaderKind::Sky);
     stars_.Load(ShaderKind::Stars);
     particleProgram_.Load(ShaderKind::Particles);
@@ -216,7 +217,7 @@ GlRenderer::GlRenderer(Window& window, UiPainter& painter, RendererOptions optio
 
 GlRenderer::~GlRenderer() {
     meshes_.Clear();
-    for (Program* p : {&lit_, &water_, &depth_, &sky_, &stars_, &particleProgram_})
+    for (Program* p : {&lit_, &water_, &depth_, &coverageProgram_, &sky_, &stars_, &particleProgram_})
         if (p->id) glDeleteProgram(p->id);
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
     if (starsArray_) glDeleteVertexArrays(1, &starsArray_);
@@ -432,30 +433,44 @@ void GlRenderer::DrawCoverage(const std::vector<Item>& opaque) {
     top(1, 3) = -2.0f * z0 / kCoverageExtent - 1.0f;
     top(2, 1) = 0.01f;
     top(3, 3) = 1.0f;
-    coverageMap_.Begin(kCoverageSize);
-    glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.viewProjection, 1, GL_TRUE, top.m);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    // Drawn again only when what stands in the water, or the square round the view, has moved.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&](float v) { key = (key ^ std::bit_cast<uint32_t>(v)) * 1099511628211ull; };
+    mix(x0);
+    mix(z0);
+    mix(level);
+    // What stands in the water: its bounds reach across the surface.
+    std::vector<const Item*> standing;
     for (const Item& item : opaque) {
-        // What stands in the water: its bounds reach across the surface.
         if (item.renderer->surface == engine::Surface::Water) continue;
-        if (item.low.y > level + 0.6f || item.high.y < level - 1.5f) continue;
-        glUniformMatrix4fv(depth_.model, 1, GL_TRUE, item.model.m);
-        glBindVertexArray(item.buffers->vertexArray);
-        if (item.buffers->indexBuffer)
-            glDrawElements(GL_TRIANGLES, item.buffers->count, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawArrays(GL_TRIANGLES, 0, item.buffers->count);
+        if (item.low.y > level + 0.05f || item.high.y < level - 0.05f) continue;
+        standing.push_back(&item);
+        for (float v : item.model.m) mix(v);
+        key = (key ^ item.buffers->version ^ static_cast<uint64_t>(item.buffers->vertexArray)) * 1099511628211ull;
     }
-    glBindVertexArray(0);
-    coverageMap_.Finish();
     coverageRect_[0] = x0;
     coverageRect_[1] = z0;
     coverageRect_[2] = coverageRect_[3] = 1.0f / kCoverageExtent;
     coverage_ = true;
     if (recording_) record_.coverage = true;
+    if (key == coverageKey_ && coverageMap_.size() == kCoverageSize) return;
+    coverageKey_ = key;
+    coverageMap_.Begin(kCoverageSize);
+    glUseProgram(coverageProgram_.id);
+    glUniformMatrix4fv(coverageProgram_.viewProjection, 1, GL_TRUE, top.m);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (const Item* item : standing) {
+        glUniformMatrix4fv(coverageProgram_.model, 1, GL_TRUE, item->model.m);
+        glBindVertexArray(item->buffers->vertexArray);
+        if (item->buffers->indexBuffer)
+            glDrawElements(GL_TRIANGLES, item->buffers->count, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawArrays(GL_TRIANGLES, 0, item->buffers->count);
+    }
+    glBindVertexArray(0);
+    coverageMap_.Finish();
 }
 
 void GlRenderer::SetLighting(const Program& p) const {
@@ -663,7 +678,7 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const Vector3 clear = env ? l.horizon : Linear(background);
-    const auto screen = [](float v) { return std::pow(std::max(v, 0.0f), 1.0f / 2.2f); };
+    const auto screen = [](float v) { return std::sqrt(std::max(v, 0.0f)); };
     glClearColor(screen(clear.x), screen(clear.y), screen(clear.z), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera && view_.valid) {

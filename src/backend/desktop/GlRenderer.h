@@ -136,7 +136,7 @@ class GlRenderer final : public engine::Renderer {
     MeshCache meshes_;
     RenderTarget target_;
     SceneView view_;
-    Program lit_, water_, depth_, sky_, stars_, particleProgram_;
+    Program lit_, water_, depth_, coverageProgram_, sky_, stars_, particleProgram_;
     DepthMap shadowMap_;
     CoverageMap coverageMap_;
     ParticleBatch particles_;
@@ -149,6 +149,7 @@ class GlRenderer final : public engine::Renderer {
     bool shadows_ = false;
     float coverageRect_[4] = {0, 0, 1, 1};
     bool coverage_ = false;
+    uint64_t coverageKey_ = 0;
     const engine::Environment* environment_ = nullptr;
     bool recording_ = false;
     DrawnFrame record_;

@@ -15,8 +15,8 @@ precision highp float;
 precision highp int;
 precision highp sampler2D;
 precision highp sampler2DShadow;
-vec3 Linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 Screen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+vec3 Linear(vec3 c) { return c * c; }
+vec3 Screen(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 )";
 
 // The sky's gradient, which the haze takes its colour from as well: far things melt into the sky
@@ -105,7 +105,10 @@ void main() {
 }
 )";
 
-// Every facet of the sea is one colour, worked out at one of its corners: flat waves.
+// Every facet of the sea is one colour, worked out at one of its corners: flat waves. What the ice
+// does to the water (the foam band, the light water over the ice below a floe) is read from the
+// coverage map at that corner by every pixel of the facet, so that the texture is read where the
+// rasteriser's threads share the work.
 const char* kWaterVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -114,14 +117,20 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTint;
-uniform sampler2D uCoverage;
 uniform vec4 uCoverageRect;  // x, z of the map's corner; 1 / its size
 uniform vec3 uDeep;
 uniform vec3 uShallow;
 uniform vec3 uFoam;
 uniform vec4 uSea;  // foam, glint, glow, detail
-flat out vec3 vDirect;
-flat out vec3 vIndirect;
+flat out vec3 vOpen;      // the water's own colour here, and over the ice
+flat out vec3 vOverIce;
+flat out vec3 vSunShade;  // what the sun and the sky do to that colour
+flat out vec3 vAmbient;
+flat out vec3 vAdded;     // the sky's reflection, the glint, the glow
+flat out vec3 vGlint;
+flat out vec3 vFoamSun;   // the foam in the sun and in the sky's light
+flat out vec3 vFoamRest;
+flat out vec2 vMapAt;
 out vec4 vShadowCoord;
 out vec4 vHaze;
 out float vAlpha;
@@ -134,32 +143,24 @@ void main() {
     vec3 own = Linear(base.rgb);
     vec3 view = normalize(uCameraPosition - world.xyz);
     float crest = clamp(0.5 + (world.y - uModel[3].y) * 1.2, 0.0, 1.0);
-    float nearIce = 0.0;
-    float edge = 0.0;
-    if (uSea.w > 0.5) {
-        vec2 at = (world.xz - uCoverageRect.xy) * uCoverageRect.zw;
-        nearIce = textureLod(uCoverage, at, 2.5).r;
-        edge = textureLod(uCoverage, at, 0.8).r;
-    }
-    // Open water is deep; over the ice that reaches out below a floe it is light.
-    vec3 body = mix(mix(own, uDeep, 0.45), uShallow, 0.75 * smoothstep(0.05, 0.6, nearIce));
-    body *= 0.8 + 0.4 * crest;
+    float lift = 0.8 + 0.4 * crest;
+    vOpen = mix(own, uDeep, 0.45) * lift;
+    vOverIce = uShallow * lift;
     float sun = max(dot(n, uSunDirection), 0.0);
     float facing = max(dot(n, view), 0.0);
-    float fresnel = pow(1.0 - facing, 4.0);
-    vec3 sky = SkyColor(reflect(-view, n));
+    float grazing = (1.0 - facing) * (1.0 - facing);
+    float fresnel = grazing * grazing * 0.6;
     float glow = uSea.z;
-    vec3 direct = body * uSunColor * sun * 0.7 * (1.0 - glow);
-    vec3 indirect = mix(body * Ambient(n), sky, fresnel * 0.6) * (1.0 - glow);
+    vSunShade = uSunColor * sun * 0.7 * (1.0 - glow);
+    vAmbient = Ambient(n) * (1.0 - fresnel) * (1.0 - glow);
+    // Lava glows, the brighter on the crests.
+    vAdded = SkyColor(reflect(-view, n)) * fresnel * (1.0 - glow) + own * glow * (1.4 + 1.2 * crest);
     // The glint: the sun mirrored in the facets that face it just right.
     vec3 h = normalize(uSunDirection + view);
-    direct += uSunColor * pow(max(dot(n, h), 0.0), 60.0) * uSea.y * 1.5;
-    // Lava glows, the brighter on the crests.
-    indirect += own * glow * (1.4 + 1.2 * crest);
-    float foam = uSea.x * 0.85 * smoothstep(0.12, 0.45, edge);
-    vec3 foamLight = uFoam * (Ambient(vec3(0.0, 1.0, 0.0)) * (1.0 - glow) + vec3(glow * 1.5));
-    vDirect = mix(direct, uFoam * uSunColor * sun * (1.0 - glow), foam);
-    vIndirect = mix(indirect, foamLight, foam);
+    vGlint = uSunColor * exp2(60.0 * log2(max(dot(n, h), 1e-4))) * uSea.y * 1.5;
+    vFoamSun = uFoam * uSunColor * sun * (1.0 - glow);
+    vFoamRest = uFoam * (Ambient(vec3(0.0, 1.0, 0.0)) * (1.0 - glow) + vec3(glow * 1.5));
+    vMapAt = (world.xz - uCoverageRect.xy) * uCoverageRect.zw;
     vShadowCoord = ShadowCoord(world.xyz, n);
     vHaze = Haze(world.xyz);
     vAlpha = base.a;
@@ -168,14 +169,30 @@ void main() {
 )";
 
 const char* kWaterFragment = R"(
-flat in vec3 vDirect;
-flat in vec3 vIndirect;
+uniform sampler2D uCoverage;
+uniform vec4 uSea;
+flat in vec3 vOpen;
+flat in vec3 vOverIce;
+flat in vec3 vSunShade;
+flat in vec3 vAmbient;
+flat in vec3 vAdded;
+flat in vec3 vGlint;
+flat in vec3 vFoamSun;
+flat in vec3 vFoamRest;
+flat in vec2 vMapAt;
 in vec4 vShadowCoord;
 in vec4 vHaze;
 in float vAlpha;
 out vec4 fragColor;
 void main() {
-    vec3 color = vIndirect + vDirect * Sunlit(vShadowCoord);
+    float ice = uSea.w > 0.5 ? textureLod(uCoverage, vMapAt, 2.0).r : 0.0;
+    vec3 body = mix(vOpen, vOverIce, 0.75 * smoothstep(0.04, 0.5, ice));
+    vec3 direct = body * vSunShade + vGlint;
+    vec3 rest = body * vAmbient + vAdded;
+    float foam = uSea.x * 0.85 * smoothstep(0.3, 0.6, ice);
+    direct = mix(direct, vFoamSun, foam);
+    rest = mix(rest, vFoamRest, foam);
+    vec3 color = rest + direct * Sunlit(vShadowCoord);
     fragColor = vec4(Screen(mix(color, vHaze.rgb, vHaze.a)), vAlpha);
 }
 )";
@@ -188,6 +205,10 @@ void main() { gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0)); }
 )";
 
 const char* kDepthFragment = R"(
+void main() {}
+)";
+
+const char* kCoverageFragment = R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
@@ -319,8 +340,9 @@ Parts PartsOf(ShaderKind kind) {
         case ShaderKind::Water:
             return {{kPrelude, kSky, kLight, kWaterVertex}, {kPrelude, kShade, kWaterFragment}};
         case ShaderKind::Depth:
-        case ShaderKind::Coverage:
             return {{kPrelude, kDepthVertex}, {kPrelude, kDepthFragment}};
+        case ShaderKind::Coverage:
+            return {{kPrelude, kDepthVertex}, {kPrelude, kCoverageFragment}};
         case ShaderKind::Sky:
             return {{kPrelude, kSkyVertex}, {kPrelude, kSky, kSkyFragment}};
         case ShaderKind::Stars:

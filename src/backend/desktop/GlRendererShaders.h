@@ -2,7 +2,9 @@
 // desktop) and as "#version 300 es" (browsers' WebGL 2): only the first line differs.
 //
 // Colours are worked out in linear light and turned into the screen's gamma only at the end: the
-// game's colours are picked as they look on screen, so they are made linear as they come in.
+// game's colours are picked as they look on screen, so they are made linear as they come in. The
+// screen's curve is taken as a gamma of 2 (a square and a square root): close to the true one, and
+// far cheaper for a software rasteriser than the exact power at every pixel.
 #pragma once
 
 #include <string>
