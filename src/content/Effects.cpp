@@ -162,7 +162,7 @@ ParticleSystem& AddSnow(GameObject& o, Vector3 extent) {
     p.rate = 70;
     p.lifetime = {4.5f, 6.0f};
     p.speed = {0.0f, 0.3f};
-    p.size = {0.12f, 0.24f};
+    p.size = {0.1f, 0.2f};
     p.endSize = 1.0f;
     p.drag = 0.6f;
     p.acceleration = {0.35f, -0.9f, 0.15f};

@@ -46,8 +46,8 @@ LevelLook LookOfLevel(int level) {
             look.sunColor = Color{1.0f, 0.62f, 0.42f, 1};
             look.sunIntensity = 0.8f;
             look.sunAngles = {55, 40, 0};
-            look.fogStart = 35.0f;
-            look.fogEnd = 130.0f;
+            look.fogStart = 55.0f;
+            look.fogEnd = 190.0f;
             look.clouds = 7;
             look.cloudColor = Color{0.3f, 0.25f, 0.24f, 1};
             look.sunDisc = false;
@@ -66,8 +66,8 @@ LevelLook LookOfLevel(int level) {
             look.sunColor = Color{0.7f, 0.78f, 1.0f, 1};
             look.sunIntensity = 0.65f;
             look.sunAngles = {45, 150, 0};
-            look.fogStart = 40.0f;
-            look.fogEnd = 140.0f;
+            look.fogStart = 60.0f;
+            look.fogEnd = 200.0f;
             look.clouds = 0;
             look.stars = 900;
             look.sea.deep = Color{0.0f, 0.02f, 0.08f, 1};

@@ -14,7 +14,7 @@ struct LevelLook {
     engine::Color sunColor;
     float sunIntensity = 1.0f;
     engine::Vector3 sunAngles;  // Euler angles of the sun's light
-    float fogStart = 45.0f, fogEnd = 150.0f;
+    float fogStart = 70.0f, fogEnd = 230.0f;
     int clouds = 6;
     engine::Color cloudColor{1, 1, 1, 1};
     int stars = 0;
