@@ -89,7 +89,7 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> own) {
 const std::vector<QualityPreset>& QualitySettings::presets() {
     static const std::vector<QualityPreset> list = {
         {"Very Low", 0, 0.5f, false, 0, 0.25f, 0},   {"Low", 0, 0.75f, false, 512, 0.5f, 1},
-        {"Medium", 2, 1.0f, true, 1024, 1.0f, 2},    {"High", 4, 1.0f, true, 2048, 1.0f, 2},
+        {"Medium", 2, 1.0f, true, 1024, 1.0f, 1},    {"High", 4, 1.0f, true, 2048, 1.0f, 2},
         {"Ultra", 8, 1.0f, true, 2048, 1.5f, 2},
     };
     return list;

@@ -255,7 +255,10 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
     lastFingerprint_ = cover ? fingerprint : 0;
     if (!drawn_) return;
     if (redraws_ > 0) --redraws_;
-    if (recording_) record_ = DrawnFrame{};
+    if (recording_) {
+        record_ = DrawnFrame{};
+        casters_.clear();
+    }
     std::vector<engine::ParticleSystem*> systems;
     if (cover) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -330,7 +333,7 @@ void GlRenderer::Collect(std::vector<Item>& opaque, std::vector<Item>& transpare
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 
-void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size) {
+void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea) {
     shadows_ = false;
     if (!view_.valid) return;
     // The ground the camera looks at: where its middle line of sight meets the sea's level, and how
@@ -384,8 +387,19 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    float sea = 0;
+    bool haveSea = false;
+    for (const Item& item : opaque)
+        if (item.renderer->surface == engine::Surface::Water) {
+            sea = item.model(1, 3);
+            haveSea = true;
+        }
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
+        // What stands in the water (a floe) throws its shadow only on the water: left out where the
+        // sea takes no shadows, which spares filling most of the map.
+        if (haveSea && !onTheSea && item.low.y < sea + 0.05f && item.high.y > sea - 0.05f) continue;
+        if (recording_) casters_.push_back(item.renderer);
         glUniformMatrix4fv(depth_.model, 1, GL_TRUE, item.model.m);
         glBindVertexArray(item.buffers->vertexArray);
         if (item.buffers->indexBuffer)
@@ -532,7 +546,7 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
         if (recording_)
             record_.objects.push_back({item.renderer->gameObject().name(), item.renderer->surface,
                                        item.renderer->color.a < 0.999f,
-                                       shadows_ && item.renderer->castShadows && !sea && item.renderer->color.a >= 0.999f,
+                                       std::find(casters_.begin(), casters_.end(), item.renderer) != casters_.end(),
                                        (item.low + item.high) * 0.5f});
     }
     glBindVertexArray(0);
@@ -667,7 +681,7 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
         Collect(opaque, transparent);
         // The maps are drawn before the frame's own picture, each into a target of its own.
         const int shadowSize = haveSun || env ? std::clamp(preset.shadowMapSize, 0, 4096) : 0;
-        if (shadowSize > 0) DrawShadowMap(opaque, shadowSize);
+        if (shadowSize > 0) DrawShadowMap(opaque, shadowSize, preset.seaDetail >= 2);
         else shadows_ = false;
         if (preset.seaDetail >= 1) DrawCoverage(opaque);
         else coverage_ = false;

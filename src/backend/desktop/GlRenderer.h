@@ -123,7 +123,7 @@ class GlRenderer final : public engine::Renderer {
     void DrawScene(engine::Camera* camera, const engine::QualityPreset& preset, float scale,
                    const std::vector<engine::ParticleSystem*>& systems);
     void Collect(std::vector<Item>& opaque, std::vector<Item>& transparent);
-    void DrawShadowMap(const std::vector<Item>& opaque, int size);
+    void DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea);
     void DrawCoverage(const std::vector<Item>& opaque);
     void SetLighting(const Program& p) const;
     void DrawItems(const std::vector<Item>& items, bool sea, const engine::QualityPreset& preset);
@@ -153,6 +153,7 @@ class GlRenderer final : public engine::Renderer {
     const engine::Environment* environment_ = nullptr;
     bool recording_ = false;
     DrawnFrame record_;
+    std::vector<const engine::MeshRenderer*> casters_;
     std::string deviceName_;
     bool software_ = false;
     int maxSamples_ = 0;

@@ -47,18 +47,24 @@ vec4 Haze(vec3 world) {
     float amount = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     return vec4(SkyColor(toPoint / max(d, 0.0001)), amount * (2.0 - amount));
 }
-vec4 ShadowCoord(vec3 world, vec3 n) { return uShadowMatrix * vec4(world + n * uShadowOffset, 1.0); }
+vec3 ShadowCoord(vec3 world, vec3 n) { return (uShadowMatrix * vec4(world + n * uShadowOffset, 1.0)).xyz; }
 )";
 
 // The fragment side of lit surfaces: the sun's share in or out of shadow, the rest, the haze.
 const char* kShade = R"(
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-float Sunlit(vec4 coord) {
+float Sunlit(vec3 c) {
     if (uShadowStrength <= 0.0) return 1.0;
-    vec3 c = coord.xyz;
     if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, c));
+}
+// The haze is folded into the two parts of the light at the corners: a pixel only adds the sun's
+// part, as far as the sun reaches it, to the rest.
+vec4 Shade(vec4 rest, vec3 direct, vec3 coord) {
+    vec3 color = rest.rgb;
+    if (dot(direct, direct) > 1e-8) color += direct * Sunlit(coord);
+    return vec4(Screen(color), rest.a);
 }
 )";
 
@@ -72,10 +78,8 @@ uniform mat3 uNormalMatrix;
 uniform vec4 uTint;
 uniform float uGlow;
 out vec3 vDirect;
-out vec3 vIndirect;
-out vec4 vShadowCoord;
-out vec4 vHaze;
-out float vAlpha;
+out vec4 vRest;
+out vec3 vShadowCoord;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = uNormalMatrix * aNormal;
@@ -83,32 +87,26 @@ void main() {
     vec4 base = aColor * uTint;
     vec3 albedo = Linear(base.rgb);
     float sun = max(dot(n, uSunDirection), 0.0);
-    vDirect = albedo * uSunColor * sun * (1.0 - uGlow);
-    vIndirect = albedo * (Ambient(n) * (1.0 - uGlow) + vec3(uGlow * 1.6));
+    vec4 haze = Haze(world.xyz);
+    vDirect = albedo * uSunColor * sun * (1.0 - uGlow) * (1.0 - haze.a);
+    vec3 rest = albedo * (Ambient(n) * (1.0 - uGlow) + vec3(uGlow * 1.6));
+    vRest = vec4(mix(rest, haze.rgb, haze.a), base.a);
     vShadowCoord = ShadowCoord(world.xyz, n);
-    vHaze = Haze(world.xyz);
-    vAlpha = base.a;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vDirect;
-in vec3 vIndirect;
-in vec4 vShadowCoord;
-in vec4 vHaze;
-in float vAlpha;
+in vec4 vRest;
+in vec3 vShadowCoord;
 out vec4 fragColor;
-void main() {
-    vec3 color = vIndirect + vDirect * Sunlit(vShadowCoord);
-    fragColor = vec4(Screen(mix(color, vHaze.rgb, vHaze.a)), vAlpha);
-}
+void main() { fragColor = Shade(vRest, vDirect, vShadowCoord); }
 )";
 
 // Every facet of the sea is one colour, worked out at one of its corners: flat waves. What the ice
-// does to the water (the foam band, the light water over the ice below a floe) is read from the
-// coverage map at that corner by every pixel of the facet, so that the texture is read where the
-// rasteriser's threads share the work.
+// does to the water (the foam band, the light water over the ice below a floe) is read from a small
+// blurred copy of the coverage map, one texel a corner.
 const char* kWaterVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -117,23 +115,15 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTint;
+uniform sampler2D uCoverage;
 uniform vec4 uCoverageRect;  // x, z of the map's corner; 1 / its size
 uniform vec3 uDeep;
 uniform vec3 uShallow;
 uniform vec3 uFoam;
 uniform vec4 uSea;  // foam, glint, glow, detail
-flat out vec3 vOpen;      // the water's own colour here, and over the ice
-flat out vec3 vOverIce;
-flat out vec3 vSunShade;  // what the sun and the sky do to that colour
-flat out vec3 vAmbient;
-flat out vec3 vAdded;     // the sky's reflection, the glint, the glow
-flat out vec3 vGlint;
-flat out vec3 vFoamSun;   // the foam in the sun and in the sky's light
-flat out vec3 vFoamRest;
-flat out vec2 vMapAt;
-out vec4 vShadowCoord;
-out vec4 vHaze;
-out float vAlpha;
+flat out vec3 vDirect;
+flat out vec4 vRest;
+out vec3 vShadowCoord;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = uNormalMatrix * aNormal;
@@ -143,58 +133,43 @@ void main() {
     vec3 own = Linear(base.rgb);
     vec3 view = normalize(uCameraPosition - world.xyz);
     float crest = clamp(0.5 + (world.y - uModel[3].y) * 1.2, 0.0, 1.0);
-    float lift = 0.8 + 0.4 * crest;
-    vOpen = mix(own, uDeep, 0.45) * lift;
-    vOverIce = uShallow * lift;
+    float ice = 0.0;
+    if (uSea.w > 0.5) {
+        // The map's third smaller copy: each of its texels the blur of four units of sea.
+        vec2 at = clamp((world.xz - uCoverageRect.xy) * uCoverageRect.zw, 0.0, 1.0);
+        ivec2 size = textureSize(uCoverage, 2);
+        ice = texelFetch(uCoverage, min(ivec2(at * vec2(size)), size - 1), 2).r;
+    }
+    // Open water is deep; over the ice that reaches out below a floe it is light.
+    vec3 body = mix(mix(own, uDeep, 0.45), uShallow, 0.75 * smoothstep(0.04, 0.5, ice)) * (0.8 + 0.4 * crest);
     float sun = max(dot(n, uSunDirection), 0.0);
     float facing = max(dot(n, view), 0.0);
     float grazing = (1.0 - facing) * (1.0 - facing);
     float fresnel = grazing * grazing * 0.6;
     float glow = uSea.z;
-    vSunShade = uSunColor * sun * 0.7 * (1.0 - glow);
-    vAmbient = Ambient(n) * (1.0 - fresnel) * (1.0 - glow);
-    // Lava glows, the brighter on the crests.
-    vAdded = SkyColor(reflect(-view, n)) * fresnel * (1.0 - glow) + own * glow * (1.4 + 1.2 * crest);
+    vec3 direct = body * uSunColor * sun * 0.7 * (1.0 - glow);
+    vec3 rest = (body * Ambient(n) * (1.0 - fresnel) + SkyColor(reflect(-view, n)) * fresnel) * (1.0 - glow);
     // The glint: the sun mirrored in the facets that face it just right.
     vec3 h = normalize(uSunDirection + view);
-    vGlint = uSunColor * exp2(60.0 * log2(max(dot(n, h), 1e-4))) * uSea.y * 1.5;
-    vFoamSun = uFoam * uSunColor * sun * (1.0 - glow);
-    vFoamRest = uFoam * (Ambient(vec3(0.0, 1.0, 0.0)) * (1.0 - glow) + vec3(glow * 1.5));
-    vMapAt = (world.xz - uCoverageRect.xy) * uCoverageRect.zw;
+    direct += uSunColor * exp2(60.0 * log2(max(dot(n, h), 1e-4))) * uSea.y * 1.5;
+    // Lava glows, the brighter on the crests.
+    rest += own * glow * (1.4 + 1.2 * crest);
+    float foam = uSea.x * 0.85 * smoothstep(0.3, 0.6, ice);
+    vec4 haze = Haze(world.xyz);
+    vDirect = mix(direct, uFoam * uSunColor * sun * (1.0 - glow), foam) * (1.0 - haze.a);
+    rest = mix(rest, uFoam * (Ambient(vec3(0.0, 1.0, 0.0)) * (1.0 - glow) + vec3(glow * 1.5)), foam);
+    vRest = vec4(mix(rest, haze.rgb, haze.a), base.a);
     vShadowCoord = ShadowCoord(world.xyz, n);
-    vHaze = Haze(world.xyz);
-    vAlpha = base.a;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kWaterFragment = R"(
-uniform sampler2D uCoverage;
-uniform vec4 uSea;
-flat in vec3 vOpen;
-flat in vec3 vOverIce;
-flat in vec3 vSunShade;
-flat in vec3 vAmbient;
-flat in vec3 vAdded;
-flat in vec3 vGlint;
-flat in vec3 vFoamSun;
-flat in vec3 vFoamRest;
-flat in vec2 vMapAt;
-in vec4 vShadowCoord;
-in vec4 vHaze;
-in float vAlpha;
+flat in vec3 vDirect;
+flat in vec4 vRest;
+in vec3 vShadowCoord;
 out vec4 fragColor;
-void main() {
-    float ice = uSea.w > 0.5 ? textureLod(uCoverage, vMapAt, 2.0).r : 0.0;
-    vec3 body = mix(vOpen, vOverIce, 0.75 * smoothstep(0.04, 0.5, ice));
-    vec3 direct = body * vSunShade + vGlint;
-    vec3 rest = body * vAmbient + vAdded;
-    float foam = uSea.x * 0.85 * smoothstep(0.3, 0.6, ice);
-    direct = mix(direct, vFoamSun, foam);
-    rest = mix(rest, vFoamRest, foam);
-    vec3 color = rest + direct * Sunlit(vShadowCoord);
-    fragColor = vec4(Screen(mix(color, vHaze.rgb, vHaze.a)), vAlpha);
-}
+void main() { fragColor = Shade(vRest, vDirect, vShadowCoord); }
 )";
 
 const char* kDepthVertex = R"(
