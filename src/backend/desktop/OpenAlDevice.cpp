@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,11 @@ float SafePitch(float pitch) {
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // The game plays a few sounds at once, all without effects: a context sized for that rather than
+    // for hundreds of voices with four effect sends each is megabytes smaller.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, 32, ALC_STEREO_SOURCES, 8, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
