@@ -251,7 +251,15 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
             fingerprint =
                 (fingerprint ^ static_cast<uint64_t>(std::bit_cast<uint32_t>(k))) * 1099511628211ull;
     }
-    drawn_ = !cover || redraws_ > 0 || fingerprint != lastFingerprint_;
+    std::vector<engine::ParticleSystem*> systems;
+    bool overlay = false;
+    for (engine::ParticleSystem* p : engine::FindObjectsOfType<engine::ParticleSystem>()) {
+        if (!p->enabled() || p->particles().empty()) continue;
+        systems.push_back(p);
+        overlay = overlay || p->overlay;
+    }
+    // Particles over the widgets move: a still screen of widgets under them is drawn again.
+    drawn_ = !cover || redraws_ > 0 || fingerprint != lastFingerprint_ || (overlay && view_.valid);
     lastFingerprint_ = cover ? fingerprint : 0;
     if (!drawn_) return;
     if (redraws_ > 0) --redraws_;
@@ -259,7 +267,6 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
         record_ = DrawnFrame{};
         casters_.clear();
     }
-    std::vector<engine::ParticleSystem*> systems;
     if (cover) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -267,13 +274,11 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
         glClearColor(cover->r, cover->g, cover->b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        for (engine::ParticleSystem* p : engine::FindObjectsOfType<engine::ParticleSystem>())
-            if (p->enabled() && !p->particles().empty()) systems.push_back(p);
         DrawScene(camera, preset, scale, systems);
     }
     painter_.Submit();
     // Particles over the widgets (the confetti of a result) come last, over everything.
-    if (view_.valid && !systems.empty()) {
+    if (view_.valid && overlay) {
         const int n = particles_.Gather(systems, true, camera->transform().right(), camera->transform().up());
         if (recording_) record_.overlayParticles = n;
         if (n > 0) {
@@ -677,6 +682,9 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
     }
 
     std::vector<Item> opaque, transparent;
+    // The widgets of the last frame may have left their clipping on.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (camera && view_.valid) {
         Collect(opaque, transparent);
         // The maps are drawn before the frame's own picture, each into a target of its own.

@@ -136,12 +136,17 @@ void main() {
     float ice = 0.0;
     if (uSea.w > 0.5) {
         // The map's third smaller copy: each of its texels the blur of four units of sea.
+        // and its four neighbours, so that the ice is felt a little way out from its edge.
         vec2 at = clamp((world.xz - uCoverageRect.xy) * uCoverageRect.zw, 0.0, 1.0);
         ivec2 size = textureSize(uCoverage, 2);
-        ice = texelFetch(uCoverage, min(ivec2(at * vec2(size)), size - 1), 2).r;
+        ivec2 t = min(ivec2(at * vec2(size)), size - 1);
+        ivec2 low = max(t - 1, ivec2(0)), high = min(t + 1, size - 1);
+        float around = max(max(texelFetch(uCoverage, ivec2(low.x, t.y), 2).r, texelFetch(uCoverage, ivec2(high.x, t.y), 2).r),
+                           max(texelFetch(uCoverage, ivec2(t.x, low.y), 2).r, texelFetch(uCoverage, ivec2(t.x, high.y), 2).r));
+        ice = max(texelFetch(uCoverage, t, 2).r, 0.35 * around);
     }
     // Open water is deep; over the ice that reaches out below a floe it is light.
-    vec3 body = mix(mix(own, uDeep, 0.45), uShallow, 0.75 * smoothstep(0.04, 0.5, ice)) * (0.8 + 0.4 * crest);
+    vec3 body = mix(mix(own, uDeep, 0.45), uShallow, 0.75 * smoothstep(0.02, 0.25, ice)) * (0.8 + 0.4 * crest);
     float sun = max(dot(n, uSunDirection), 0.0);
     float facing = max(dot(n, view), 0.0);
     float grazing = (1.0 - facing) * (1.0 - facing);
@@ -154,7 +159,7 @@ void main() {
     direct += uSunColor * exp2(60.0 * log2(max(dot(n, h), 1e-4))) * uSea.y * 1.5;
     // Lava glows, the brighter on the crests.
     rest += own * glow * (1.4 + 1.2 * crest);
-    float foam = uSea.x * 0.85 * smoothstep(0.3, 0.6, ice);
+    float foam = uSea.x * 0.85 * smoothstep(0.3, 0.55, ice);
     vec4 haze = Haze(world.xyz);
     vDirect = mix(direct, uFoam * uSunColor * sun * (1.0 - glow), foam) * (1.0 - haze.a);
     rest = mix(rest, uFoam * (Ambient(vec3(0.0, 1.0, 0.0)) * (1.0 - glow) + vec3(glow * 1.5)), foam);
