@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config make
   libsqlcipher-dev sqlcipher
   libbullet-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri
   libopenal-dev
   libimgui-dev fonts-dejavu-core
   libpcre2-dev nlohmann-json3-dev

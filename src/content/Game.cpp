@@ -1,6 +1,7 @@
 #include "content/Game.h"
 
 #include "content/DirectorTemplates.h"
+#include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/WalrusTemplates.h"
 #include "engine/Engine.h"
@@ -19,6 +20,7 @@ void RegisterGame() {
                         engine::SceneBuilder([level](engine::Scene& s) { return BuildLevelScene(s, level); }));
     RegisterWalrusTemplates();
     RegisterDirectorTemplates();
+    RegisterPictures();
 }
 
 std::optional<engine::Configuration> LoadBuildSettings(const std::string& program, const std::string& flagValue,

@@ -9,6 +9,7 @@
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
 #include "content/Meshes.h"
+#include "content/Pictures.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -46,7 +47,6 @@ constexpr float MiniIceWidth = 40.0f;
 constexpr float MiniRainHeight = 30.0f;
 constexpr float MiniSeafloorDepth = 20.0f;
 
-const Color Gold{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 const Color HeartPink{1.0f, 0.35f, 0.55f, 0.0f};  // invisible until the first catch
 
 std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length) {
@@ -103,54 +103,62 @@ struct Hud {
 };
 
 Hud BuildDirectorHud(LevelContext& level) {
+    namespace palette = ui::palette;
     Hud h;
     GameObject& hud = *level.hud;
 
-    // Score, and below it the best score to beat; passing it turns the panel gold.
-    GameObject& scorePanel =
-        ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {300, 200}}, Color{0, 0, 0, 0.35f});
-    h.score = &ui::MakeText(scorePanel, "HudScoreTxt", "0", {{0.5f, 1}, {0, -10}, {300, 100}}, 80);
-    h.disable2 = &ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 10}, {280, 70}},
-                                Color{0.05f, 0.15f, 0.3f, 0.8f});
-    h.enable2 = &ui::MakePanel(scorePanel, "NewBestBar", {{0.5f, 0}, {0, 10}, {280, 70}},
-                               Color{0.55f, 0.4f, 0.0f, 0.85f});
+    // Score, and below it the best score to beat; passing it turns the bar gold. The HUD's plates are
+    // part of the picture, not panels: a touch on them is the game's.
+    auto plate = [](GameObject& o) -> GameObject& {
+        o.GetComponent<engine::Image>()->raycastTarget = false;
+        return o;
+    };
+    GameObject& scorePanel = plate(ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {340, 210}}, palette::Plate));
+    ui::MakePicture(scorePanel, "ScoreIcon", sprites::Fish, {{0, 1}, {22, -30}, {84, 60}}, palette::SoftText);
+    h.score = &ui::MakeText(scorePanel, "HudScoreTxt", "0", {{1, 1}, {-14, -8}, {220, 110}}, 88);
+    h.score->bold = true;
+    h.disable2 = &plate(ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 12}, {316, 74}}, palette::CardDeep));
+    h.enable2 =
+        &plate(ui::MakePanel(scorePanel, "NewBestBar", {{0.5f, 0}, {0, 12}, {316, 74}}, Color{0.36f, 0.22f, 0.0f, 1}));
     h.enable2->SetActive(false);
-    h.bestImage = ui::MakePanel(scorePanel, "HighscoreImage", {{0, 0}, {20, 25}, {40, 40}}, Color::white())
-                      .GetComponent<engine::Image>();
-    h.disable =
-        &ui::MakeText(scorePanel, "BestLabel", "Best", {{0, 0}, {70, 20}, {110, 50}}, 34).gameObject();
-    h.enable = &ui::MakeText(scorePanel, "NewBestLabel", "New best", {{0, 0}, {70, 20}, {140, 50}}, 30, Gold)
-                    .gameObject();
+    h.bestImage = &ui::MakePicture(scorePanel, "HighscoreImage", sprites::Trophy, {{0, 0}, {22, 22}, {50, 50}});
+    auto& bestLabel = ui::MakeText(scorePanel, "BestLabel", "Best", {{0, 0}, {82, 18}, {140, 56}}, 38);
+    bestLabel.alignment = engine::TextAlignment::Left;
+    h.disable = &bestLabel.gameObject();
+    auto& newBest = ui::MakeText(scorePanel, "NewBestLabel", "New best", {{0, 0}, {82, 18}, {160, 56}}, 34, palette::Gold);
+    newBest.alignment = engine::TextAlignment::Left;
+    h.enable = &newBest.gameObject();
     h.enable->SetActive(false);
-    h.best = &ui::MakeText(scorePanel, "HighscoreTxt", ": 0", {{1, 0}, {-20, 20}, {110, 50}}, 34);
+    h.best = &ui::MakeText(scorePanel, "HighscoreTxt", ": 0", {{1, 0}, {-20, 18}, {100, 56}}, 38);
+    h.best->alignment = engine::TextAlignment::Right;
 
     // The girl hearts, below the score.
     for (int i = 0; i < 3; ++i) {
-        GameObject& heart =
-            ui::MakePanel(hud, "heart" + std::to_string(i + 1),
-                          {{0, 1}, {40 + 90.0f * static_cast<float>(i), -240}, {70, 70}}, HeartPink);
-        heart.AddComponent<engine::Animator>().controller = HeartAnimation();
-        h.hearts[i] = heart.GetComponent<engine::Image>();
+        engine::Image& heart = ui::MakePicture(hud, "heart" + std::to_string(i + 1), sprites::Heart,
+                                               {{0, 1}, {40 + 92.0f * static_cast<float>(i), -250}, {80, 76}}, HeartPink);
+        heart.gameObject().AddComponent<engine::Animator>().controller = HeartAnimation();
+        h.hearts[i] = &heart;
     }
 
-    // The control instructions, at the bottom, clear of the joystick's corner.
+    // The control instructions, along the bottom, clear of the joystick's corner.
     GameObject& instructions =
-        ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 30}, {1000, 160}}, Color{0, 0, 0, 0.3f});
+        plate(ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 16}, {1160, 136}}, palette::Plate));
     // Shown while the tilt steers (the settings' "RememberJoy" is not 1).
     GameObject& tilt = ui::MakeText(instructions, "TiltInstruction", "Tilt to slide, touch to jump",
-                                    {{0.5f, 1}, {0, 0}, {1000, 60}}, 40)
+                                    {{0.5f, 1}, {0, -4}, {1120, 52}}, 40)
                            .gameObject();
-    GameObject& stick =
-        ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
-                     {{0.5f, 1}, {0, 0}, {1000, 60}}, 40)
-            .gameObject();
-    GameObject& items =
-        ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
-                     {{0.5f, 0}, {0, 45}, {1000, 45}}, 30)
-            .gameObject();
-    GameObject& girls = ui::MakeText(instructions, "GirlsHint", "Catch three girl walruses for a bonus game",
-                                     {{0.5f, 0}, {0, 0}, {1000, 45}}, 30)
+    GameObject& stick = ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
+                                     {{0.5f, 1}, {0, -4}, {1120, 52}}, 40)
                             .gameObject();
+    GameObject& items = ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
+                                     {{0.5f, 0}, {0, 42}, {1120, 40}}, 34, palette::SoftText)
+                            .gameObject();
+    // Level 5 sends meteors with the points instead of girl walruses.
+    const char* second = level.level == 5 ? "Every point brings a meteor down: keep moving!"
+                                          : "Catch three girl walruses for a bonus game";
+    GameObject& girls =
+        ui::MakeText(instructions, "GirlsHint", second, {{0.5f, 0}, {0, 4}, {1120, 40}}, 34, palette::SoftText)
+            .gameObject();
     items.SetActive(false);
     girls.SetActive(false);
     auto& instruction = instructions.AddComponent<InstructionController>();
@@ -167,7 +175,7 @@ Hud BuildDirectorHud(LevelContext& level) {
         auto& t = ui::MakeText(countDown, digits[i], shown[i], {{0.5f, 0.5f}, {0, 60}, {600, 300}}, 240,
                                Color{1, 1, 1, 0});
         t.bold = true;
-        t.raycastTarget = false;
+        t.outlineWidth = 6;
     }
     countDown.AddComponent<engine::Animator>().controller = CountDownAnimation(digits);
     countDown.AddComponent<DelayStart>().PauseButton = level.pauseButton;
@@ -179,7 +187,7 @@ Hud BuildDirectorHud(LevelContext& level) {
         h.gameOverPanel = level.gameOverPanel;
         h.gameOverText = level.gameOverText;
     } else {
-        GameObject& panel = ui::MakeFullPanel(hud, "GameOverPanel", Color{0.02f, 0.08f, 0.16f, 0.8f});
+        GameObject& panel = ui::MakeFullPanel(hud, "GameOverPanel", ui::palette::Screen);
         h.gameOverText = &ui::MakeText(panel, "GameOverTxt", "Game over", {{0.5f, 1}, {0, -60}, {1400, 120}}, 80);
         panel.SetActive(false);
         h.gameOverPanel = &panel;

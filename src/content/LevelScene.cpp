@@ -1,4 +1,5 @@
 #include "content/LevelLook.h"
+#include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -148,66 +149,81 @@ const engine::Prefab& StarPoofTemplate() {
 }  // namespace
 
 void BuildGameOverPanel(LevelContext& level) {
-    // Shown when the level ends; the score entry and the stars start with it.
-    GameObject& panel = ui::MakeFullPanel(*level.hud, "GameOverPanel", Color{0.02f, 0.08f, 0.16f, 0.8f});
+    namespace palette = ui::palette;
+    // Shown when the level ends, over the whole HUD; the score entry and the stars start with it.
+    GameObject& panel = ui::MakeFullPanel(*level.hud, "GameOverPanel", palette::Screen);
     level.gameOverPanel = &panel;
-    level.gameOverText = &ui::MakeText(panel, "GameOverTxt", "", {{0.5f, 1}, {0, -30}, {1600, 120}}, 80);
+    level.gameOverText = &ui::MakeText(panel, "GameOverTxt", "", {{0.5f, 1}, {0, -40}, {1700, 130}}, 88);
+    level.gameOverText->bold = true;
     const ScoreEntry entry = BuildScoreEntry(panel);
     level.finalScoreText = entry.scoreTxt;
 
+    // The stars, beside the form.
     GameObject& starsObject = GameObject::Create("Stars", &panel);
     auto& starsRect = starsObject.AddComponent<engine::RectTransform>();
-    starsRect.anchorMin = starsRect.anchorMax = starsRect.pivot = {1, 1};
-    starsRect.anchoredPosition = {-60, -170};
-    starsRect.sizeDelta = {480, 260};
+    starsRect.anchorMin = starsRect.anchorMax = starsRect.pivot = {0.5f, 0.5f};
+    starsRect.anchoredPosition = {560, 100};
+    starsRect.sizeDelta = {600, 340};
     auto& stars = starsObject.AddComponent<StarControl>();
     engine::Ref<engine::Image>* pictures[] = {&stars.star1, &stars.star2, &stars.star3};
     for (int i = 0; i < 3; ++i) {
-        GameObject& slot = ui::MakePanel(starsObject, "StarSlot" + std::to_string(i + 1),
-                                         {{0.5f, 1}, {static_cast<float>(i - 1) * 150.0f, -10}, {130, 130}},
-                                         Color{0.75f, 0.8f, 0.85f, 1});
-        slot.GetComponent<engine::Image>()->sprite = "StarSlot";
-        GameObject& star = ui::MakeFullPanel(slot, "Star" + std::to_string(i + 1), Color::white());
-        star.GetComponent<engine::Image>()->sprite = "Star";
+        engine::Image& slot = ui::MakePicture(starsObject, "StarSlot" + std::to_string(i + 1), sprites::StarSlot,
+                                              {{0.5f, 1}, {static_cast<float>(i - 1) * 190.0f, -10}, {170, 170}},
+                                              Color{0.34f, 0.42f, 0.52f, 1});
+        GameObject& star = ui::MakeFullPanel(slot.gameObject(), "Star" + std::to_string(i + 1), Color::white());
+        star.GetComponent<engine::Image>()->sprite = sprites::Star;
+        star.GetComponent<engine::Image>()->raycastTarget = false;
         star.AddComponent<StarAnimator>().PoofItem = &StarPoofTemplate();
         star.AddComponent<engine::Animator>().controller = StarPopAnimation();
         *pictures[i] = star.GetComponent<engine::Image>();
         star.SetActive(false);
     }
-    auto& perfect = ui::MakeText(starsObject, "Perfect", "Perfect!", {{0.5f, 0}, {0, 10}, {460, 90}}, 70,
-                                 Color{1, 0.85f, 0.1f, 1});
+    auto& perfect =
+        ui::MakeText(starsObject, "Perfect", "Perfect!", {{0.5f, 0}, {0, 20}, {560, 110}}, 84, palette::Gold);
+    perfect.bold = true;
     stars.perfect = &perfect;
     perfect.gameObject().SetActive(false);
 
     const int index = level.level;
-    ui::MakeButton(panel, "LevelSelectBtn", "Levels", {{0.5f, 0}, {-460, 60}, {400, 110}},
+    ui::MakeButton(panel, "LevelSelectBtn", "Levels", {{0.5f, 0}, {-480, 50}, {420, 120}},
                    [] { MenuController::LoadMenuToLevelSelection(); });
-    ui::MakeButton(panel, "RetryBtn", "Again", {{0.5f, 0}, {0, 60}, {400, 110}},
+    ui::MakeButton(panel, "RetryBtn", "Again", {{0.5f, 0}, {0, 50}, {420, 120}},
                    [index] { MenuController::LoadScene(index); });
-    ui::MakeButton(panel, "GameOverMenuBtn", "Menu", {{0.5f, 0}, {460, 60}, {400, 110}},
+    ui::MakeButton(panel, "GameOverMenuBtn", "Menu", {{0.5f, 0}, {480, 50}, {420, 120}},
                    [] { MenuController::BackScene(); });
     panel.SetActive(false);
 }
 
 void BuildLevelHud(LevelContext& level) {
     using ui::Place;
+    namespace palette = ui::palette;
     GameObject& hud = ui::MakeCanvas("Canvas", 10);
     level.hud = &hud;
+    // The HUD's plates are part of the picture, not panels: a touch on them is the game's.
+    auto plate = [](GameObject& o) -> GameObject& {
+        o.GetComponent<engine::Image>()->raycastTarget = false;
+        return o;
+    };
 
     // Countdown, top centre, with its bonus notice beside it.
-    GameObject& timerPanel = ui::MakePanel(hud, "TimerPanel", {{0.5f, 1}, {0, -20}, {220, 110}}, Color{0, 0, 0, 0.35f});
+    GameObject& timerPanel = plate(ui::MakePanel(hud, "TimerPanel", {{0.5f, 1}, {0, -20}, {270, 120}}, palette::Plate));
     timerPanel.AddComponent<engine::Animator>().controller = TimerPanelAnimation();
-    auto& timerText = ui::MakeText(timerPanel, "TimerTxt", "30", {{0.5f, 0.5f}, {0, 0}, {220, 110}}, 80);
-    GameObject& notice =
-        ui::MakePanel(hud, "TimerNotificationPanel", {{0.5f, 1}, {260, -35}, {260, 70}}, Color{0.1f, 0.5f, 0.2f, 0.8f});
-    auto& additionText = ui::MakeText(notice, "AdditionTxt", "+5 seconds", {{0.5f, 0.5f}, {0, 0}, {260, 70}}, 40);
+    ui::MakePicture(timerPanel, "TimerIcon", sprites::Clock, {{0, 0.5f}, {18, 0}, {64, 64}}, palette::SoftText);
+    auto& timerText = ui::MakeText(timerPanel, "TimerTxt", "30", {{1, 0.5f}, {-10, 0}, {170, 120}}, 88);
+    timerText.bold = true;
+    timerText.outlineWidth = 4;
+    GameObject& notice = plate(ui::MakePanel(hud, "TimerNotificationPanel", {{0.5f, 1}, {300, -40}, {300, 84}},
+                                             Color{0.06f, 0.42f, 0.18f, 1}));
+    auto& additionText = ui::MakeText(notice, "AdditionTxt", "+5 seconds", {{0.5f, 0.5f}, {0, 0}, {290, 80}}, 44);
     notice.SetActive(false);
 
     // Pop-up messages, centre; the animated box is a child so that the panel's own scale is free.
-    GameObject& popupPanel = ui::MakePanel(hud, "PopupPanel", {{0.5f, 0.5f}, {0, 220}, {900, 140}}, Color::clear());
-    GameObject& popupBox = ui::MakeFullPanel(popupPanel, "PopupBox", Color{0.05f, 0.2f, 0.4f, 0.75f});
+    GameObject& popupPanel = plate(ui::MakePanel(hud, "PopupPanel", {{0.5f, 0.5f}, {0, 230}, {940, 150}}, Color::clear()));
+    GameObject& popupBox = plate(ui::MakeFullPanel(popupPanel, "PopupBox", Color{0.04f, 0.17f, 0.34f, 0.92f}));
     popupBox.AddComponent<engine::Animator>().controller = PopInAnimation();
-    auto& popupText = ui::MakeText(popupBox, "PopupText", "", {{0.5f, 0.5f}, {0, 0}, {880, 130}}, 56);
+    auto& popupText = ui::MakeText(popupBox, "PopupText", "", {{0.5f, 0.5f}, {0, 0}, {900, 140}}, 60);
+    popupText.bold = true;
+    popupText.outlineWidth = 3;
     popupPanel.SetActive(false);
 
     GameObject& timerObject = GameObject::Create("Timer");
@@ -225,32 +241,39 @@ void BuildLevelHud(LevelContext& level) {
     popups.PopupPanel = &popupPanel;
     popups.PopupText = &popupText;
 
-    // Pause: the button top right (inside the top fifth, where touches never jump), and its panel.
-    GameObject& pausePanel = ui::MakeFullPanel(hud, "PausePanel", Color{0.02f, 0.08f, 0.16f, 0.85f});
+    // Pause: the button top right (inside the top fifth, where touches never jump), and its popup over
+    // the dimmed game.
+    GameObject& pauseCard = ui::MakePopup(hud, "PausePanel", {960, 860});
+    GameObject& pausePanel = pauseCard.transform().parent()->gameObject();
     auto& pause = pausePanel.AddComponent<PauseMenu>();
     pause.master = &MasterGroup();
     pause.music = &MusicGroup();
-    ui::MakeText(pausePanel, "PauseTitle", "Paused", {{0.5f, 0.5f}, {0, 300}, {800, 120}}, 90);
-    ui::MakeText(pausePanel, "VolumeLabel", "Sound", {{0.5f, 0.5f}, {-420, 140}, {300, 70}}, 44);
-    auto& volume = ui::MakeSlider(pausePanel, "VolumeSlider", {{0.5f, 0.5f}, {80, 140}, {600, 50}});
-    ui::MakeText(pausePanel, "MusicLabel", "Music", {{0.5f, 0.5f}, {-420, 40}, {300, 70}}, 44);
-    auto& musicSlider = ui::MakeSlider(pausePanel, "MusicSlider", {{0.5f, 0.5f}, {80, 40}, {600, 50}});
+    ui::MakeText(pauseCard, "PauseTitle", "Paused", {{0.5f, 1}, {0, -40}, {800, 130}}, 96).bold = true;
+    ui::MakeText(pauseCard, "VolumeLabel", "Sound", {{0.5f, 1}, {-300, -215}, {260, 80}}, 48);
+    auto& volume = ui::MakeSlider(pauseCard, "VolumeSlider", {{0.5f, 1}, {120, -225}, {520, 60}});
+    ui::MakeText(pauseCard, "MusicLabel", "Music", {{0.5f, 1}, {-300, -325}, {260, 80}}, 48);
+    auto& musicSlider = ui::MakeSlider(pauseCard, "MusicSlider", {{0.5f, 1}, {120, -335}, {520, 60}});
     pause.volumeSlider = &volume;
     pause.musicSlider = &musicSlider;
     volume.onValueChanged.AddListener([&pause](float) { pause.SetVolume(); });
     musicSlider.onValueChanged.AddListener([&pause](float) { pause.SetMusic(); });
-    ui::MakeButton(pausePanel, "ResumeBtn", "Resume", {{0.5f, 0.5f}, {0, -100}, {420, 100}}, [&pause] { pause.Resume(); });
-    ui::MakeButton(pausePanel, "RestartBtn", "Restart", {{0.5f, 0.5f}, {0, -220}, {420, 100}}, [&pause] { pause.Restart(); });
-    ui::MakeButton(pausePanel, "MenuBtn", "Menu", {{0.5f, 0.5f}, {0, -340}, {420, 100}}, [&pause] { pause.LoadMenu(); });
+    ui::MakeButton(pauseCard, "ResumeBtn", "Resume", {{0.5f, 0}, {0, 300}, {460, 110}}, [&pause] { pause.Resume(); });
+    ui::MakeButton(pauseCard, "RestartBtn", "Restart", {{0.5f, 0}, {0, 170}, {460, 110}}, [&pause] { pause.Restart(); });
+    ui::MakeButton(pauseCard, "MenuBtn", "Menu", {{0.5f, 0}, {0, 40}, {460, 110}}, [&pause] { pause.LoadMenu(); });
     pausePanel.SetActive(false);
     level.pauseMenu = &pause;
 
     auto& pauseButton =
-        ui::MakeButton(hud, "PauseBtn", "II", {{1, 1}, {-30, -20}, {110, 110}}, [&pause] { pause.Pause(); });
+        ui::MakeButton(hud, "PauseBtn", "", {{1, 1}, {-30, -20}, {120, 120}}, [&pause] { pause.Pause(); });
+    ui::MakePicture(pauseButton.gameObject(), "PauseIcon", sprites::Pause, {{0.5f, 0.5f}, {0, 0}, {84, 84}});
     level.pauseButton = &pauseButton.gameObject();
-    // The back key presses the pause button while it shows.
+    // The back key presses the pause button while it shows, and resume in the pause menu.
     GameObject::Create("BackButton").AddComponent<BackButtonController>();
-    auto& recalibrate = ui::MakeButton(hud, "RecalibrateBtn", "Level", {{1, 1}, {-160, -20}, {130, 110}}, nullptr);
+    auto& recalibrate = ui::MakeButton(hud, "RecalibrateBtn", "Recalibrate", {{1, 1}, {-170, -20}, {340, 120}}, nullptr);
+    ui::MakePicture(recalibrate.gameObject(), "RecalibrateIcon", sprites::Tilt, {{0, 0.5f}, {12, 0}, {64, 64}});
+    GameObject& label = recalibrate.transform().Find("RecalibrateBtnTxt")->gameObject();
+    label.GetComponent<engine::RectTransform>()->At({36, 0}, {256, 120});
+    label.GetComponent<engine::Text>()->fontSize = 44;
     recalibrate.gameObject().AddComponent<RecalibrateButton>();
     level.recalibrateButton = &recalibrate;
 }

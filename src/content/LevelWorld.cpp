@@ -6,6 +6,7 @@
 #include "content/LevelLayout.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "content/Pictures.h"
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
 #include "content/Meshes.h"
@@ -252,9 +253,13 @@ void BuildLevelWorld(LevelContext& level) {
     splashWater.BroilSplash = engine::Resources::Load(BroilSplashTemplatePath);
 
     if (level.hud) {
-        GameObject& stick = ui::MakePanel(*level.hud, "Joystick", {{0, 0}, {40, 40}, {300, 300}}, Color{1, 1, 1, 0.25f});
-        ui::MakePanel(stick, "JoystickKnob", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, Color{1, 1, 1, 0.5f});
+        // A touch on the stick is the game's (the joystick reads it), so its pictures take no presses.
+        engine::Image& base =
+            ui::MakePicture(*level.hud, "Joystick", sprites::JoystickBase, {{0, 0}, {40, 40}, {300, 300}});
+        GameObject& stick = base.gameObject();
+        engine::Image& knob = ui::MakePicture(stick, "JoystickKnob", sprites::JoystickKnob, {{0.5f, 0.5f}, {0, 0}, {120, 120}});
         level.joystick = &stick.AddComponent<engine::Joystick>();
+        level.joystick->handle = knob.GetComponent<engine::RectTransform>();
         stick.SetActive(false);
     }
     if (auto* controller = level.walrusController) {

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "content/Game.h"
+#include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -26,60 +27,71 @@ using engine::GameObject;
 using engine::Vector2;
 using namespace icefloe;
 using ui::Place;
+namespace palette = ui::palette;
 
 namespace {
 
-const Color kMenuBlue{0.05f, 0.25f, 0.45f, 1};
-const Color kScreenBlue{0.05f, 0.2f, 0.35f, 1};
-const Color kCardBlue{0.1f, 0.35f, 0.6f, 1};
-const Color kSlotGrey{0.75f, 0.8f, 0.85f, 1};
+// The grey of a star's slot before the star is earned.
+const Color kSlotGrey{0.34f, 0.42f, 0.52f, 1};
 const int kUnlockTargets[LevelCount] = {0, 2, 4, 6, 9};
 
-// A screen's back button: the back key presses the one that is showing.
+// A screen's back button, top left: the back key presses the one that is showing.
 void BackButton(GameObject& screen, GameObject& to) {
-    ui::MakeButton(screen, "BackBtn", "Back", {{0, 1}, {40, -40}, {260, 100}}, [&screen, &to] {
+    ui::MakeButton(screen, "BackBtn", "Back", {{0, 1}, {40, -40}, {240, 100}}, [&screen, &to] {
         screen.SetActive(false);
         to.SetActive(true);
     });
+}
+
+// A screen of the menu: it fills the window, with its title along the top.
+GameObject& Screen(GameObject& canvas, const std::string& name, const std::string& title) {
+    GameObject& screen = ui::MakeFullPanel(canvas, name, palette::Screen);
+    ui::MakeText(screen, name + "Title", title, {{0.5f, 1}, {0, -30}, {1100, 130}}, 96).bold = true;
+    return screen;
 }
 
 // Three star slots with a hidden star in each; returns the star pictures.
 std::array<engine::Image*, 3> StarRow(GameObject& parent, Vector2 at, float size) {
     std::array<engine::Image*, 3> stars{};
     for (int i = 0; i < 3; ++i) {
-        GameObject& slot = ui::MakePanel(parent, "StarSlot" + std::to_string(i + 1),
-                                         {{0.5f, 0.5f}, {at.x + (static_cast<float>(i) - 1) * size * 1.2f, at.y}, {size, size}},
-                                         kSlotGrey);
-        slot.GetComponent<engine::Image>()->sprite = "StarSlot";
-        GameObject& star = ui::MakeFullPanel(slot, "Star" + std::to_string(i + 1), Color::white());
-        star.GetComponent<engine::Image>()->sprite = "Star";
+        engine::Image& slot =
+            ui::MakePicture(parent, "StarSlot" + std::to_string(i + 1), sprites::StarSlot,
+                            {{0.5f, 0.5f}, {at.x + (static_cast<float>(i) - 1) * size * 1.25f, at.y}, {size, size}},
+                            kSlotGrey);
+        GameObject& star = ui::MakeFullPanel(slot.gameObject(), "Star" + std::to_string(i + 1), Color::white());
+        star.GetComponent<engine::Image>()->sprite = sprites::Star;
+        star.GetComponent<engine::Image>()->raycastTarget = false;
         star.SetActive(false);
         stars[static_cast<size_t>(i)] = star.GetComponent<engine::Image>();
     }
     return stars;
 }
 
-// One card of the level carousel: the level's number, its best stars and its lock.
+// One card of the level carousel: the level's number, its best stars, or its lock while it is closed.
 void LevelCard(GameObject& strip, int level, float y, LoadingService& loading, const std::string& suffix) {
     GameObject& card = ui::MakePanel(strip, "Level" + std::to_string(level) + "Card" + suffix,
-                                     {{0.5f, 0.5f}, {0, y}, {900, 560}}, kCardBlue);
+                                     {{0.5f, 0.5f}, {0, y}, {860, 520}}, palette::Button);
     auto& button = card.AddComponent<engine::Button>();
     button.onClick.AddListener([&loading, level] {
         loading.changeIndex(level);
         loading.LoadLevel();
     });
     button.SetInteractable(false);  // the lock opens it
-    ui::MakeText(card, "LevelTitle", "Level " + std::to_string(level), {{0.5f, 0.5f}, {0, 150}, {800, 140}}, 110);
-    const auto stars = StarRow(card, {0, -60}, 130);
+    ui::MakeText(card, "LevelTitle", "Level " + std::to_string(level), {{0.5f, 1}, {0, -40}, {800, 150}}, 110).bold =
+        true;
+    const auto stars = StarRow(card, {0, -80}, 150);
     auto& menuStars = card.AddComponent<StarControlMenu>();
     menuStars.level = level;
     menuStars.star1 = stars[0];
     menuStars.star2 = stars[1];
     menuStars.star3 = stars[2];
-    GameObject& lock = ui::MakeFullPanel(card, "Lock" + std::to_string(level) + suffix, Color{0, 0, 0, 0.65f});
-    lock.GetComponent<engine::Image>()->sprite = "Lock";
+    // The lock lies over the star row; the level's name stays readable above it.
+    GameObject& lock = ui::MakePanel(card, "Lock" + std::to_string(level) + suffix,
+                                     {{0.5f, 0}, {0, 40}, {760, 230}}, palette::CardDeep);
+    lock.GetComponent<engine::Image>()->raycastTarget = false;
+    ui::MakePicture(lock, "LockIcon", sprites::Lock, {{0, 0.5f}, {60, 0}, {150, 170}});
     ui::MakeText(lock, "LockText", std::to_string(kUnlockTargets[level - 1]) + " stars to open",
-                 {{0.5f, 0.5f}, {0, -200}, {800, 90}}, 56);
+                 {{0, 0.5f}, {250, 0}, {480, 120}}, 54);
     auto& controller = lock.AddComponent<LockController>();
     controller.button = &button;
     controller.target = kUnlockTargets[level - 1];
@@ -87,21 +99,22 @@ void LevelCard(GameObject& strip, int level, float y, LoadingService& loading, c
 }
 
 GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, LoadingService& loading) {
-    GameObject& screen = ui::MakeFullPanel(canvas, "LevelSelection", kScreenBlue);
-    ui::MakeText(screen, "LevelSelectionTitle", "Choose a level", {{0.5f, 1}, {0, -40}, {1000, 120}}, 90);
-    GameObject& total = ui::MakePanel(screen, "StarTotal", {{1, 1}, {-40, -50}, {300, 100}}, Color{0, 0, 0, 0.3f});
-    ui::MakeText(total, "StarTotalLabel", "Stars", {{0, 0.5f}, {20, 0}, {150, 90}}, 48);
-    auto& counterText = ui::MakeText(total, "StarCounter", "0", {{1, 0.5f}, {-20, 0}, {120, 90}}, 60);
+    GameObject& screen = Screen(canvas, "LevelSelection", "Choose a level");
+    GameObject& total = ui::MakePanel(screen, "StarTotal", {{1, 1}, {-40, -45}, {280, 110}}, palette::CardDeep);
+    total.GetComponent<engine::Image>()->raycastTarget = false;
+    ui::MakePicture(total, "StarTotalIcon", sprites::Star, {{0, 0.5f}, {20, 0}, {90, 90}});
+    auto& counterText = ui::MakeText(total, "StarCounter", "0", {{1, 0.5f}, {-20, 0}, {150, 100}}, 72);
+    counterText.bold = true;
     counterText.gameObject().AddComponent<StarCounter>().levels = LevelCount;
 
     // The carousel: one card in view at a time; the strip moves 1000 units per step. A copy of the last
     // card sits before the first and a copy of the first after the last, so that the wrap is invisible.
-    GameObject& view = ui::MakePanel(screen, "LevelView", {{0.5f, 0.5f}, {0, 0}, {960, 600}}, Color::clear());
+    GameObject& view = ui::MakePanel(screen, "LevelView", {{0.5f, 0.5f}, {0, 20}, {900, 560}}, Color::clear());
     view.AddComponent<PreventClickDrag>().vertical = true;
     GameObject& strip = GameObject::Create("LevelStrip", &view);
     auto& stripRect = strip.AddComponent<engine::RectTransform>();
     stripRect.anchorMin = stripRect.anchorMax = stripRect.pivot = {0.5f, 0.5f};
-    stripRect.sizeDelta = {960, 600};
+    stripRect.sizeDelta = {900, 560};
     strip.transform().SetLocalPosition({0, 1000, 0});
     view.GetComponent<PreventClickDrag>()->content = &strip;
     for (int e = -1; e <= LevelCount; ++e) {
@@ -111,23 +124,29 @@ GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, Loadin
     }
     auto& carousel = strip.AddComponent<MenuSliderVertical>();
     carousel.elements = LevelCount;
-    carousel.moveAmount = 5000;
+    carousel.moveAmount = 4000;
     carousel.loadingService = &loading;
+    // Up and down beside the card, with the counter between them.
+    auto& up = ui::MakeButton(screen, "PrevLevelBtn", "", {{0.5f, 0.5f}, {620, 170}, {170, 150}},
+                              [&carousel] { carousel.setMove(1000); });
+    ui::MakePicture(up.gameObject(), "PrevLevelIcon", sprites::ArrowUp, {{0.5f, 0.5f}, {0, 0}, {110, 110}});
     carousel.counter = &ui::MakeText(screen, "LevelCounter", "1/" + std::to_string(LevelCount),
-                                     {{0.5f, 0}, {0, 200}, {300, 90}}, 60);
-    ui::MakeButton(screen, "PrevLevelBtn", "Up", {{0.5f, 0.5f}, {620, 120}, {200, 120}},
-                   [&carousel] { carousel.setMove(1000); });
-    ui::MakeButton(screen, "NextLevelBtn", "Down", {{0.5f, 0.5f}, {620, -120}, {200, 120}},
-                   [&carousel] { carousel.setMove(-1000); });
-    auto& play = ui::MakeButton(screen, "PlayLevelBtn", "Play", {{0.5f, 0}, {0, 60}, {420, 120}},
+                                     {{0.5f, 0.5f}, {620, 20}, {200, 100}}, 64);
+    auto& down = ui::MakeButton(screen, "NextLevelBtn", "", {{0.5f, 0.5f}, {620, -130}, {170, 150}},
+                                [&carousel] { carousel.setMove(-1000); });
+    ui::MakePicture(down.gameObject(), "NextLevelIcon", sprites::ArrowDown, {{0.5f, 0.5f}, {0, 0}, {110, 110}});
+    auto& play = ui::MakeButton(screen, "PlayLevelBtn", "Play", {{0.5f, 0}, {0, 50}, {460, 130}},
                                 [&loading] { loading.LoadLevel(); });
     carousel.play = &play;
 
     // How to play; hidden as soon as a level starts loading.
-    GameObject& tips = ui::MakePanel(screen, "InstructionPanel", {{0, 0.5f}, {40, 0}, {420, 520}}, Color{0, 0, 0, 0.3f});
+    GameObject& tips = ui::MakePanel(screen, "InstructionPanel", {{0, 0.5f}, {40, 20}, {440, 560}}, palette::CardDeep);
+    tips.GetComponent<engine::Image>()->raycastTarget = false;
+    ui::MakeText(tips, "InstructionTitle", "How to play", {{0.5f, 1}, {0, -20}, {400, 70}}, 48).bold = true;
     ui::MakeText(tips, "InstructionText",
-                 "Tilt to slide the walrus.\nTouch to jump.\nCollect fish, grease and\nlong items for time.\nCatch three girls for\nthe bonus game!",
-                 {{0.5f, 0.5f}, {0, 0}, {400, 500}}, 36);
+                 "Tilt to slide the walrus.\nTouch to jump.\n\nFish, grease and long items give a point and time.\n\n"
+                 "Catch three girl walruses for the bonus game!",
+                 {{0.5f, 0}, {0, 30}, {400, 430}}, 36, palette::SoftText);
     loading.InstructionPanel = &tips;
     BackButton(screen, mainMenu);
     screen.SetActive(false);
@@ -138,14 +157,15 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
     auto& controller = settings.AddComponent<SettingController>();
     controller.master = &MasterGroup();
     controller.music = &MusicGroup();
-    ui::MakeText(settings, "SettingsTitle", "Settings", {{0.5f, 0.5f}, {0, 380}, {900, 140}}, 100);
-    ui::MakeText(settings, "VolumeLabel", "Sound", {{0.5f, 0.5f}, {-420, 220}, {300, 70}}, 44);
-    auto& volume = ui::MakeSlider(settings, "VolumeSlider", {{0.5f, 0.5f}, {80, 220}, {600, 50}});
-    ui::MakeText(settings, "MusicLabel", "Music", {{0.5f, 0.5f}, {-420, 120}, {300, 70}}, 44);
-    auto& musicSlider = ui::MakeSlider(settings, "MusicSlider", {{0.5f, 0.5f}, {80, 120}, {600, 50}});
-    auto& remember = ui::MakeToggle(settings, "RememberToggle", "Remember me", {{0.5f, 0.5f}, {0, 10}, {600, 80}});
-    auto& email = ui::MakeToggle(settings, "RememberToggleEmail", "Ask for e-mail", {{0.5f, 0.5f}, {0, -90}, {600, 80}});
-    auto& joy = ui::MakeToggle(settings, "RememberToggleJoy", "Steer with joystick", {{0.5f, 0.5f}, {0, -190}, {600, 80}});
+    ui::MakeText(settings, "VolumeLabel", "Sound", {{0.5f, 0.5f}, {-440, 250}, {300, 80}}, 48);
+    auto& volume = ui::MakeSlider(settings, "VolumeSlider", {{0.5f, 0.5f}, {100, 250}, {640, 60}});
+    ui::MakeText(settings, "MusicLabel", "Music", {{0.5f, 0.5f}, {-440, 140}, {300, 80}}, 48);
+    auto& musicSlider = ui::MakeSlider(settings, "MusicSlider", {{0.5f, 0.5f}, {100, 140}, {640, 60}});
+    auto& remember = ui::MakeToggle(settings, "RememberToggle", "Remember me", {{0.5f, 0.5f}, {0, 10}, {760, 90}});
+    auto& email =
+        ui::MakeToggle(settings, "RememberToggleEmail", "Ask for e-mail", {{0.5f, 0.5f}, {0, -100}, {760, 90}});
+    auto& joy =
+        ui::MakeToggle(settings, "RememberToggleJoy", "Steer with joystick", {{0.5f, 0.5f}, {0, -210}, {760, 90}});
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;
     controller.RememberToggle = &remember;
@@ -162,8 +182,7 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
 }
 
 GameObject& BuildAbout(GameObject& canvas, GameObject& mainMenu) {
-    GameObject& about = ui::MakeFullPanel(canvas, "About", kScreenBlue);
-    ui::MakeText(about, "AboutTitle", "About Icefloe", {{0.5f, 0.5f}, {0, 380}, {1000, 140}}, 100);
+    GameObject& about = Screen(canvas, "About", "About Icefloe");
     ui::MakeText(about, "AboutText",
                  "A walrus on drifting ice, a countdown, fish, meteors and girl walruses.\n"
                  "Collect stars to open new levels.",
@@ -176,25 +195,27 @@ GameObject& BuildAbout(GameObject& canvas, GameObject& mainMenu) {
     return about;
 }
 
+// The welcome, over the main menu until the player lets it go.
 GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
-    GameObject& panel = ui::MakePanel(canvas, "FirstRunPanel", {{0.5f, 0.5f}, {0, 0}, {1300, 760}},
-                                      Color{0.02f, 0.1f, 0.2f, 0.95f});
+    GameObject& card = ui::MakePopup(canvas, "FirstRunPanel", {1400, 780});
+    GameObject& panel = card.transform().parent()->gameObject();
     panel.AddComponent<FirstRunController>();
-    ui::MakeText(panel, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -40}, {1200, 130}}, 90);
-    ui::MakeText(panel, "FirstRunText",
+    ui::MakeText(card, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -50}, {1300, 130}}, 96).bold = true;
+    ui::MakeText(card, "FirstRunText",
                  "Tilt (arrow keys, WASD or a gamepad on the desktop) to slide,\n"
                  "touch (click, or the space key) to jump.\n"
                  "Every item adds five seconds. Do not fall into the sea!",
-                 {{0.5f, 0.5f}, {0, 30}, {1250, 300}}, 44);
-    auto& dontShow = ui::MakeToggle(panel, "FirstRunToggle", "Do not show this again", {{0.5f, 0}, {0, 190}, {700, 80}});
+                 {{0.5f, 0.5f}, {0, 50}, {1320, 260}}, 46);
+    auto& dontShow =
+        ui::MakeToggle(card, "FirstRunToggle", "Do not show this again", {{0.5f, 0}, {0, 200}, {700, 90}});
     dontShow.onValueChanged.AddListener([&settings](bool on) { settings.SetFirstRun(on); });
-    ui::MakeButton(panel, "FirstRunOkBtn", "Let's go", {{0.5f, 0}, {0, 50}, {400, 110}},
+    ui::MakeButton(card, "FirstRunOkBtn", "Let's go", {{0.5f, 0}, {0, 50}, {440, 120}},
                    [&panel] { panel.SetActive(false); });
     return panel;
 }
 
 LoadingService& BuildLoadingScreen(GameObject& canvas) {
-    GameObject& screen = ui::MakeFullPanel(canvas, "LoadingScreen", kMenuBlue);
+    GameObject& screen = ui::MakeFullPanel(canvas, "LoadingScreen", palette::Screen);
     auto& loading = screen.AddComponent<LoadingService>();
     ui::MakeText(screen, "LoadingTitle", "Loading...", {{0.5f, 0.5f}, {0, 150}, {900, 140}}, 90);
     loading.LoadingTxt = &ui::MakeText(screen, "LoadingTxt", "0%", {{0.5f, 0.5f}, {0, 0}, {400, 100}}, 70);
@@ -217,9 +238,14 @@ void BuildMenuScene(engine::Scene&) {
     camera.transform().SetPosition({0, 5, -20});
 
     GameObject& canvas = ui::MakeCanvas("Canvas");
-    GameObject& mainMenu = ui::MakeFullPanel(canvas, "MainMenu", kMenuBlue);
-    ui::MakeText(mainMenu, "Title", "Icefloe", {{0.5f, 0.5f}, {0, 330}, {1200, 200}}, 150);
-    GameObject& settingsScreen = ui::MakeFullPanel(canvas, "Settings", kScreenBlue);
+    GameObject& mainMenu = ui::MakeFullPanel(canvas, "MainMenu", palette::Screen);
+    // The game's name with its badge.
+    ui::MakePicture(mainMenu, "TitleBadge", sprites::WalrusBadge, {{0.5f, 0.5f}, {-300, 345}, {200, 200}});
+    auto& title = ui::MakeText(mainMenu, "Title", "Icefloe", {{0.5f, 0.5f}, {110, 340}, {760, 220}}, 170);
+    title.bold = true;
+    title.outlineWidth = 5;
+    title.outlineColor = Color{0.02f, 0.1f, 0.22f, 1};
+    GameObject& settingsScreen = Screen(canvas, "Settings", "Settings");
     GameObject& scoreboards = BuildScoreboards(canvas, mainMenu);
     GameObject& about = BuildAbout(canvas, mainMenu);
     SettingController& settings = BuildSettings(settingsScreen, mainMenu);
@@ -236,11 +262,13 @@ void BuildMenuScene(engine::Scene&) {
             screen.SetActive(true);
         };
     };
-    ui::MakeButton(mainMenu, "PlayBtn", "Play", {{0.5f, 0.5f}, {0, 130}, {480, 110}}, show(levelSelection));
-    ui::MakeButton(mainMenu, "ScoresBtn", "Scores", {{0.5f, 0.5f}, {0, 10}, {480, 110}}, show(scoreboards));
-    ui::MakeButton(mainMenu, "SettingsBtn", "Settings", {{0.5f, 0.5f}, {0, -110}, {480, 110}}, show(settingsScreen));
-    ui::MakeButton(mainMenu, "AboutBtn", "About", {{0.5f, 0.5f}, {0, -230}, {480, 110}}, show(about));
-    ui::MakeButton(mainMenu, "QuitBtn", "Quit", {{0.5f, 0.5f}, {0, -350}, {480, 110}}, [] { MenuController::QuitGame(); });
+    const char* names[] = {"PlayBtn", "ScoresBtn", "SettingsBtn", "AboutBtn", "QuitBtn"};
+    const char* labels[] = {"Play", "Scores", "Settings", "About", "Quit"};
+    std::function<void()> actions[] = {show(levelSelection), show(scoreboards), show(settingsScreen), show(about),
+                                       [] { MenuController::QuitGame(); }};
+    for (int i = 0; i < 5; ++i)
+        ui::MakeButton(mainMenu, names[i], labels[i], {{0.5f, 0.5f}, {0, 130 - 125.0f * static_cast<float>(i)}, {500, 105}},
+                       actions[i]);
 
     // Back from a level that asked for it: straight to the level selection, without the welcome.
     auto& selection = mainMenu.AddComponent<MenuSelectionController>();

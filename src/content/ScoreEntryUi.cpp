@@ -1,3 +1,4 @@
+#include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "scores/HighScoreService.h"
@@ -17,25 +18,54 @@ const engine::Prefab& Template(const std::string& path, std::function<void(GameO
 }
 }  // namespace
 
+// A text of a row that runs from `left` units after the row's left edge to `right` units before its
+// right edge, so that the row can be as wide as its board.
+engine::Text& RowText(GameObject& row, const std::string& name, float left, float right, float fontSize,
+                      engine::TextAlignment alignment) {
+    auto& text = ui::MakeText(row, name, "", {}, fontSize);
+    auto& rt = *text.GetComponent<engine::RectTransform>();
+    rt.anchorMin = {0, 0.5f};
+    rt.anchorMax = {1, 0.5f};
+    rt.pivot = {0.5f, 0.5f};
+    rt.sizeDelta = {-(left + right), 56};
+    rt.anchoredPosition = {(left - right) * 0.5f, 0};
+    text.alignment = alignment;
+    text.overflow = engine::TextOverflow::Ellipsis;
+    return text;
+}
+
 const engine::Prefab& ScoreRowTemplate() {
     return Template("Prefabs/UI/ScoreRow", [](GameObject& row) {
         row.SetLayer(5);
-        row.AddComponent<engine::RectTransform>().sizeDelta = {340, 64};
+        row.AddComponent<engine::RectTransform>().sizeDelta = {700, 72};
         auto& board = row.AddComponent<icefloe::ScoreBoard>();
-        board.Rank = &ui::MakeText(row, "Rank", "", {{0, 0.5f}, {10, 0}, {70, 60}}, 34).gameObject();
-        board.Name = &ui::MakeText(row, "Name", "", {{0.5f, 0.5f}, {-10, 0}, {180, 60}}, 34).gameObject();
-        board.Score = &ui::MakeText(row, "Score", "", {{1, 0.5f}, {-10, 0}, {70, 60}}, 34).gameObject();
+        using engine::TextAlignment;
+        board.Rank = &RowText(row, "Rank", 24, 0, 44, TextAlignment::Left).gameObject();
+        board.Rank->GetComponent<engine::RectTransform>()->anchorMax = {0, 0.5f};
+        board.Rank->GetComponent<engine::RectTransform>()->sizeDelta = {110, 56};
+        board.Rank->GetComponent<engine::RectTransform>()->anchoredPosition = {79, 0};
+        board.Name = &RowText(row, "Name", 150, 190, 44, TextAlignment::Left).gameObject();
+        board.Score = &RowText(row, "Score", 0, 24, 44, TextAlignment::Right).gameObject();
+        board.Score->GetComponent<engine::RectTransform>()->anchorMin = {1, 0.5f};
+        board.Score->GetComponent<engine::RectTransform>()->sizeDelta = {160, 56};
+        board.Score->GetComponent<engine::RectTransform>()->anchoredPosition = {-104, 0};
     });
 }
 
 const engine::Prefab& ScoreDataRowTemplate() {
     return Template("Prefabs/UI/ScoreDataRow", [](GameObject& row) {
         row.SetLayer(5);
-        row.AddComponent<engine::RectTransform>().sizeDelta = {1500, 56};
+        row.AddComponent<engine::RectTransform>().sizeDelta = {1500, 60};
         auto& data = row.AddComponent<icefloe::ScoreData>();
-        data.Name = &ui::MakeText(row, "Name", "", {{0, 0.5f}, {20, 0}, {560, 52}}, 32).gameObject();
-        data.Email = &ui::MakeText(row, "Email", "", {{0.5f, 0.5f}, {60, 0}, {700, 52}}, 32).gameObject();
-        data.Score = &ui::MakeText(row, "Score", "", {{1, 0.5f}, {-20, 0}, {160, 52}}, 32).gameObject();
+        using engine::TextAlignment;
+        data.Name = &ui::MakeText(row, "Name", "", {{0, 0.5f}, {40, 0}, {520, 56}}, 36).gameObject();
+        data.Email = &ui::MakeText(row, "Email", "", {{0.5f, 0.5f}, {80, 0}, {680, 56}}, 36).gameObject();
+        data.Score = &ui::MakeText(row, "Score", "", {{1, 0.5f}, {-40, 0}, {180, 56}}, 36).gameObject();
+        for (GameObject* o : {data.Name.get(), data.Email.get(), data.Score.get()}) {
+            auto* text = o->GetComponent<engine::Text>();
+            text->overflow = engine::TextOverflow::Ellipsis;
+            text->alignment = o == data.Score.get() ? TextAlignment::Right : TextAlignment::Left;
+        }
     });
 }
 
@@ -47,29 +77,32 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     auto& service = root.AddComponent<HighScoreService>();
     entry.service = &service;
 
-    GameObject& form = ui::MakePanel(root, "PlayerInfoPanel", {{0.5f, 0.5f}, {0, -80}, {900, 560}},
-                                     Color{0.05f, 0.2f, 0.4f, 0.9f});
-    ui::MakeText(form, "ScoreTitle", "Your score", {{0.5f, 1}, {0, -20}, {800, 70}}, 48);
-    engine::Text& scoreTxt = ui::MakeText(form, "ScoreTxt", "0", {{0.5f, 1}, {0, -95}, {800, 100}}, 90);
-    engine::InputField& name = ui::MakeInputField(
-        form, "NameInput", "Your name", {{0.5f, 0.5f}, {0, -10}, {760, 90}}, HighScoreService::NameLimit);
-    engine::InputField& email =
-        ui::MakeInputField(form, "EmailInput", "Your e-mail", {{0.5f, 0.5f}, {0, -115}, {760, 90}},
-                           HighScoreService::EmailLimit);
+    namespace palette = ui::palette;
+    GameObject& form =
+        ui::MakePanel(root, "PlayerInfoPanel", {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
+    ui::MakeText(form, "ScoreTitle", "Your score", {{0.5f, 1}, {0, -20}, {800, 70}}, 48, palette::SoftText);
+    engine::Text& scoreTxt = ui::MakeText(form, "ScoreTxt", "0", {{0.5f, 1}, {0, -90}, {800, 110}}, 100);
+    scoreTxt.bold = true;
+    engine::InputField& name = ui::MakeInputField(form, "NameInput", "Your name", {{0.5f, 0.5f}, {0, 30}, {780, 100}},
+                                                  HighScoreService::NameLimit);
+    engine::InputField& email = ui::MakeInputField(form, "EmailInput", "Your e-mail",
+                                                   {{0.5f, 0.5f}, {0, -90}, {780, 100}}, HighScoreService::EmailLimit);
     email.contentType = engine::ContentType::EmailAddress;
-    engine::Button& save = ui::MakeButton(form, "SaveBtn", "Save", {{0.5f, 0}, {0, 25}, {420, 100}},
+    engine::Button& save = ui::MakeButton(form, "SaveBtn", "Save", {{0.5f, 0}, {0, 30}, {460, 110}},
                                           [&service] { service.SaveHighScore(); });
     name.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
     name.onEndEdit.AddListener([&service](const std::string&) { service.CheckNull(); });
     email.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
     email.onEndEdit.AddListener([&service](const std::string&) { service.CheckEmailValid(); });
 
-    GameObject& board = ui::MakePanel(root, "ScoreboardView", {{0.5f, 0.5f}, {0, -80}, {900, 560}},
-                                      Color{0.05f, 0.2f, 0.4f, 0.9f});
-    ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 48);
-    GameObject& rows =
-        ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -100}, {700, 440}}, Color::clear());
-    rows.AddComponent<engine::LayoutGroup>().spacing = 8;
+    GameObject& board =
+        ui::MakePanel(root, "ScoreboardView", {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
+    ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 52).bold = true;
+    GameObject& rows = ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -110}, {880, 480}}, Color::clear());
+    rows.GetComponent<engine::Image>()->raycastTarget = false;
+    auto& layout = rows.AddComponent<engine::LayoutGroup>();
+    layout.spacing = 12;
+    layout.expandChildren = true;
     board.SetActive(false);
 
     service.PlayerInfoPanel = &form;
@@ -83,7 +116,7 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     service.ScoreboardView = &board;
     service.ScorePrefab = &ScoreRowTemplate();
     service.ScoreParent = &rows;
-    service.highlightRow = HighlightRowSprite;
+    service.highlightRow = sprites::HighlightRow;
 
     entry.playerInfoPanel = &form;
     entry.scoreboardView = &board;

@@ -16,8 +16,6 @@ namespace content {
 const engine::Prefab& ScoreRowTemplate();
 // "Prefabs/UI/ScoreDataRow": name, e-mail and score (a ScoreData).
 const engine::Prefab& ScoreDataRowTemplate();
-// The picture laid on the player's own row.
-inline constexpr const char* HighlightRowSprite = "HighlightRow";
 
 struct ScoreEntry {
     icefloe::HighScoreService* service = nullptr;

@@ -1,9 +1,13 @@
+#include <memory>
+#include <vector>
+
 #include "content/Game.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "scores/AdminScoreList.h"
 #include "scores/AdminScoreService.h"
 #include "scores/DisplayScoreBoard.h"
+#include "scores/ScoreData.h"
 #include "scores/ShowHighestScore.h"
 
 namespace content {
@@ -11,74 +15,109 @@ namespace content {
 using engine::Color;
 using engine::GameObject;
 using namespace icefloe;
+namespace palette = ui::palette;
+
+namespace {
+// The tab of the board on show is teal, the others blue.
+const Color kTabShown{0.02f, 0.40f, 0.50f, 1};
+}  // namespace
 
 GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
-    GameObject& screen = ui::MakeFullPanel(canvas, "Scoreboards", Color{0.05f, 0.2f, 0.35f, 1});
+    GameObject& screen = ui::MakeFullPanel(canvas, "Scoreboards", palette::Screen);
     auto& admin = screen.AddComponent<AdminScoreService>();
 
-    // The five boards side by side, each with its level's best score as caption.
+    // One level's board at a time, chosen by the tabs along the top; each with the level's best score
+    // as its caption.
     GameObject& userView = ui::MakeFullPanel(screen, "UserViewPanel", Color::clear());
-    ui::MakeText(userView, "ScoreboardsTitle", "Scoreboards", {{0.5f, 1}, {0, -30}, {900, 120}}, 90);
+    userView.GetComponent<engine::Image>()->raycastTarget = false;
+    ui::MakeText(userView, "ScoreboardsTitle", "Scoreboards", {{0.5f, 1}, {0, -30}, {1000, 130}}, 96).bold = true;
+    auto boards = std::make_shared<std::vector<GameObject*>>();
+    auto tabs = std::make_shared<std::vector<engine::Image*>>();
+    auto show = [boards, tabs](size_t shown) {
+        for (size_t i = 0; i < boards->size(); ++i) {
+            (*boards)[i]->SetActive(i == shown);
+            (*tabs)[i]->color = i == shown ? kTabShown : palette::Button;
+        }
+    };
     for (int level = 1; level <= LevelCount; ++level) {
         const std::string n = std::to_string(level);
-        const float x = -760.0f + 380.0f * static_cast<float>(level - 1);
-        GameObject& column = ui::MakePanel(userView, "Board" + n, {{0.5f, 0.5f}, {x, -20}, {360, 660}},
-                                           Color{0.02f, 0.1f, 0.2f, 0.7f});
-        ui::MakeText(column, "BoardTitle" + n, "Level " + n, {{0.5f, 1}, {0, -10}, {340, 60}}, 44);
-        auto& caption =
-            ui::MakeText(column, "HighScoreTxt" + n, "HIGHSCORE : 0", {{0.5f, 1}, {0, -70}, {340, 50}}, 32);
+        const auto index = static_cast<size_t>(level - 1);
+        auto& tab = ui::MakeButton(userView, "BoardTab" + n, "Level " + n,
+                                   {{0.5f, 1}, {-620.0f + 310.0f * static_cast<float>(level - 1), -190}, {280, 100}},
+                                   [show, index] { show(index); });
+        tabs->push_back(tab.GetComponent<engine::Image>());
+        GameObject& board =
+            ui::MakePanel(userView, "Board" + n, {{0.5f, 0}, {0, 40}, {1240, 700}}, palette::Card);
+        board.GetComponent<engine::Image>()->raycastTarget = false;
+        ui::MakeText(board, "BoardTitle" + n, "Level " + n, {{0.5f, 1}, {0, -20}, {1100, 80}}, 60).bold = true;
+        auto& caption = ui::MakeText(board, "HighScoreTxt" + n, "HIGHSCORE : 0", {{0.5f, 1}, {0, -105}, {1100, 60}},
+                                     44, palette::Gold);
         caption.gameObject().AddComponent<ShowHighestScore>().level = level;
-        GameObject& rows =
-            ui::MakePanel(column, "BoardRows" + n, {{0.5f, 1}, {0, -130}, {340, 520}}, Color::clear());
-        rows.AddComponent<engine::LayoutGroup>().spacing = 6;
-        auto& board = column.AddComponent<DisplayScoreBoard>();
-        board.ScorePrefab = &ScoreRowTemplate();
-        board.ScoreParent = &rows;
-        board.level = level;
+        GameObject& rows = ui::MakePanel(board, "BoardRows" + n, {{0.5f, 1}, {0, -180}, {1120, 500}}, Color::clear());
+        rows.GetComponent<engine::Image>()->raycastTarget = false;
+        auto& layout = rows.AddComponent<engine::LayoutGroup>();
+        layout.spacing = 12;
+        layout.expandChildren = true;
+        auto& display = board.AddComponent<DisplayScoreBoard>();
+        display.ScorePrefab = &ScoreRowTemplate();
+        display.ScoreParent = &rows;
+        display.level = level;
+        boards->push_back(&board);
     }
+    show(0);
 
-    // The password popup and the message for a wrong password.
-    GameObject& popup = ui::MakePanel(screen, "PwdPopup", {{0.5f, 0.5f}, {0, 0}, {900, 460}},
-                                      Color{0.02f, 0.08f, 0.16f, 0.97f});
-    ui::MakeText(popup, "PwdTitle", "Administrator password", {{0.5f, 1}, {0, -20}, {860, 80}}, 50);
+    // The password popup, with the message for a wrong password inside it.
+    GameObject& card = ui::MakePopup(screen, "PwdPopup", {1000, 560});
+    GameObject& popup = card.transform().parent()->gameObject();
+    ui::MakeText(card, "PwdTitle", "Administrator password", {{0.5f, 1}, {0, -30}, {940, 90}}, 56).bold = true;
     engine::InputField& password =
-        ui::MakeInputField(popup, "InputPassword", "Password", {{0.5f, 0.5f}, {0, 40}, {700, 90}}, 64);
+        ui::MakeInputField(card, "InputPassword", "Password", {{0.5f, 0.5f}, {0, 60}, {760, 100}}, 64);
     password.contentType = engine::ContentType::Password;
-    ui::MakeButton(popup, "OkBtn", "OK", {{0.5f, 0}, {-250, 40}, {220, 100}},
-                   [&admin] { admin.ConfirmPassword(); });
-    ui::MakeButton(popup, "ClearBtn", "Clear", {{0.5f, 0}, {0, 40}, {220, 100}},
-                   [&admin] { admin.ClearText(); });
-    ui::MakeButton(popup, "CancelBtn", "Cancel", {{0.5f, 0}, {250, 40}, {220, 100}},
-                   [&popup] { popup.SetActive(false); });
-    popup.SetActive(false);
-    GameObject& error = ui::MakePanel(screen, "ErrorPanel", {{0.5f, 0.5f}, {0, -300}, {700, 100}},
-                                      Color{0.6f, 0.1f, 0.1f, 0.95f});
-    ui::MakeText(error, "ErrorTxt", "Wrong password", {{0.5f, 0.5f}, {0, 0}, {680, 90}}, 48);
+    GameObject& error =
+        ui::MakePanel(card, "ErrorPanel", {{0.5f, 0.5f}, {0, -65}, {760, 80}}, palette::Warning);
+    ui::MakeText(error, "ErrorTxt", "Wrong password", {{0.5f, 0.5f}, {0, 0}, {740, 76}}, 44);
     error.SetActive(false);
+    ui::MakeButton(card, "OkBtn", "OK", {{0.5f, 0}, {-300, 40}, {260, 110}}, [&admin] { admin.ConfirmPassword(); });
+    ui::MakeButton(card, "ClearBtn", "Clear", {{0.5f, 0}, {0, 40}, {260, 110}}, [&admin] { admin.ClearText(); });
+    // The popup's way back: the back key presses it while the popup shows.
+    ui::MakeButton(card, "CancelBtn", "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}}, [&popup] { popup.SetActive(false); });
+    popup.SetActive(false);
 
     // The administrator view: every stored row of every level.
-    GameObject& adminView = ui::MakeFullPanel(screen, "AdminViewPanel", Color{0.03f, 0.12f, 0.22f, 1});
-    ui::MakeText(adminView, "AdminTitle", "All scores", {{0.5f, 1}, {0, -30}, {900, 110}}, 80);
+    GameObject& adminView = ui::MakeFullPanel(screen, "AdminViewPanel", palette::Screen);
+    ui::MakeText(adminView, "AdminTitle", "All scores", {{0.5f, 1}, {0, -30}, {900, 130}}, 96).bold = true;
+    // The column headings, laid out as a row of the list itself so that they stand over their columns.
+    GameObject* header = engine::Instantiate(ScoreDataRowTemplate(), &adminView);
+    header->SetName("AdminHeader");
+    header->GetComponent<engine::RectTransform>()->At({0, 310}, {1568, 60});
+    header->GetComponent<ScoreData>()->SetScore("Name", "E-mail", "Score");
+    for (engine::Text* heading : header->GetComponentsInChildren<engine::Text>()) {
+        heading->color = palette::SoftText;
+        heading->bold = true;
+    }
     GameObject& scroll =
-        ui::MakePanel(adminView, "AdminScroll", {{0.5f, 0.5f}, {0, -40}, {1600, 760}}, Color{0, 0, 0, 0.25f});
-    GameObject& content =
-        ui::MakePanel(scroll, "AdminRows", {{0.5f, 1}, {0, 0}, {1560, 760}}, Color::clear());
-    content.AddComponent<engine::LayoutGroup>().spacing = 4;
+        ui::MakePanel(adminView, "AdminScroll", {{0.5f, 0.5f}, {0, -70}, {1600, 700}}, palette::CardDeep);
+    GameObject& content = ui::MakePanel(scroll, "AdminRows", {{0.5f, 1}, {0, 0}, {1600, 700}}, Color::clear());
+    content.GetComponent<engine::Image>()->raycastTarget = false;
+    auto& rowsLayout = content.AddComponent<engine::LayoutGroup>();
+    rowsLayout.spacing = 4;
+    rowsLayout.padding = 16;
+    rowsLayout.expandChildren = true;
+    rowsLayout.fitContent = true;
     scroll.AddComponent<engine::ScrollView>().content = &content;
     auto& list = adminView.AddComponent<AdminScoreList>();
     list.ScorePrefab = &ScoreDataRowTemplate();
     list.ScoreParent = &content;
     list.levelCount = LevelCount;
-    GameObject& confirm = ui::MakePanel(adminView, "ConfirmPopup", {{0.5f, 0.5f}, {0, 0}, {700, 300}},
-                                        Color{0.02f, 0.08f, 0.16f, 0.97f});
-    ui::MakeButton(confirm, "ConfirmBtn", "OK", {{0.5f, 0}, {0, 40}, {260, 100}},
+    GameObject& confirmCard = ui::MakePopup(adminView, "ConfirmPopup", {800, 360});
+    GameObject& confirm = confirmCard.transform().parent()->gameObject();
+    ui::MakeButton(confirmCard, "ConfirmBtn", "OK", {{0.5f, 0}, {0, 40}, {260, 110}},
                    [&admin] { admin.ConfirmReset(); });
     confirm.SetActive(false);
     adminView.SetActive(false);
 
-    ui::MakeButton(userView, "AdminBtn", "Admin", {{1, 1}, {-30, -30}, {220, 100}},
-                   [&popup] { popup.SetActive(true); });
-    ui::MakeButton(screen, "BackBtn", "Back", {{0, 1}, {30, -30}, {220, 100}},
+    ui::MakeButton(userView, "AdminBtn", "Admin", {{1, 1}, {-40, -40}, {240, 100}}, [&popup] { popup.SetActive(true); });
+    ui::MakeButton(screen, "BackBtn", "Back", {{0, 1}, {40, -40}, {240, 100}},
                    [&screen, &mainMenu, &userView, &adminView, &popup, &error] {
                        popup.SetActive(false);
                        error.SetActive(false);
@@ -87,6 +126,8 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
                        screen.SetActive(false);
                        mainMenu.SetActive(true);
                    });
+    // The popups lie over the screen's own back button.
+    popup.transform().SetAsLastSibling();
 
     admin.UserViewPanel = &userView;
     admin.InputPassword = &password;

@@ -1,5 +1,7 @@
 #include "content/Ui.h"
 
+#include "content/Pictures.h"
+
 namespace content::ui {
 
 using engine::RectTransform;
@@ -39,6 +41,21 @@ GameObject& MakeFullPanel(GameObject& parent, const std::string& name, Color col
     return o;
 }
 
+engine::Image& MakePicture(GameObject& parent, const std::string& name, const std::string& sprite, const Place& place,
+                           Color tint) {
+    auto& image = *MakePanel(parent, name, place, tint).GetComponent<engine::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = false;
+    return image;
+}
+
+GameObject& MakePopup(GameObject& parent, const std::string& name, Vector2 size, Vector2 position) {
+    GameObject& scrim = MakeFullPanel(parent, name, palette::Scrim);
+    GameObject& card = MakePanel(scrim, name + "Card", {{0.5f, 0.5f}, position, size}, palette::Popup);
+    card.GetComponent<engine::Image>()->sprite = sprites::Card;
+    return card;
+}
+
 engine::Text& MakeText(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
                        float fontSize, Color color) {
     GameObject& o = GameObject::Create(name, &parent);
@@ -53,35 +70,39 @@ engine::Text& MakeText(GameObject& parent, const std::string& name, const std::s
 
 engine::Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label, const Place& place,
                            std::function<void()> onClick) {
-    GameObject& o = MakePanel(parent, name, place, Color{0.12f, 0.36f, 0.6f, 0.95f});
+    GameObject& o = MakePanel(parent, name, place, palette::Button);
     auto& b = o.AddComponent<engine::Button>();
     if (onClick) b.onClick.AddListener(std::move(onClick));
-    auto& text = MakeText(o, name + "Txt", label, {{0.5f, 0.5f}, {0, 0}, place.size}, place.size.y * 0.45f);
-    text.raycastTarget = false;
+    MakeText(o, name + "Txt", label, {{0.5f, 0.5f}, {0, 0}, {place.size.x - 16, place.size.y}},
+             std::min(place.size.y * 0.45f, 54.0f));
     return b;
 }
 
 engine::Slider& MakeSlider(GameObject& parent, const std::string& name, const Place& place) {
-    GameObject& o = MakePanel(parent, name, place, Color{0.1f, 0.2f, 0.3f, 0.8f});
+    GameObject& o = MakePanel(parent, name, place, palette::Control);
     return o.AddComponent<engine::Slider>();
 }
 
 engine::Toggle& MakeToggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place) {
-    GameObject& o = MakePanel(parent, name, place, Color{0.1f, 0.2f, 0.3f, 0.6f});
+    GameObject& o = MakePanel(parent, name, place, palette::Control);
     auto& toggle = o.AddComponent<engine::Toggle>();
-    MakeText(o, name + "Txt", label, {{0.5f, 0.5f}, {0, 0}, place.size}, place.size.y * 0.4f);
+    // The box is drawn at the left end; the label follows it.
+    const float h = place.size.y;
+    auto& text = MakeText(o, name + "Txt", label, {{0, 0.5f}, {h, 0}, {place.size.x - h * 1.2f, h}}, h * 0.42f);
+    text.alignment = engine::TextAlignment::Left;
     return toggle;
 }
 
 engine::InputField& MakeInputField(GameObject& parent, const std::string& name, const std::string& placeholder,
                                    const Place& place, int characterLimit) {
-    GameObject& o = MakePanel(parent, name, place, Color{1, 1, 1, 0.9f});
+    GameObject& o = MakePanel(parent, name, place, palette::Field);
     auto& field = o.AddComponent<engine::InputField>();
     field.characterLimit = characterLimit;
-    auto& hint = MakeText(o, name + "Placeholder", placeholder, {{0.5f, 0.5f}, {0, 0}, place.size}, place.size.y * 0.4f,
-                          Color{0.4f, 0.4f, 0.45f, 1});
-    auto& display = MakeText(o, name + "Txt", "", {{0.5f, 0.5f}, {0, 0}, place.size}, place.size.y * 0.4f,
-                             Color{0.05f, 0.05f, 0.1f, 1});
+    const Vector2 inside{place.size.x - 40, place.size.y};
+    auto& hint = MakeText(o, name + "Placeholder", placeholder, {{0.5f, 0.5f}, {0, 0}, inside}, place.size.y * 0.42f,
+                          palette::Hint);
+    auto& display = MakeText(o, name + "Txt", "", {{0.5f, 0.5f}, {0, 0}, inside}, place.size.y * 0.42f, palette::Ink);
+    display.overflow = engine::TextOverflow::Ellipsis;
     field.placeholder = &hint;
     field.textComponent = &display;
     return field;

@@ -257,14 +257,18 @@ void LayoutGroup::Arrange() {
         auto* rt = o.GetComponent<RectTransform>();
         if (!rt) continue;
         if (verticalLayout) {
-            rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+            rt->anchorMin = {expandChildren ? 0.0f : 0.5f, 1.0f};
+            rt->anchorMax = {expandChildren ? 1.0f : 0.5f, 1.0f};
             rt->pivot = {0.5f, 1.0f};
             rt->anchoredPosition = {0, -offset};
+            if (expandChildren) rt->sizeDelta.x = -2.0f * padding;
             offset += rt->sizeDelta.y + spacing;
         } else {
-            rt->anchorMin = rt->anchorMax = {0.0f, 0.5f};
+            rt->anchorMin = {0.0f, expandChildren ? 0.0f : 0.5f};
+            rt->anchorMax = {0.0f, expandChildren ? 1.0f : 0.5f};
             rt->pivot = {0.0f, 0.5f};
             rt->anchoredPosition = {offset, 0};
+            if (expandChildren) rt->sizeDelta.y = -2.0f * padding;
             offset += rt->sizeDelta.x + spacing;
         }
     }
@@ -309,15 +313,26 @@ void Joystick::Update() {
         Vector2 v = (t.position - centre) / radius;
         const float m = v.magnitude();
         input_ = m > 1.0f ? v / m : v;
+        PlaceHandle();
         return;
     }
     finger_ = -1;
     input_ = {};
+    PlaceHandle();
 }
 
 void Joystick::OnDisable() {
     finger_ = -1;
     input_ = {};
+    PlaceHandle();
+}
+
+void Joystick::PlaceHandle() {
+    RectTransform* knob = handle.get();
+    const auto* rt = GetComponent<RectTransform>();
+    if (!knob || !rt) return;
+    const Rect r = rt->CanvasRect();
+    knob->anchoredPosition = input_ * (std::min(r.width, r.height) * 0.5f * 0.6f);
 }
 
 }  // namespace engine

@@ -109,6 +109,8 @@ public:
 };
 
 enum class TextAlignment { Left, Center, Right };
+// What a text longer than its box does: wraps onto more lines, or keeps to one line and ends in "...".
+enum class TextOverflow { Wrap, Ellipsis };
 
 class Text : public Graphic {
 public:
@@ -118,6 +120,7 @@ public:
     void SetText(std::string value);
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::Center;
+    TextOverflow overflow = TextOverflow::Wrap;
     bool bold = false;
     // A rim drawn round every glyph, so that the text reads over anything (the world behind the HUD);
     // width in canvas units, 0 for none.
@@ -242,6 +245,9 @@ public:
     bool verticalLayout = true;
     float spacing = 10.0f;
     float padding = 10.0f;
+    // The children take the whole width (of a vertical layout; the height of a horizontal one), less
+    // the padding, instead of keeping their own.
+    bool expandChildren = false;
     // Grows (or shrinks) the object along the layout to hold all its children, keeping the top (or left)
     // edge where it is: what a scroll view's content needs.
     bool fitContent = false;
@@ -265,6 +271,8 @@ private:
 // has a length of at most 1 and is (0, 0) while it is not touched.
 class Joystick : public Component {
 public:
+    // The knob, moved with the input (up to 0.6 of the stick's radius from the middle); may be empty.
+    Ref<RectTransform> handle;
     float Horizontal() const { return input_.x; }
     float Vertical() const { return input_.y; }
     Vector2 Direction() const { return input_; }
@@ -272,6 +280,7 @@ public:
     void OnDisable() override;
 
 private:
+    void PlaceHandle();
     int finger_ = -1;
     Vector2 input_;
 };

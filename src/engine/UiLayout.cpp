@@ -203,15 +203,22 @@ bool MoveFocus(const std::vector<Node>& nodes, Direction direction) {
         const Vector2 v = Centre(there) - c;
         const float along = v.x * d.x + v.y * d.y;
         const float across = std::abs(v.x * d.y - v.y * d.x);
-        // Ahead of the focused widget, and not further to the side than ahead (within 60 degrees).
-        if (along <= 1.0f || across > along * 1.8f) continue;
+        // Ahead of the focused widget, and not further to the side than ahead (within 45 degrees).
+        if (along <= 1.0f || across > along) continue;
         const float score = along + across * 2.0f;
         if (score < bestScore) {
             bestScore = score;
             best = i;
         }
     }
-    if (best < 0) return false;
+    if (best < 0) {
+        // Nothing straight ahead: down and right go on to the next widget in reading order, up and left
+        // back to the one before (from a corner button into the screen's contents and back).
+        const auto at = std::find(navigable.begin(), navigable.end(), from);
+        const bool forward = direction == Direction::Down || direction == Direction::Right;
+        if (at == navigable.end() || (forward ? at + 1 == navigable.end() : at == navigable.begin())) return false;
+        best = forward ? *(at + 1) : *(at - 1);
+    }
     SetFocus(nodes[static_cast<size_t>(best)].object->GetComponent<Selectable>());
     return true;
 }

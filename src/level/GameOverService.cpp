@@ -18,10 +18,11 @@ void GameOverService::OnDisable() {
     EventManager::StopListening("Death", {this, &GameOverService::Die});
 }
 
-// The countdown is left stopped whatever state it was in: toggling a countdown that the start freeze
-// or the minigame had stopped would set it running, and a second game over would follow.
+// The countdown is left stopped for good whatever state it was in: toggling a countdown that the start
+// freeze or the minigame had stopped would set it running, and a start freeze still waiting would set
+// it running later, behind the end screen.
 void GameOverService::StopCountdown() {
-    if (Timer* timer = engine::FindObjectOfType<Timer>(); timer && timer->timerRuns) timer->ToggleTimer();
+    if (Timer* timer = engine::FindObjectOfType<Timer>()) timer->StopForGood();
 }
 
 void GameOverService::ActivateGameOver() {

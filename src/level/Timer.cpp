@@ -21,7 +21,7 @@ void Timer::Start() {
 engine::Sequence Timer::StartAfterFreeze() {
     timerRuns = false;
     co_await longTime;
-    timerRuns = true;
+    timerRuns = !stoppedForGood_;
 }
 
 void Timer::Update() {
@@ -57,7 +57,17 @@ void Timer::Update() {
 }
 
 void Timer::ToggleTimer() {
-    timerRuns = !timerRuns;
+    timerRuns = !timerRuns && !stoppedForGood_;
+    if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);
+}
+
+void Timer::StopForGood() {
+    stoppedForGood_ = true;
+    timerRuns = false;
+    if (tickTockStarted_) {
+        AudioManager::StopSound("TickTock");
+        tickTockStarted_ = false;
+    }
     if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);
 }
 

@@ -28,9 +28,14 @@ public:
     void Update() override;
     void ToggleTimer();
     engine::Sequence StartAfterFreeze();
+    // The level is over: the countdown stops for good; no start freeze or minigame that ends later
+    // sets it running again.
+    void StopForGood();
+    bool stoppedForGood() const { return stoppedForGood_; }
 
 private:
     bool tickTockStarted_ = false;
+    bool stoppedForGood_ = false;
 };
 
 }  // namespace icefloe

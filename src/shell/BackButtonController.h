@@ -1,4 +1,5 @@
-// The back key inside a level presses the level's pause button.
+// The back key inside a level presses the level's pause button, or, in the pause menu, its resume
+// button: whichever of them the player can see.
 #pragma once
 
 #include "engine/Component.h"
@@ -10,7 +11,8 @@ public:
     void Update() override;
 };
 
-// Presses the button on the first active object of that name, as a tap would; nothing if there is none.
-void PressButton(const char* objectName);
+// Presses the button on an active object of that name that the player can see and reach (shown, and
+// not under a panel or popup), as a tap would; false, and nothing happens, if there is none.
+bool PressButton(const char* objectName);
 
 }  // namespace icefloe

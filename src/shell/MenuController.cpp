@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Time.h"
 #include "scores/ScoreDatabase.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
@@ -19,6 +20,10 @@ namespace {
 void MenuMusic() {
     if (AudioManager* registry = AudioManager::instance.get()) registry->MenuStart();
 }
+
+// Whatever stopped game time in the scene that is left (the pause menu), the next scene runs, and the
+// fade that leads there moves.
+void GameTimeMoves() { engine::Time::SetTimeScale(1.0f); }
 }  // namespace
 
 void MenuController::Start() {
@@ -28,7 +33,8 @@ void MenuController::Start() {
 }
 
 void MenuController::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PressButton("BackBtn");
+    // The back button of the screen on show, or, with a popup over it, the popup's cancel button.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !PressButton("BackBtn")) PressButton("CancelBtn");
 }
 
 void MenuController::ConnectionDB() {
@@ -39,17 +45,28 @@ void MenuController::ConnectionDB() {
     }
 }
 
-void MenuController::NextScene() { Initiate::Fade(1, Initiate::FadeColor, 5.0f); }
-void MenuController::MiniScene() { Initiate::Fade(2, Initiate::FadeColor, 5.0f); }
+void MenuController::NextScene() {
+    GameTimeMoves();
+    Initiate::Fade(1, Initiate::FadeColor, 5.0f);
+}
+
+void MenuController::MiniScene() {
+    GameTimeMoves();
+    Initiate::Fade(2, Initiate::FadeColor, 5.0f);
+}
 
 void MenuController::BackScene() {
+    GameTimeMoves();
     Initiate::Fade(0, Initiate::FadeColor, 5.0f);
     MenuMusic();  // starts while the old scene is still fading out
 }
 
 void MenuController::QuitGame() { engine::Application::Quit(); }
 
-void MenuController::LoadScene(int sceneIndex) { engine::Engine::Current().scenes().LoadScene(sceneIndex); }
+void MenuController::LoadScene(int sceneIndex) {
+    GameTimeMoves();
+    engine::Engine::Current().scenes().LoadScene(sceneIndex);
+}
 
 void MenuController::LoadMenuToLevelSelection() {
     engine::Settings::SetInt("LevelSelect", 1);

@@ -152,13 +152,13 @@ TEST_F(GameSmokeTest, TheMenuShowsItsTitleAndButtons) {
     const Image menu = Shot(0, {"--frame-stats"});
     ASSERT_EQ(menu.width, 1280);
     ASSERT_EQ(menu.height, 720);
-    // The main menu's panel fills the window; the title and the three labels are white text on it.
-    EXPECT_TRUE(Near(menu.At(40, 40), 13, 64, 115))
-        << int(menu.At(40, 40)[0]) << "," << int(menu.At(40, 40)[1]);
-    EXPECT_GT(menu.Count(440, 110, 840, 210, White), 1500) << "the title";
-    const int buttons[] = {273, 353, 433, 513, 593};  // Play, Scores, Settings, About and Quit, from the top
+    // The main menu's panel fills the window; the title and the five labels are white text on it.
+    EXPECT_TRUE(Near(menu.At(40, 40), 10, 41, 77)) << int(menu.At(40, 40)[0]) << "," << int(menu.At(40, 40)[1]);
+    EXPECT_GT(menu.Count(440, 70, 840, 200, White), 1500) << "the title";
+    const int buttons[] = {273, 357, 440, 523, 607};  // Play, Scores, Settings, About and Quit, from the top
     for (int y : buttons) {
-        EXPECT_TRUE(Near(menu.At(500, y), 31, 92, 153)) << "a button's face at " << y;
+        // (The pointer of the virtual display may rest on one of them, which then lights up.)
+        EXPECT_TRUE(Near(menu.At(490, y), 26, 92, 158, 40)) << "a button's face at " << y;
         EXPECT_GT(menu.Count(540, y - 20, 740, y + 20, White), 100) << "a button's label at " << y;
     }
     EXPECT_NE(last.output.find("frame time (work) ms: p50"), std::string::npos) << last.output;

@@ -315,15 +315,28 @@ TEST_F(GlRendererTest, TheScreenFollowsTheWindowsSizeAndF11SwitchesFullScreen) {
     EXPECT_TRUE(Reddish(picture.At(480, 270))) << "the widget stays in the middle";
     EXPECT_TRUE(Black(picture.At(480 + 40, 270))) << "and keeps its size in canvas units: 60 pixels";
 
+    // F11 on a display with no window manager (the virtual one): the window covers the display and
+    // the game is laid out for it and drawn all over it; F11 again brings the window back.
     SDL_Event f11{};
     f11.type = SDL_KEYDOWN;
     f11.key.keysym.sym = SDLK_F11;
-    session().HandleEvent(f11, engine());
-    // (How large a full-screen window gets is the window manager's business; the virtual display
-    // has none.)
-    EXPECT_TRUE(session().window().fullscreen());
-    session().HandleEvent(f11, engine());
-    EXPECT_FALSE(session().window().fullscreen());
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    for (const auto& [fullscreen, width, height] :
+         {std::tuple{true, display.w, display.h}, std::tuple{false, 960, 540}}) {
+        session().HandleEvent(f11, engine());
+        EXPECT_EQ(session().window().fullscreen(), fullscreen);
+        for (int i = 0; i < 50 && engine::Screen::width() != width; ++i) {
+            SDL_Delay(10);
+            session().PumpEvents(engine());
+        }
+        ASSERT_EQ(engine::Screen::width(), width);
+        ASSERT_EQ(engine::Screen::height(), height);
+        Frame(2);
+        const Picture shown = Read();
+        ASSERT_EQ(shown.width, width);
+        EXPECT_TRUE(Reddish(shown.At(width / 2, height / 2))) << "drawn in the middle of " << width;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "WindowEvents.h"
 #include "backend/desktop/DesktopSession.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -73,41 +74,14 @@ class SessionTest : public ::testing::Test {
     }
 
     // Window events, in window coordinates (origin top-left).
-    void Move(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(session_->window().handle());
-        e.motion.x = x;
-        e.motion.y = y;
-        session_->HandleEvent(e, *engine_);
-    }
+    void Move(int x, int y) { session_->HandleEvent(MouseMotion(session_->window().handle(), x, y), *engine_); }
     void Button(int x, int y, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(session_->window().handle());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        session_->HandleEvent(e, *engine_);
+        session_->HandleEvent(MouseButton(session_->window().handle(), x, y, down), *engine_);
     }
     void Key(SDL_Keycode key, SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(session_->window().handle());
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = code;
-        session_->HandleEvent(e, *engine_);
+        session_->HandleEvent(KeyEvent(session_->window().handle(), key, code, down), *engine_);
     }
-    void Type(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = SDL_GetWindowID(session_->window().handle());
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        session_->HandleEvent(e, *engine_);
-    }
+    void Type(const char* text) { session_->HandleEvent(TextInput(session_->window().handle(), text), *engine_); }
     void WindowEvent(SDL_WindowEventID id) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;

@@ -1,4 +1,4 @@
-// A virtual X display (Xvfb, 1280x720) for the tests that open windows; the same one for the whole
+// A virtual X display (Xvfb, 1920x1200) for the tests that open windows; the same one for the whole
 // test program, ended with it.
 #pragma once
 

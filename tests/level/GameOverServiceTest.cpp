@@ -78,19 +78,20 @@ TEST_F(GameOverServiceTest, FallingIntoTheSeaNamesTheLevelsCause) {
     }
 }
 
-TEST_F(GameOverServiceTest, ADeathWhileTheCountdownStandsLeavesItStoppedAndEndsTheLevelOnlyOnce) {
+TEST_F(GameOverServiceTest, ADeathWhileTheCountdownStandsLeavesItStoppedForGood) {
     Build(2);
     ASSERT_FALSE(timer->timerRuns) << "the start freeze";
     Trigger("Death");
     EXPECT_FALSE(timer->timerRuns) << "the game over never sets the countdown running";
     EXPECT_EQ(text->text(), "This walrus can't swim!");
-    // The start freeze ends and lets the countdown run out: it is stopped again, nothing else changes.
-    timer->timer = 0.5f;
-    RunFor(6.0f);
-    EXPECT_EQ(recorder.Count("event", "TimeOver"), 1);
+    // The start freeze ends behind the end screen: the countdown stays where it is.
+    timer->timer = 6.4f;
+    RunFor(8.0f);
     EXPECT_FALSE(timer->timerRuns);
+    EXPECT_EQ(recorder.Count("event", "TimeOver"), 0);
+    EXPECT_EQ(recorder.Count("sound", "TickTock"), 0);
+    EXPECT_FLOAT_EQ(timer->timer, 6.4f);
     EXPECT_EQ(text->text(), "This walrus can't swim!");
-    EXPECT_TRUE(walrus->activeSelf()) << "a dead walrus's level does not hide it again";
     EXPECT_EQ(recorder.Count("sound", "GameOver"), 1);
 }
 

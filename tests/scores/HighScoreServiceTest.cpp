@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScoreFixture.h"
+#include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "engine/Settings.h"
@@ -60,7 +61,7 @@ class HighScoreServiceTest : public ScoreGameTest {
             };
             BoardRow row{text(board->Rank), text(board->Name), text(board->Score)};
             if (auto* image = child->gameObject().GetComponent<engine::Image>()) {
-                row.highlighted = image->sprite == content::HighlightRowSprite;
+                row.highlighted = image->sprite == content::sprites::HighlightRow;
                 EXPECT_EQ(image->color, (engine::Color{255, 255, 255, 106}));
                 EXPECT_EQ(image->color.saturated(), engine::Color::white()) << "drawn fully opaque";
             }

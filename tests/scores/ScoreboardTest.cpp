@@ -75,7 +75,13 @@ TEST_F(ScoreboardTest, MenuBoardsShowTheFiveBestAndCaptionsTheBest) {
     ShowBoards();
     EXPECT_EQ(RowsUnder("BoardRows1"),
               (std::vector<std::string>{"#1 P5 12", "#2 P2 9", "#3 P3 8", "#4 P8 7", "#5 P6 6"}));
+    EXPECT_FALSE(Shown("Board2")) << "one board at a time, chosen by its tab";
+    Click("BoardTab2");
+    Step();
+    EXPECT_FALSE(Shown("Board1"));
     EXPECT_EQ(RowsUnder("BoardRows2"), (std::vector<std::string>{"#1 Ann 14", "#2 Bo 9"}));
+    Click("BoardTab3");
+    Step();
     EXPECT_TRUE(RowsUnder("BoardRows3").empty());
     EXPECT_EQ(TextOf("HighScoreTxt1"), "HIGHSCORE : 12");
     EXPECT_EQ(TextOf("HighScoreTxt2"), "HIGHSCORE : 14");

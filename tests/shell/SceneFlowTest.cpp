@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Sounds.h"
+#include "content/Ui.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -78,18 +79,35 @@ TEST_F(SceneFlowTest, LoadingTheMenuPlaysTheMenuMusic) {
     EXPECT_EQ(game_->audio().records().back().clip, "Party");
 }
 
-TEST_F(SceneFlowTest, TheBackKeyPressesTheActivePauseButtonOnly) {
+TEST_F(SceneFlowTest, TheBackKeyPressesThePauseOrResumeButtonThatThePlayerCanSee) {
     GameObject::Create("BackButton").AddComponent<icefloe::BackButtonController>();
-    int presses = 0;
-    auto& pause = GameObject::Create("PauseBtn").AddComponent<engine::Button>();
-    pause.onClick.AddListener([&] { ++presses; });
-    game().input().PressKey(engine::KeyCode::Escape);
-    Step(3);
-    EXPECT_EQ(presses, 1);
-    pause.gameObject().SetActive(false);
-    game().input().PressKey(engine::KeyCode::Escape);
-    Step(3);
-    EXPECT_EQ(presses, 1);
+    GameObject& canvas = content::ui::MakeCanvas("Canvas");
+    std::vector<std::string> presses;
+    auto button = [&](GameObject& parent, const char* name, engine::Vector2 at) -> GameObject& {
+        return content::ui::MakeButton(parent, name, "", {{0.5f, 0.5f}, at, {120, 120}},
+                                       [&presses, name] { presses.push_back(name); })
+            .gameObject();
+    };
+    GameObject& pause = button(canvas, "PauseBtn", {800, 400});
+    GameObject& menu = content::ui::MakeFullPanel(canvas, "PausePanel", engine::Color{0, 0, 0, 0.6f});
+    button(menu, "ResumeBtn", {0, 0});
+    menu.SetActive(false);
+    auto back = [&] {
+        game().input().PressKey(engine::KeyCode::Escape);
+        Step(2);
+    };
+    back();
+    EXPECT_EQ(presses, (std::vector<std::string>{"PauseBtn"}));
+    menu.SetActive(true);
+    back();
+    EXPECT_EQ(presses, (std::vector<std::string>{"PauseBtn", "ResumeBtn"})) << "the pause menu covers the pause button";
+    // An end screen over the pause button: the key does nothing.
+    menu.SetActive(false);
+    content::ui::MakeFullPanel(canvas, "GameOverPanel", engine::Color{0, 0, 0, 1});
+    back();
+    pause.SetActive(false);
+    back();
+    EXPECT_EQ(presses.size(), 2u);
 }
 
 TEST_F(SceneFlowTest, TheFirstRunPanelHidesItselfOnceTurnedOff) {

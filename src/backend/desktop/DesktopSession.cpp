@@ -11,12 +11,15 @@
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/UI.h"
+#include "engine/UiLayout.h"
 
 namespace desktop {
 
 void PressPauseButton() {
+    // Only a pause button the player could press: none on the end screen or in the pause menu.
     if (engine::GameObject* o = engine::GameObject::Find("PauseBtn"))
-        if (auto* button = o->GetComponent<engine::Button>()) button->Click();
+        if (auto* button = o->GetComponent<engine::Button>(); button && engine::ui::IsReachable(*button))
+            button->Click();
 }
 
 DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions rendererOptions,
@@ -54,7 +57,10 @@ engine::Platform DesktopSession::platform() {
 void DesktopSession::PumpEvents(engine::Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, engine);
-    if (window_->UpdateSize()) {
+    // Whatever changed the window's size (the player, full screen, the window manager or none), the
+    // game lays itself out for the size it has.
+    window_->UpdateSize();
+    if (engine::Screen::width() != window_->drawableWidth() || engine::Screen::height() != window_->drawableHeight()) {
         engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
         renderer_->Invalidate();
     }

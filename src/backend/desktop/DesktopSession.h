@@ -61,8 +61,8 @@ class DesktopSession {
     bool hadFocus_ = false;
 };
 
-// Presses the level's pause button, "PauseBtn", if one is shown: what the back key does, and what
-// happens when the player leaves the window.
+// Presses the level's pause button, "PauseBtn", if the player can see and reach it: what happens when
+// the player leaves the window.
 void PressPauseButton();
 
 }  // namespace desktop

@@ -34,6 +34,7 @@ struct DrawnWidget {
     float fontPixels = 0;
     engine::Color outline;
     float outlinePixels = 0;
+    bool brokenWord = false;  // a word wider than the box, cut in the middle onto the next line
     // The nearest panel or picture it sits on (its parent or further up), as an index into the record;
     // -1 for none.
     int panel = -1;

@@ -106,6 +106,29 @@ struct Box {
     ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
 };
 
+// Window units per drawable pixel (more than one pixel a unit on a high-density screen).
+ImVec2 UnitsPerPixel(const Window& window) {
+    return {static_cast<float>(window.width()) / static_cast<float>(std::max(1, window.drawableWidth())),
+            static_cast<float>(window.height()) / static_cast<float>(std::max(1, window.drawableHeight()))};
+}
+
+// Drawable pixels (origin bottom-left) to ImGui's box.
+Box ToBox(const Window& window, const Rect& r) {
+    const ImVec2 f = UnitsPerPixel(window);
+    const float top = static_cast<float>(window.drawableHeight()) - (r.y + r.height);
+    return {{r.x * f.x, top * f.y}, {(r.x + r.width) * f.x, (top + r.height) * f.y}};
+}
+
+// Dear ImGui's smoothed edges want the corners of a filled shape clockwise on the screen.
+void Clockwise(ImVec2* points, size_t count) {
+    float area = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ImVec2 a = points[i], b = points[(i + 1) % count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(points, points + count);
+}
+
 void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, const Color& tint, float alpha) {
     if (picture.aspect > 0 && box.width() > 0 && box.height() > 0) {
         const float w = std::min(box.width(), box.height() * picture.aspect);
@@ -127,15 +150,25 @@ void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, cons
         switch (shape.kind) {
             case Kind::Polygon:
                 if (points.size() < 3) break;
-                if (width > 0)
+                if (width > 0) {
                     list.AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed, width);
-                else
+                } else {
+                    Clockwise(points.data(), points.size());
                     list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), col);
+                }
                 break;
-            case Kind::Triangles:
-                for (size_t i = 0; i + 2 < points.size(); i += 3)
+            case Kind::Triangles: {
+                // Without smoothing, so that the seams between the triangles do not show; a shape made
+                // of triangles smooths its outline with a line of its own.
+                const ImDrawListFlags flags = list.Flags;
+                list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+                for (size_t i = 0; i + 2 < points.size(); i += 3) {
+                    Clockwise(points.data() + i, 3);
                     list.AddTriangleFilled(points[i], points[i + 1], points[i + 2], col);
+                }
+                list.Flags = flags;
                 break;
+            }
             case Kind::Circle:
                 if (points.empty()) break;
                 if (width > 0)
@@ -522,12 +555,9 @@ void UiPainter::EditField() {
         return;
     }
     const Node& node = nodes_[static_cast<size_t>(index)];
-    const Rect area = node.Visible();
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy =
-        static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (area.y + area.height);
-    const ImVec2 pos(area.x * fx, top * fy), size(area.width * fx, area.height * fy);
+    const Box area = ToBox(window_, node.Visible());
+    const float fy = UnitsPerPixel(window_).y;
+    const ImVec2 pos = area.min, size(area.width(), area.height());
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     ImGui::Begin("##field", nullptr,
@@ -585,8 +615,8 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
                           DrawnWidget& drawn) {
     const std::string& s = text.text();
     if (s.empty()) return;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const ImVec2 f = UnitsPerPixel(window_);
+    const float fx = f.x, fy = f.y;
     const float pixels = text.fontSize * node.textScale;
     if (pixels < 1) return;
     if (text.bold) wantBold_ = true;
@@ -594,8 +624,7 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     if (!font) return;
     const float size = pixels * fy;
     const float scale = size / font->FontSize;
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box = ToBox(window_, node.rect);
     const float wrap = std::max(box.width(), size);
     // Lay the text out in lines no wider than its box, then centre the block in the box's height.
     struct Line {
@@ -606,12 +635,35 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     std::vector<Line> lines;
     const char* p = s.c_str();
     const char* end = p + s.size();
+    std::string shortened;  // a one-line text cut to its box, with "..." at its end
+    if (text.overflow == engine::TextOverflow::Ellipsis) {
+        const char* lineEnd = std::find(p, end, '\n');
+        if (lineEnd != end || font->CalcTextSizeA(size, FLT_MAX, 0, p, lineEnd).x > box.width()) {
+            const char* dots = "\xE2\x80\xA6";
+            const float dotsWidth = font->CalcTextSizeA(size, FLT_MAX, 0, dots).x;
+            const char* cut = lineEnd;
+            while (cut > p && font->CalcTextSizeA(size, FLT_MAX, 0, p, cut).x + dotsWidth > box.width()) {
+                do --cut;  // back by one whole character
+                while (cut > p && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80);
+            }
+            shortened.assign(p, cut);
+            while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
+            shortened += dots;
+        } else {
+            shortened.assign(p, lineEnd);
+        }
+        lines.push_back({shortened.c_str(), shortened.c_str() + shortened.size(),
+                         font->CalcTextSizeA(size, FLT_MAX, 0, shortened.c_str(), shortened.c_str() + shortened.size()).x});
+        p = end + 1;
+    }
     while (p <= end) {
         const char* paragraphEnd = std::find(p, end, '\n');
         const char* q = p;
         do {
             const char* cut = q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
             if (cut == q && q < paragraphEnd) ++cut;  // a single glyph wider than the box
+            // Dear ImGui breaks a word that does not fit on a line of its own in its middle.
+            if (cut < paragraphEnd && *cut != ' ' && cut > q && cut[-1] != ' ' && cut[-1] != '-') drawn.brokenWord = true;
             const char* lineEnd = cut;
             while (lineEnd > q && (lineEnd[-1] == ' ' || lineEnd[-1] == '\r')) --lineEnd;
             lines.push_back({q, lineEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, lineEnd).x});
@@ -654,7 +706,7 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
         const float h = lineHeight * static_cast<float>(lines.size());
         drawn.ink = {(inkLeft - rim) / fx, (std::round(first) - rim) / fy, (inkRight - inkLeft + 2 * rim) / fx,
                      (h + 2 * rim) / fy};
-        drawn.text = s;
+        drawn.text = shortened.empty() ? s : shortened;
         drawn.fontPixels = pixels;
         drawn.outline = text.outlineColor;
         drawn.outlinePixels = rim / fy;
@@ -667,10 +719,8 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     GameObject& o = *node.object;
     const auto* image = o.GetComponent<engine::Image>();
     if (!image || !image->enabled()) return;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const float fy = UnitsPerPixel(window_).y;
+    const Box box = ToBox(window_, node.rect);
     const float unit = engine::CanvasScale() * fy;  // one canvas unit in ImGui's units
     const float shortSide = std::min(box.width(), box.height());
     const auto* button = o.GetComponent<engine::Button>();
@@ -703,7 +753,7 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
         drawn.hasPicture = picture != nullptr;
         drawn.kind = DrawnWidget::Kind::Picture;
         if (picture) {
-            DrawPicture(list, *picture, box, c, shown);
+            DrawPicture(list, *picture, box, Color{c.r, c.g, c.b, 1}, shown);
             return;
         }
     }
@@ -713,7 +763,7 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
         list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop), ImVec2(box.max.x, box.max.y + drop),
                            ToU32(style.shadow, shown * style.shadowAlpha), rounding);
     }
-    list.AddRectFilled(box.min, box.max, ToU32(c, c.a * shown), rounding);
+    list.AddRectFilled(box.min, box.max, ToU32(c, shown), rounding);
     if (control)
         list.AddRect(box.min, box.max, ToU32(Color::white(), shown * style.borderAlpha), rounding, 0,
                      style.borderWidth * unit);
@@ -725,10 +775,7 @@ void UiPainter::PaintSlider(size_t index, ImDrawList& list) {
     const auto* slider = node.object->GetComponent<engine::Slider>();
     const auto* image = node.object->GetComponent<engine::Image>();
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box = ToBox(window_, node.rect);
     const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
     const float x = box.min.x + box.width() * t;
     const float inset = box.height() * style.sliderInset;
@@ -749,10 +796,7 @@ void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
     const auto* toggle = node.object->GetComponent<engine::Toggle>();
     const auto* image = node.object->GetComponent<engine::Image>();
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-    const Box box{{node.rect.x * fx, top * fy}, {(node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy}};
+    const Box box = ToBox(window_, node.rect);
     const float side = box.height() * style.toggleBox;
     const ImVec2 a(box.min.x + box.height() * style.toggleInset, box.centre().y - side * 0.5f), b(a.x + side, a.y + side);
     const bool on = toggle->isOn();
@@ -769,12 +813,10 @@ void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
 void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     const Node& node = nodes_[index];
     GameObject& o = *node.object;
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
+    const float fy = UnitsPerPixel(window_).y;
     if (node.clipped) {
-        const float clipTop = static_cast<float>(window_.drawableHeight()) - (node.clip.y + node.clip.height);
-        list.PushClipRect(ImVec2(node.clip.x * fx, clipTop * fy),
-                          ImVec2((node.clip.x + node.clip.width) * fx, (clipTop + node.clip.height) * fy), true);
+        const Box clip = ToBox(window_, node.clip);
+        list.PushClipRect(clip.min, clip.max, true);
     }
     const Rect visible = node.Visible();
     using Kind = DrawnWidget::Kind;
@@ -812,21 +854,18 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     if (o.GetComponent<engine::Toggle>()) PaintToggle(index, list);
     const bool editing = editing_ && &editing_->gameObject() == &o;
     if (auto* field = o.GetComponent<engine::InputField>(); field && editing) {
-        const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
         const float unit = engine::CanvasScale() * fy;
-        list.AddRect(ImVec2(node.rect.x * fx, top * fy),
-                     ImVec2((node.rect.x + node.rect.width) * fx, (top + node.rect.height) * fy),
-                     ToU32(kTheme.accent, 1), std::min(node.rect.height * fy * 0.22f, 26 * unit), 0,
-                     kTheme.fieldEditWidth * unit);
+        const Box box = ToBox(window_, node.rect);
+        list.AddRect(box.min, box.max, ToU32(kTheme.accent, 1), std::min(box.height() * 0.22f, kTheme.maxRounding * unit),
+                     0, kTheme.fieldEditWidth * unit);
     }
     // The rim of the focus, outside the widget, over everything drawn so far.
     if (drawn.focused || (showFocus_ && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
         const Theme& style = kTheme;
         const float unit = engine::CanvasScale() * fy;
         const float gap = style.focusGap * unit;
-        const float top = static_cast<float>(window_.drawableHeight()) - (node.rect.y + node.rect.height);
-        const Box box{{node.rect.x * fx - gap, top * fy - gap},
-                      {(node.rect.x + node.rect.width) * fx + gap, (top + node.rect.height) * fy + gap}};
+        Box box = ToBox(window_, node.rect);
+        box = {{box.min.x - gap, box.min.y - gap}, {box.max.x + gap, box.max.y + gap}};
         const float rounding = std::min(std::min(box.width(), box.height()) * style.controlRounding, style.maxRounding * unit);
         list.AddRect(box.min, box.max, ToU32(style.focus, 1), rounding, 0, style.focusWidth * unit);
     }
@@ -875,8 +914,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
 void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
     if (!view.valid) return;
     const Theme& style = kTheme;
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
     const float focal = static_cast<float>(view.height) * 0.5f /
                         std::tan(std::clamp(view.fieldOfView, 1.0f, 179.0f) * engine::mathf::Deg2Rad * 0.5f);
     for (engine::Text3D* label : engine::FindObjectsOfType<engine::Text3D>()) {
@@ -942,8 +980,7 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // Dear ImGui sees the pointer only for the caret of a field being typed into.
-    const float fx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, window_.drawableWidth()));
-    const float fy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, window_.drawableHeight()));
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
     io.MousePos = pointerInside_ || pointerDown_
                       ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)
                       : ImVec2(-FLT_MAX, -FLT_MAX);

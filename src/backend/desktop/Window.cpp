@@ -1,8 +1,10 @@
 #include "backend/desktop/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -71,6 +73,24 @@ void KeepLoadedLibraries() {
 #endif
 }
 
+// True where the window lives on an X display that no window manager runs on (a virtual display, a
+// bare X session): nothing would then carry out a request for full screen, which SDL leaves to the
+// window manager. A running manager owns the WM_Sn selection of its screen.
+bool WithoutWindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    char selection[32];
+    std::snprintf(selection, sizeof selection, "WM_S%d", DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection, False)) == None;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -135,8 +155,27 @@ bool Window::UpdateSize() {
 }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
-    UpdateSize();
+    if (on == fullscreen_) return;
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    }
+    if (WithoutWindowManager(window_)) {
+        // Nobody to ask: the window itself covers its display, without a frame, and comes back.
+        SDL_Rect display{};
+        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+        if (on) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return;
+    }
+    fullscreen_ = on;
 }
 
 bool Window::minimized() const {

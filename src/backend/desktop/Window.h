@@ -33,7 +33,7 @@ class Window {
     // The window in screen units, the coordinates of mouse events.
     int width() const { return width_; }
     int height() const { return height_; }
-    // Reads the sizes again after the window changed size; true if they changed.
+    // Reads the sizes again (after the window changed size); true if they changed.
     bool UpdateSize();
 
     bool fullscreen() const { return fullscreen_; }
@@ -51,6 +51,8 @@ class Window {
     int drawableWidth_ = 0, drawableHeight_ = 0, width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // where to go back to from full screen
+    int windowedX_ = 0, windowedY_ = 0;
 };
 
 }  // namespace desktop

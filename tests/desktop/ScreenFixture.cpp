@@ -1,0 +1,169 @@
+#include "ScreenFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "VirtualDisplay.h"
+#include "WindowEvents.h"
+#include "backend/desktop/Screenshot.h"
+#include "content/Game.h"
+#include "engine/Audio.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+
+namespace desktop_testing {
+
+void GameWindowTest::Open(int width, int height, const std::string& settingsJson) {
+    if (const std::string why = UseVirtualDisplay(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    width_ = width;
+    height_ = height;
+    desktop::WindowOptions options;
+    options.title = "Icefloe test";
+    options.width = width;
+    options.height = height;
+    options.vsync = false;
+    session_ = std::make_unique<desktop::DesktopSession>(options, desktop::RendererOptions{},
+                                                         std::make_unique<engine::SilentAudioDevice>());
+    ASSERT_EQ(session_->window().drawableWidth(), width);
+    ASSERT_EQ(session_->window().drawableHeight(), height);
+    const std::string data = dir_.file("data");
+    std::filesystem::create_directories(data);
+    if (!settingsJson.empty()) {
+        ASSERT_TRUE(engine::files::WriteAtomic(data + "/settings.json", settingsJson));
+    }
+
+    const std::string assets = std::string(ICEFLOE_BINARY_DIR) + "/share/icefloe";
+    std::ostringstream messages;
+    auto configuration = content::LoadBuildSettings("test", assets + "/icefloe.conf", assets, messages);
+    ASSERT_TRUE(configuration) << messages.str();
+    engine::EngineConfig config;
+    config.dataDir = data;
+    config.assetsDir = assets;
+    config.configuration = std::move(*configuration);
+    config.seed = 11;
+    config.platform = session_->platform();
+    config.logToStderr = false;
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+    content::RegisterGame();
+    // Whatever the window system sent while the window opened is not part of a test.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    session_->painter().SetRecording(true);
+    content::StartGame(*engine_, 0);
+    Frames(3);
+}
+
+void GameWindowTest::TearDown() {
+    if (engine_) engine_->Shutdown();
+    engine_.reset();
+    session_.reset();
+    SDL_Quit();
+}
+
+void GameWindowTest::Frames(int count, float seconds) {
+    for (int i = 0; i < count && !engine_->quitRequested(); ++i) {
+        session_->PumpEvents(*engine_);
+        session_->Frame(*engine_, seconds);
+    }
+}
+
+bool GameWindowTest::FramesUntil(const std::function<bool()>& done, int limit, float seconds) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        Frames(1, seconds);
+    }
+    return done();
+}
+
+const desktop::DrawnWidget* GameWindowTest::Drawn(const std::string& object) {
+    const desktop::DrawnWidget* found = nullptr;
+    for (const auto& w : record().widgets)
+        if (w.object == object && w.rect.width >= 1 && w.rect.height >= 1) found = &w;
+    return found;
+}
+
+bool GameWindowTest::Active(const std::string& object) { return engine::GameObject::Find(object) != nullptr; }
+
+void GameWindowTest::MoveTo(float x, float y) {
+    session_->HandleEvent(MouseMotion(session_->window().handle(), static_cast<int>(x), static_cast<int>(y)), *engine_);
+}
+
+void GameWindowTest::Press(float x, float y, bool down) {
+    session_->HandleEvent(
+        MouseButton(session_->window().handle(), static_cast<int>(x), static_cast<int>(y), down), *engine_);
+}
+
+void GameWindowTest::ClickAt(float x, float y) {
+    MoveTo(x, y);
+    Frames(1);
+    Press(x, y, true);
+    Frames(1);
+    Press(x, y, false);
+    Frames(2);
+}
+
+void GameWindowTest::Click(const std::string& object) {
+    const desktop::DrawnWidget* w = Drawn(object);
+    ASSERT_NE(w, nullptr) << object << " is not drawn";
+    ClickAt(w->rect.x + w->rect.width * 0.5f, w->rect.y + w->rect.height * 0.5f);
+}
+
+void GameWindowTest::Key(SDL_Keycode key, Uint16 mod) {
+    for (bool down : {true, false}) {
+        session_->HandleEvent(KeyEvent(session_->window().handle(), key, SDL_GetScancodeFromKey(key), down, mod), *engine_);
+        Frames(1);
+    }
+    Frames(1);
+}
+
+void GameWindowTest::PadButton(SDL_GameControllerButton button) {
+    for (bool down : {true, false}) {
+        session_->HandleEvent(PadButtonEvent(button, down), *engine_);
+        Frames(1);
+    }
+    Frames(1);
+}
+
+void GameWindowTest::Type(const std::string& text) {
+    session_->HandleEvent(TextInput(session_->window().handle(), text), *engine_);
+    Frames(2);
+}
+
+void GameWindowTest::CheckScreen(const std::string& name) {
+    SCOPED_TRACE(std::to_string(width_) + "x" + std::to_string(height_) + " " + name);
+    desktop::GlRenderer& renderer = session_->renderer();
+    desktop::UiPainter& painter = session_->painter();
+    // The same frame twice, without its texts and with them: what lies behind each text, and what the
+    // player sees.
+    Pixels behind;
+    painter.SetTextsHidden(true);
+    renderer.Invalidate();
+    renderer.DrawFrame(*engine_);
+    behind.rgba = renderer.ReadPixels(behind.width, behind.height);
+    painter.SetTextsHidden(false);
+    renderer.Invalidate();
+    renderer.DrawFrame(*engine_);
+    Pixels shown;
+    shown.rgba = renderer.ReadPixels(shown.width, shown.height);
+
+    bool lit = false;
+    for (size_t i = 0; i < shown.rgba.size() && !lit; i += 4) lit = shown.rgba[i] > 8 || shown.rgba[i + 1] > 8 || shown.rgba[i + 2] > 8;
+    EXPECT_TRUE(lit) << "the window is black";
+    // Every screen checked is another one: the picture must have changed since the last.
+    EXPECT_NE(shown.rgba, lastShown_) << "the picture is the same as the last screen's";
+    lastShown_ = shown.rgba;
+    for (const std::string& fault : CheckFrame(record(), behind)) ADD_FAILURE() << fault;
+
+    if (const char* folder = std::getenv("ICEFLOE_SCREENSHOTS"); folder && *folder) {
+        std::filesystem::create_directories(folder);
+        std::string error;
+        const std::string path =
+            std::string(folder) + "/" + std::to_string(width_) + "x" + std::to_string(height_) + "-" + name + ".png";
+        EXPECT_TRUE(desktop::WritePng(path, shown.rgba, shown.width, shown.height, error)) << error;
+    }
+}
+
+}  // namespace desktop_testing

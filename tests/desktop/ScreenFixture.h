@@ -1,0 +1,63 @@
+// The whole game in a real window on the virtual display (SDL2, OpenGL on Mesa), with the packaged
+// assets and settings of the build, a fresh data folder, no sound card, and the painter recording what
+// it draws. Input arrives as window events, the way a player's hands give it.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScreenChecks.h"
+#include "backend/desktop/DesktopSession.h"
+#include "engine/Engine.h"
+#include "support/Fixture.h"
+
+namespace desktop_testing {
+
+class GameWindowTest : public ::testing::Test {
+  protected:
+    // Opens the game at `width` x `height` with these settings already stored (a JSON document, or
+    // empty), and starts it in the menu.
+    void Open(int width, int height, const std::string& settingsJson = "");
+    void TearDown() override;
+
+    engine::Engine& engine() { return *engine_; }
+    desktop::DesktopSession& session() { return *session_; }
+    const desktop::FrameRecord& record() { return session_->painter().record(); }
+
+    // Frames of `seconds` real time each.
+    void Frames(int count, float seconds = 1.0f / 60.0f);
+    // Frames until `done` holds (at most `limit` frames); false if it never did.
+    bool FramesUntil(const std::function<bool()>& done, int limit = 600, float seconds = 1.0f / 60.0f);
+
+    // The last drawn widget of that object name, or null.
+    const desktop::DrawnWidget* Drawn(const std::string& object);
+    // Whether an object of that name is active in the loaded scenes.
+    static bool Active(const std::string& object);
+
+    // The player's hands: window coordinates, origin top-left.
+    void MoveTo(float x, float y);
+    void Press(float x, float y, bool down);
+    void ClickAt(float x, float y);
+    // Clicks the middle of the drawn widget of that name (fails the test if none is drawn).
+    void Click(const std::string& object);
+    void Key(SDL_Keycode key, Uint16 mod = KMOD_NONE);
+    void PadButton(SDL_GameControllerButton button);
+    void Type(const std::string& text);
+
+    // Checks the frame as it stands and saves it (when $ICEFLOE_SCREENSHOTS names a folder) as
+    // "<width>x<height>-<name>.png"; adds a test failure for every fault found.
+    void CheckScreen(const std::string& name);
+
+    testing_support::TempDir dir_;
+    std::unique_ptr<desktop::DesktopSession> session_;
+    std::unique_ptr<engine::Engine> engine_;
+    int width_ = 0, height_ = 0;
+    std::vector<unsigned char> lastShown_;
+};
+
+}  // namespace desktop_testing

@@ -1,0 +1,204 @@
+// Every screen of the game as a player meets it, at four window sizes: the welcome, the main menu, the
+// level selection at each of its levels, the settings, the about page, the scoreboards with rows, the
+// administrator's popup and view, a level's HUD, the pause menu and the end screen with the player's
+// own saved row. Each is checked on the frame the painter drew (ScreenChecks) and clicked through as a
+// player would.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScreenFixture.h"
+#include "engine/Configuration.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "level/EventManager.h"
+#include "scores/SQLiteHelper.h"
+#include "scores/ScoreQueries.h"
+
+namespace {
+
+using desktop::DrawnWidget;
+using desktop_testing::FullyShownText;
+using desktop_testing::GameWindowTest;
+
+struct WindowSize {
+    int width, height;
+};
+
+class ScreensTest : public GameWindowTest, public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    // The texts of the record that are fully shown and named `object`.
+    std::vector<const DrawnWidget*> Shown(const std::string& object) {
+        std::vector<const DrawnWidget*> out;
+        for (const auto& w : record().widgets)
+            if (w.object == object && FullyShownText(record(), w)) out.push_back(&w);
+        return out;
+    }
+    // The stars drawn on the card in view (pictures named Star1 to Star3 under it).
+    int StarsOnCard(const std::string& cardPath) {
+        int stars = 0;
+        for (const auto& w : record().widgets)
+            if (w.path.rfind(cardPath + "/", 0) == 0 && w.sprite == "Star" && w.rect.width > 1) ++stars;
+        return stars;
+    }
+    // The selected level's card: its title reads "Level n" and it shows its stars or its lock.
+    void ExpectCard(int level, int stars, bool locked) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const auto titles = Shown("LevelTitle");
+        ASSERT_EQ(titles.size(), 1u) << "one card in view";
+        EXPECT_EQ(titles[0]->text, "Level " + std::to_string(level));
+        const std::string card = titles[0]->path.substr(0, titles[0]->path.rfind('/'));
+        EXPECT_EQ(card.substr(card.rfind('/') + 1), "Level" + std::to_string(level) + "Card");
+        EXPECT_EQ(StarsOnCard(card), stars);
+        const auto lockText = Shown("LockText");
+        EXPECT_EQ(lockText.size(), locked ? 1u : 0u);
+        const auto counter = Shown("LevelCounter");
+        ASSERT_EQ(counter.size(), 1u);
+        EXPECT_EQ(counter[0]->text, std::to_string(level) + "/5");
+        const DrawnWidget* play = Drawn("PlayLevelBtn");
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(play->usable, !locked);
+    }
+    void Step() { Frames(20); }
+};
+
+// Stars of 3 and 1 make 4: levels 1 to 3 are open, 4 (6 stars) and 5 (9 stars) locked.
+const char* kSettings = R"({"ints": {"Level1Stars": 3, "Level2Stars": 1, "RememberEmail": 1}})";
+
+TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
+    Open(GetParam().width, GetParam().height, kSettings);
+    if (IsSkipped()) return;
+
+    // The welcome over the main menu: a click on its text or beside its buttons reaches nothing behind.
+    ASSERT_TRUE(Active("FirstRunPanel"));
+    CheckScreen("welcome");
+    const DrawnWidget* text = Drawn("FirstRunText");
+    ASSERT_NE(text, nullptr);
+    ClickAt(text->rect.x + text->rect.width / 2, text->rect.y + text->rect.height / 2);
+    Click("FirstRunOkBtn");
+    EXPECT_FALSE(Active("FirstRunPanel"));
+    for (const char* screen : {"About", "LevelSelection", "Scoreboards", "Settings"})
+        EXPECT_FALSE(Active(screen)) << screen << " opened behind the welcome";
+    ASSERT_TRUE(Active("MainMenu"));
+    CheckScreen("main-menu");
+
+    // The level selection, stepped through every level and round to the first again.
+    Click("PlayBtn");
+    ASSERT_TRUE(Active("LevelSelection"));
+    Step();
+    const int stars[] = {3, 1, 0, 0, 0};
+    for (int level = 1; level <= 5; ++level) {
+        ExpectCard(level, stars[level - 1], level >= 4);
+        CheckScreen("level-select-" + std::to_string(level));
+        Click("NextLevelBtn");
+        Step();
+    }
+    ExpectCard(1, 3, false);
+    Click("PrevLevelBtn");
+    Step();
+    ExpectCard(5, 0, true);
+    Click("NextLevelBtn");
+    Step();
+    Click("BackBtn");
+
+    Click("SettingsBtn");
+    ASSERT_TRUE(Active("Settings"));
+    CheckScreen("settings");
+    Click("BackBtn");
+    Click("AboutBtn");
+    ASSERT_TRUE(Active("About"));
+    CheckScreen("about");
+    Click("BackBtn");
+
+    // The scoreboards, with rows: a long name is cut short, never spills over its row.
+    auto& db = icefloe::SQLiteHelper::Shared();
+    icefloe::ScoreQueries::StoreResult(db, 1, "Ann", "ann@ice.no", 21);
+    icefloe::ScoreQueries::StoreResult(db, 1, "Bartholomew Longname-Icewalker", "", 17);
+    icefloe::ScoreQueries::StoreResult(db, 1, "Cy", "", 9);
+    icefloe::ScoreQueries::StoreResult(db, 2, "Di", "", 4);
+    Click("ScoresBtn");
+    ASSERT_TRUE(Active("Scoreboards"));
+    Step();
+    CheckScreen("scoreboards");
+    Click("BoardTab2");
+    Step();
+    CheckScreen("scoreboards-level-2");
+    Click("AdminBtn");
+    ASSERT_TRUE(Active("PwdPopup"));
+    CheckScreen("admin-popup");
+    // Nothing behind the popup takes a click; the back key closes the popup only.
+    const DrawnWidget* tab = Drawn("BoardTab3");
+    ASSERT_NE(tab, nullptr);
+    ClickAt(tab->rect.x + tab->rect.width / 2, tab->rect.y + tab->rect.height / 2);
+    EXPECT_TRUE(Active("Board2"));
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(Active("PwdPopup"));
+    EXPECT_TRUE(Active("Scoreboards"));
+    Click("AdminBtn");
+    Click("InputPassword");
+    Type(*engine::Configuration::Current().Require("admin_password"));
+    Click("OkBtn");
+    ASSERT_TRUE(Active("AdminViewPanel"));
+    Step();
+    CheckScreen("admin-view");
+    Click("BackBtn");
+    ASSERT_TRUE(Active("MainMenu"));
+
+    // Level 1: its HUD over the running game, once the start countdown is over.
+    Click("PlayBtn");
+    Click("PlayLevelBtn");
+    ASSERT_TRUE(FramesUntil([&] { return engine().scenes().GetActiveScene().buildIndex() == 1; }, 300));
+    ASSERT_TRUE(FramesUntil([] { return Active("PauseBtn"); }, 200, 1.0f / 20));
+    Frames(40, 1.0f / 20);
+    CheckScreen("level-hud");
+
+    // The pause menu, and the back key in it.
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(Active("PausePanel"));
+    CheckScreen("pause");
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(Active("PausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    // The end screen: the back key pauses nothing behind it; a saved score shows highlighted.
+    for (int point = 0; point < 6; ++point) icefloe::EventManager::TriggerEvent("IncreaseOnePoint");
+    Frames(5);
+    icefloe::EventManager::TriggerEvent("TimeOver");
+    Frames(10);
+    ASSERT_TRUE(Active("GameOverPanel"));
+    CheckScreen("end-screen");
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(Active("PausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Click("NameInput");
+    Type("Ann");
+    Click("EmailInput");
+    Type("ann@ice.no");
+    Click("SaveBtn");
+    Frames(10);
+    ASSERT_TRUE(Active("ScoreboardView")) << "the form did not save";
+    Frames(240);  // the stars play in
+    CheckScreen("end-screen-board");
+    bool highlighted = false;
+    for (const auto& w : record().widgets) highlighted = highlighted || (w.sprite == "HighlightRow" && w.hasPicture);
+    EXPECT_TRUE(highlighted) << "the player's own row";
+
+    // Again: the level starts over with game time moving.
+    Click("RetryBtn");
+    ASSERT_TRUE(FramesUntil([] { return Active("PauseBtn") && engine::Time::timeScale() == 1.0f; }, 200, 1.0f / 20));
+    const float at = engine::Time::timeSinceLevelLoad();
+    Frames(10, 1.0f / 20);
+    EXPECT_GT(engine::Time::timeSinceLevelLoad(), at);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreensTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080},
+                                           WindowSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<WindowSize>& size) {
+                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                         });
+
+}  // namespace
