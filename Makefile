@@ -5,7 +5,13 @@ BUILD      := build
 BUILD_ASAN := build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run sim test test-asan bench install clean
+.PHONY: all deps configure build run sim test test-asan bench install clean web web-deps serve-web test-web
+
+# The web build (the page in build-web/): its libraries are built once into a cache folder outside
+# the repository (tools/web/common.sh); Debian's Emscripten finds its node modules through NODE_PATH.
+BUILD_WEB_TREE := build-web-cmake
+WEB_CACHE      := $(or $(ICEFLOE_WEB_CACHE),$(XDG_CACHE_HOME),$(HOME)/.cache)$(if $(ICEFLOE_WEB_CACHE),,/icefloe-web)
+WEB_PORT       ?= 8080
 
 all: build
 
@@ -42,5 +48,24 @@ bench: build
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
 
+web-deps:
+	@tools/web/setup-deps.sh
+	@ICEFLOE_WEB_CACHE=$(WEB_CACHE) JOBS=$(JOBS) tools/web/build-deps.sh
+
+$(BUILD_WEB_TREE)/build.ninja: CMakeLists.txt CMakePresets.json | web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web -DICEFLOE_WEB_PREFIX=$(WEB_CACHE)/prefix
+
+# The page, its .wasm and its packaged data (SHS.db from the desktop build's own conversion).
+web: build web-deps $(BUILD_WEB_TREE)/build.ninja
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# A local look at http://127.0.0.1:$(WEB_PORT)/ (HTTPS=1 HOST=0.0.0.0: a phone on the local network).
+serve-web: web
+	node tools/web/serve.mjs --root build-web --port $(WEB_PORT) $(if $(HOST),--host $(HOST),) $(if $(HTTPS),--https,)
+
+# The browser test alone (make test runs it too when the page is built).
+test-web: web
+	node tests/web/browser-test.mjs --root build-web
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) build-web $(BUILD_WEB_TREE)

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
+#include "engine/Input.h"
 #include "engine/Rendering.h"
 #include "progress/LockController.h"
 #include "progress/MenuSelectionController.h"
@@ -202,8 +203,8 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     panel.AddComponent<FirstRunController>();
     ui::MakeText(card, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -50}, {1300, 130}}, 96).bold = true;
     ui::MakeText(card, "FirstRunText",
-                 "Tilt (arrow keys, WASD or a gamepad on the desktop) to slide,\n"
-                 "touch (click, or the space key) to jump.\n"
+                 "Tilt the device to slide, touch the screen to jump\n"
+                 "(on a computer: arrow keys or a gamepad, a click or the space key).\n"
                  "Every item adds five seconds. Do not fall into the sea!",
                  {{0.5f, 0.5f}, {0, 50}, {1320, 260}}, 46);
     auto& dontShow =
@@ -211,6 +212,13 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     dontShow.onValueChanged.AddListener([&settings](bool on) { settings.SetFirstRun(on); });
     ui::MakeButton(card, "FirstRunOkBtn", "Let's go", {{0.5f, 0}, {0, 50}, {440, 120}},
                    [&panel] { panel.SetActive(false); });
+    // Where the player must allow the motion sensor first (a browser on iOS), the panel asks for it;
+    // the platform puts the question when this button is pressed.
+    if (engine::Input::motionNeedsPermission()) {
+        GameObject& motion =
+            ui::MakeButton(card, "MotionBtn", "Allow tilting", {{1, 0}, {-50, 50}, {400, 120}}, {}).gameObject();
+        motion.GetComponent<engine::Button>()->onClick.AddListener([&motion] { motion.SetActive(false); });
+    }
     return panel;
 }
 

@@ -699,7 +699,8 @@ void Engine::Activate(PendingLoad& load) {
     auto callbacks = sceneManager_.loadedCallbacks_;
     for (auto& [id, callback] : callbacks) {
         const auto& live = sceneManager_.loadedCallbacks_;
-        if (std::any_of(live.begin(), live.end(), [&](const auto& entry) { return entry.first == id; }))
+        const auto wanted = id;  // (clang before 16 cannot capture a structured binding)
+        if (std::any_of(live.begin(), live.end(), [&](const auto& entry) { return entry.first == wanted; }))
             callback(*active_);
     }
     if (load.operation) {

@@ -6,6 +6,8 @@ namespace engine {
 
 Vector3 Input::acceleration() { return Engine::Current().input().acceleration; }
 
+bool Input::motionNeedsPermission() { return Engine::Current().platform().motionNeedsPermission; }
+
 int Input::touchCount() { return static_cast<int>(Engine::Current().input().touches.size()); }
 
 Touch Input::GetTouch(int index) {

@@ -28,6 +28,9 @@ public:
     // True on the frame in which the key went down.
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
+    // True where the player must allow the game to read the motion sensor first (a browser on iOS);
+    // the platform asks when the player presses the button named "MotionBtn".
+    static bool motionNeedsPermission();
 };
 
 // What a platform hands the engine when input is sampled, in the order it happened.

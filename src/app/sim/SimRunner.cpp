@@ -170,18 +170,22 @@ std::optional<std::vector<Command>> ParseScript(const std::string& text, const s
 }
 
 void ApplyCommand(const Command& c, headless::HeadlessGame& game) {
+    ApplyCommand(c, game.input());
+}
+
+void ApplyCommand(const Command& c, headless::ScriptedInput& input) {
     using engine::GameObject;
     auto number = [](const std::string& s) { return static_cast<float>(std::strtod(s.c_str(), nullptr)); };
     if (c.name == "tilt") {
-        game.input().SetAcceleration({number(c.args[0]), number(c.args[1]), number(c.args[2])});
+        input.SetAcceleration({number(c.args[0]), number(c.args[1]), number(c.args[2])});
     } else if (c.name == "touch") {
         const engine::Vector2 p{number(c.args[1]), number(c.args[2])};
         const int finger = c.args.size() == 4 ? std::atoi(c.args[3].c_str()) : 0;
-        if (c.args[0] == "begin") game.input().TouchBegin(finger, p);
-        else if (c.args[0] == "move") game.input().TouchMove(finger, p);
-        else game.input().TouchEnd(finger, p);
+        if (c.args[0] == "begin") input.TouchBegin(finger, p);
+        else if (c.args[0] == "move") input.TouchMove(finger, p);
+        else input.TouchEnd(finger, p);
     } else if (c.name == "key") {
-        game.input().PressKey(c.args[0] == "space" ? engine::KeyCode::Space : engine::KeyCode::Escape);
+        input.PressKey(c.args[0] == "space" ? engine::KeyCode::Space : engine::KeyCode::Escape);
     } else if (c.name == "event") {
         icefloe::EventManager::TriggerEvent(icefloe::EventName(c.args[0]));
     } else if (c.name == "click") {

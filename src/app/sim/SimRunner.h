@@ -11,6 +11,7 @@
 
 namespace headless {
 class HeadlessGame;
+class ScriptedInput;
 }
 
 namespace sim {
@@ -62,7 +63,8 @@ private:
     bool traceSpawns_;
 };
 
-// Carries out one script command on the running game.
+// Carries out one script command on the running game, its input commands through `input`.
+void ApplyCommand(const Command& command, headless::ScriptedInput& input);
 void ApplyCommand(const Command& command, headless::HeadlessGame& game);
 
 // Runs the game; the trace goes to `out`, messages to `err`. Returns the exit code.

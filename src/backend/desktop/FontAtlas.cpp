@@ -131,7 +131,12 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 cannot swizzle a texture's channels: there the texels carry white themselves.
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+#else
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+#endif
 
     if (!texture_) glGenTextures(1, &texture_);
     GLint previous = 0;
@@ -141,12 +146,16 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+#ifdef __EMSCRIPTEN__
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#else
     // One byte a texel: the widget shader reads it as white with that coverage.
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+#endif
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)));
     // Only the glyphs are needed from now on: the atlas's copy of the font file for every size, and

@@ -159,7 +159,11 @@ constexpr float kShadowHeight = 170.0f;
 }  // namespace
 
 void GlRenderer::Program::Load(ShaderKind kind) {
+#ifdef __EMSCRIPTEN__
+    id = LinkShader(kind, ShaderDialect::Embedded);  // WebGL 2
+#else
     id = LinkShader(kind, ShaderDialect::Desktop);
+#endif
     auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
     model = at("uModel");
     viewProjection = at("uViewProjection");
@@ -632,13 +636,18 @@ void GlRenderer::DrawSky(const engine::Environment& environment, engine::Camera&
         Uniform3(stars_.cameraPosition, view_.cameraPosition);
         glUniform1f(stars_.distance, std::clamp(camera.farClipPlane * 0.9f, 10.0f, 900.0f));
         glUniform1f(stars_.pointScale, std::max(1.0f, static_cast<float>(target_.height()) / 540.0f));
+#ifndef __EMSCRIPTEN__
+        // (OpenGL ES always takes the size a point's shader gives it.)
         glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glBindVertexArray(starsArray_);
         glDrawArrays(GL_POINTS, 0, starCount_);
         glDisable(GL_BLEND);
+#ifndef __EMSCRIPTEN__
         glDisable(GL_PROGRAM_POINT_SIZE);
+#endif
         if (recording_) record_.stars = starCount_;
     }
     glBindVertexArray(0);

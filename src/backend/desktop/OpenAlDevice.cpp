@@ -22,9 +22,15 @@ constexpr float kMaxGain = 10.0f;
 float SafeGain(float gain) {
     return std::isfinite(gain) ? std::clamp(gain, 0.0f, kMaxGain) : 0.0f;
 }
-// OpenAL takes no negative pitch; a pitch of 0 stands still, as a silent channel would.
+// OpenAL takes no negative pitch; a pitch of 0 stands still, as a silent channel would. (Emscripten's
+// OpenAL takes no 0 either: there the slowest pitch stands for it.)
 float SafePitch(float pitch) {
-    return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 64.0f) : 1.0f;
+#ifdef __EMSCRIPTEN__
+    constexpr float kSlowest = 1e-4f;
+#else
+    constexpr float kSlowest = 0.0f;
+#endif
+    return std::isfinite(pitch) ? std::clamp(pitch, kSlowest, 64.0f) : 1.0f;
 }
 
 }  // namespace
@@ -72,7 +78,10 @@ int OpenAlDevice::CreateVoice() {
         CheckErrors("creating a channel");
         return -1;
     }
+#ifndef __EMSCRIPTEN__
+    // (Emscripten's OpenAL allows no maximum above 1, and applies none: its gains go as they are.)
     alSourcef(source, AL_MAX_GAIN, kMaxGain);
+#endif
     // Channels are not placed in space: every sound plays as it is.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0, 0, 0);

@@ -227,7 +227,11 @@ UiPainter::UiPainter(Window& window) : window_(window) {
     style.FrameBorderSize = 0;
     style.ItemSpacing = ImVec2(0, 0);
     if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext()) ||
+#ifdef __EMSCRIPTEN__
+        !ImGui_ImplOpenGL3_Init("#version 300 es")) {  // WebGL 2
+#else
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+#endif
         ImGui::DestroyContext();
         throw std::runtime_error("The widgets cannot be drawn on this OpenGL");
     }

@@ -1,0 +1,304 @@
+// The game in a web page: the desktop's window, renderer, widget painter, input and sound on the
+// page's canvas (WebGL 2) and Web Audio (OpenAL on Emscripten), the tilt from the device's motion
+// sensor, and the data folder in the browser's IndexedDB. The page (web/shell.html) turns its address
+// into the command line: ?scene=1&seed=5&trace-ui&script=... (the script's text, in the format of
+// icefloe-sim, whose trace then goes to the browser's console).
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/sim/SimRunner.h"
+#include "backend/desktop/DesktopSession.h"
+#include "backend/desktop/FrameStats.h"
+#include "backend/web/MotionReading.h"
+#include "backend/web/WebPlatform.h"
+#include "content/Game.h"
+#include "content/Sounds.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Rendering.h"
+#include "engine/Settings.h"
+#include "engine/Trace.h"
+#include "engine/UI.h"
+
+namespace {
+
+// Where the page keeps things in the browser's file system (web/shell.html mounts and fills them).
+constexpr const char* kDataDir = "/icefloe/data";      // on IndexedDB
+constexpr const char* kAssetsDir = "/icefloe/share";   // the packaged assets, preloaded
+
+struct Options {
+    int scene = 0;
+    std::optional<uint64_t> seed;
+    std::string script;  // a file in the page's memory
+    bool trace = false, traceUi = false, traceSpawns = false;
+    bool motionPermission = false;  // the browser asks the player before the motion sensor reads
+    int framesPerDraw = 1;  // a scripted run may go faster than the screen (drawing its last frame)
+};
+
+// Draws only when told to: a scripted run that plays several frames between two of the screen's
+// draws the last of them.
+class DrawWhenAsked final : public engine::Renderer {
+  public:
+    explicit DrawWhenAsked(engine::Renderer& inner) : inner_(inner) {}
+    void DrawFrame(engine::Engine& engine) override {
+        if (!draw) return;
+        const double start = emscripten_get_now();
+        inner_.DrawFrame(engine);
+        drawMs.push_back(emscripten_get_now() - start);
+    }
+    bool draw = true;
+    std::vector<double> drawMs;  // what each drawing took (the rest of a frame is the game's)
+
+  private:
+    engine::Renderer& inner_;
+};
+
+struct Game {
+    Options options;
+    std::unique_ptr<desktop::DesktopSession> session;
+    std::unique_ptr<web::WebInput> input;
+    std::unique_ptr<DrawWhenAsked> drawing;
+    web::WebShell shell;
+    std::unique_ptr<sim::TracePrinter> printer;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<web::StorageSync> storage;
+    std::vector<sim::Command> commands;
+    size_t nextCommand = 0;
+    double scriptClock = 0;
+    double lastNow = -1;
+    double lastSettingsSave = 0;
+    bool ended = false;
+    desktop::FrameStats stats;  // what the page's frames cost (the browser test reads it)
+    double start = 0, firstFrame = 0;
+};
+
+Game* g_game = nullptr;
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](long long& out, long long low, long long high) {
+            if (i + 1 >= argc) return false;
+            char* end = nullptr;
+            out = std::strtoll(argv[++i], &end, 10);
+            return end && *end == '\0' && out >= low && out <= high;
+        };
+        long long n = 0;
+        if (arg == "--scene" && value(n, 0, 1000)) options.scene = static_cast<int>(n);
+        else if (arg == "--seed" && value(n, 0, INT64_MAX)) options.seed = static_cast<uint64_t>(n);
+        else if (arg == "--speed" && value(n, 1, 64)) options.framesPerDraw = static_cast<int>(n);
+        else if (arg == "--script" && i + 1 < argc) options.script = argv[++i];
+        else if (arg == "--trace") options.trace = true;
+        else if (arg == "--motion-permission") options.motionPermission = true;
+        else if (arg == "--trace-ui") options.trace = options.traceUi = true;
+        else if (arg == "--trace-spawns") options.trace = options.traceSpawns = true;
+        else {
+            error = "unknown or incomplete page parameter " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+void End(Game& game, const std::string& why) {
+    if (game.ended) return;
+    game.ended = true;
+    emscripten_cancel_main_loop();
+    if (game.engine) {
+        game.engine->Shutdown();
+        game.storage->Check();
+    }
+    engine::trace::SetObserver(nullptr);
+    std::cout.flush();
+    EM_ASM({ if (Module.icefloeEnded) Module.icefloeEnded(UTF8ToString($0)); }, why.c_str());
+}
+
+void Frame() {
+    Game& game = *g_game;
+    if (game.ended) return;
+    const double now = emscripten_get_now() / 1000.0;
+    const bool scripted = !game.options.script.empty();
+    // A scripted run keeps the icefloe-sim's clock: frames of 1/60 s whatever the screen does, so
+    // that its trace is the runner's.
+    const double delta = scripted ? 1.0 / 60.0 : game.lastNow < 0 ? 1.0 / 60.0 : std::min(now - game.lastNow, 1.0);
+    const double interval = game.lastNow < 0 ? 0.0 : now - game.lastNow;
+    game.lastNow = now;
+    desktop::DesktopSession& session = *game.session;
+    session.PumpEvents(*game.engine);
+    const int frames = scripted ? game.options.framesPerDraw : 1;
+    for (int i = 0; i < frames && !game.engine->quitRequested(); ++i) {
+        if (scripted) {
+            while (game.nextCommand < game.commands.size() &&
+                   game.commands[game.nextCommand].at <= game.scriptClock + 1e-9)
+                sim::ApplyCommand(game.commands[game.nextCommand++], game.input->script());
+            if (game.engine->quitRequested()) break;
+            game.scriptClock += delta;
+        }
+        game.drawing->draw = i == frames - 1;
+        session.Frame(*game.engine, static_cast<float>(delta));
+        // A page can be closed at any moment without a word (a phone's browser drops a tab it does
+        // not show): changed settings are written out soon, not only at the next scene load.
+        if (game.engine->settings().dirty() && now - game.lastSettingsSave >= 0.25) {
+            game.engine->settings().Save();
+            game.lastSettingsSave = now;
+        }
+        game.storage->Check();
+    }
+    const double done = emscripten_get_now() / 1000.0;
+    if (game.stats.count() == 0) game.firstFrame = done - game.start;
+    game.stats.Add(done - now, interval);
+    if (game.engine->quitRequested()) End(game, "quit");
+}
+
+}  // namespace
+
+extern "C" {
+// From the page: a devicemotion reading (accelerationIncludingGravity, m/s²) and the screen's angle.
+EMSCRIPTEN_KEEPALIVE void icefloe_motion(double x, double y, double z, double angle) {
+    engine::Vector3 reading;
+    if (g_game && g_game->input && web::MotionReading(x, y, z, angle, reading)) g_game->input->Motion(reading);
+}
+// From the page: the browser's back gesture is the back key where the screen has a back or pause
+// button for it to press; 0 where it has none (the page then goes back as any page would).
+EMSCRIPTEN_KEEPALIVE int icefloe_back() {
+    if (!g_game || !g_game->input || g_game->ended) return 0;
+    if (!engine::GameObject::Find("BackBtn") && !engine::GameObject::Find("PauseBtn")) return 0;
+    g_game->input->Back();
+    return 1;
+}
+// For the browser test: the frame times since the last call (the desktop's --frame-stats report).
+EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_report() {
+    static std::string report;
+    if (!g_game) return "";
+    report = g_game->stats.Report(g_game->firstFrame);
+    if (g_game->drawing) {
+        std::vector<double>& ms = g_game->drawing->drawMs;
+        char line[160];
+        std::snprintf(line, sizeof line, "of which drawing ms: p50 %.2f  p90 %.2f  p99 %.2f\n",
+                      desktop::FrameStats::Percentile(ms, 50), desktop::FrameStats::Percentile(ms, 90),
+                      desktop::FrameStats::Percentile(ms, 99));
+        report += line;
+        ms.clear();
+    }
+    g_game->stats = {};
+    return report.c_str();
+}
+// For the browser test, which presses widgets as a finger would: where the active object `name` is
+// on the canvas, "x y width height" in pixels from the bottom-left corner; "" if it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* icefloe_widget_rect(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!g_game || !g_game->engine || g_game->ended) return "";
+    if (const engine::GameObject* o = engine::GameObject::Find(name))
+        if (const auto* rect = o->GetComponent<engine::RectTransform>()) {
+            const engine::Rect r = rect->ScreenRect();
+            text = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+                   std::to_string(r.height);
+        }
+    return text.c_str();
+}
+// From the page, in the handler of a press (where a browser lets it ask the player for the motion
+// sensor): whether this press should ask. It should on the first-run panel's "MotionBtn", and on any
+// press where the panel is not shown (the player turned it off), since then nothing else asks.
+EMSCRIPTEN_KEEPALIVE int icefloe_press_asks_motion(double x, double y) {
+    if (!g_game || !g_game->engine || g_game->ended) return 0;
+    if (const engine::GameObject* button = engine::GameObject::Find("MotionBtn"))
+        if (const auto* rect = button->GetComponent<engine::RectTransform>())
+            return rect->ScreenRect().Contains({static_cast<float>(x), static_cast<float>(y)}) ? 1 : 0;
+    return engine::GameObject::Find("FirstRunPanel") ? 0 : 1;
+}
+}
+
+int main(int argc, char** argv) {
+    static Game game;
+    g_game = &game;
+    game.start = emscripten_get_now() / 1000.0;
+    std::string error;
+    if (!ParseOptions(argc, argv, game.options, error)) {
+        std::cerr << "icefloe: " << error << "\n";
+        End(game, error);
+        return 2;
+    }
+    if (!game.options.script.empty()) {
+        const auto text = engine::files::Read(game.options.script);
+        auto parsed = text ? sim::ParseScript(*text, "script", error) : std::nullopt;
+        if (!parsed) {
+            std::cerr << "icefloe: " << (text ? error : "the script cannot be read") << "\n";
+            End(game, "bad script");
+            return 2;
+        }
+        game.commands = std::move(*parsed);
+    }
+    auto configuration = content::LoadBuildSettings("icefloe", "", kAssetsDir, std::cerr);
+    if (!configuration) {
+        End(game, "no settings of the build");
+        return 2;
+    }
+    // No threads on the page (it runs without the cross-origin isolation that they need): the sounds
+    // are made here, before the first scene, rather than beside the window's opening.
+    const double soundsStart = emscripten_get_now();
+    content::GameSounds();
+    const double soundsMs = emscripten_get_now() - soundsStart;
+
+    SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::cerr << "icefloe: " << SDL_GetError() << "\n";
+        End(game, "no SDL");
+        return 1;
+    }
+    try {
+        game.session = std::make_unique<desktop::DesktopSession>(desktop::WindowOptions{});
+        desktop::SdlInput& sdl = game.session->input();
+        game.input = std::make_unique<web::WebInput>(sdl, [&sdl] { return sdl.tilt().active(); });
+        game.drawing = std::make_unique<DrawWhenAsked>(game.session->renderer());
+        if (game.options.trace) {
+            game.printer = std::make_unique<sim::TracePrinter>(std::cout, game.options.traceUi, game.options.traceSpawns);
+            engine::trace::SetObserver(game.printer.get());
+        }
+        engine::EngineConfig config;
+        config.dataDir = kDataDir;
+        config.assetsDir = kAssetsDir;
+        config.configuration = std::move(*configuration);
+        config.seed = game.options.seed ? *game.options.seed
+                                        : static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
+                                              (static_cast<uint64_t>(emscripten_random() * 4294967296.0) << 20);
+        config.platform = game.session->platform();
+        config.platform.input = game.input.get();
+        config.platform.renderer = game.drawing.get();
+        config.platform.shell = &game.shell;
+        config.platform.motionNeedsPermission = game.options.motionPermission;
+        config.logToStderr = !game.options.trace;
+        game.engine = std::make_unique<engine::Engine>(std::move(config));
+        game.storage = std::make_unique<web::StorageSync>(kDataDir);
+        content::RegisterGame();
+        if (!game.engine->scenes().Has(game.options.scene)) {
+            std::cerr << "icefloe: there is no scene " << game.options.scene << "\n";
+            End(game, "no such scene");
+            return 2;
+        }
+        content::StartGame(*game.engine, game.options.scene);
+        game.storage->Check();
+        // Beside the trace, not in it: a scripted run's trace stays the runner's.
+        std::cerr << "icefloe: drawing with " << game.session->renderer().deviceName() << ", sounds made in "
+                  << static_cast<int>(soundsMs) << " ms\n";
+    } catch (const std::exception& e) {
+        std::cerr << "icefloe: " << e.what() << "\n";
+        End(game, e.what());
+        return 1;
+    }
+    EM_ASM({ if (Module.icefloeStarted) Module.icefloeStarted(); });
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

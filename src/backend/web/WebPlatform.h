@@ -1,0 +1,66 @@
+// What the web adds to the desktop backend: the device's motion sensor, the browser's back gesture,
+// web pages in a new tab, and the data folder kept in the browser's IndexedDB.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/headless/Headless.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+
+namespace web {
+
+// The desktop's input (touches, mouse, keys, gamepads and their virtual tilt) with the device's
+// motion sensor in place of the virtual tilt whenever the sensor reads and no key or stick tilts,
+// the browser's back gesture as the back key, and a script's input where one runs.
+class WebInput final : public engine::InputSource {
+  public:
+    // `desktopTilting` tells whether the keys or a stick tilt the virtual device right now.
+    WebInput(engine::InputSource& desktop, std::function<bool()> desktopTilting);
+    void Poll(std::vector<engine::InputEvent>& out) override;
+    headless::ScriptedInput& script() { return script_; }
+
+    // From the page: a motion reading (already in the game's terms), the back gesture.
+    void Motion(const engine::Vector3& reading);
+    void Back() { script_.PressKey(engine::KeyCode::Escape); }
+    bool hasMotion() const { return hasMotion_; }
+
+  private:
+    engine::InputSource& desktop_;
+    std::function<bool()> desktopTilting_;
+    headless::ScriptedInput script_;
+    engine::Vector3 motion_{0, 0, -1};
+    bool hasMotion_ = false;
+    bool motionChanged_ = false;
+};
+
+// Web pages open in a new tab (http and https addresses only, as on the desktop).
+class WebShell final : public engine::SystemShell {
+  public:
+    bool OpenUrl(const std::string& url) override;
+};
+
+// The data folder lives in memory while the page runs and is copied to the browser's IndexedDB
+// (Emscripten's IDBFS, mounted by the page before the game starts) whenever a file in it has
+// changed: after every save of the settings and every score written to the database. A copy starts
+// only between frames, when no database transaction is open, so that what is stored is always
+// whole.
+class StorageSync {
+  public:
+    explicit StorageSync(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+    // Looks for changed files; starts a copy if there are any. True if one was started.
+    bool Check();
+    uint64_t copies() const { return copies_; }
+
+  private:
+    std::string dataDir_;
+    std::map<std::string, std::pair<int64_t, int64_t>> seen_;  // file: size, modification time (ms)
+    uint64_t copies_ = 0;
+};
+
+}  // namespace web
