@@ -3,22 +3,55 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
+// Every value of a store, by type.
+struct SettingsValues {
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+    std::map<std::string, std::string> strings;
+    bool operator==(const SettingsValues&) const = default;
+};
+
 class SettingsStore {
 public:
+    // The deepest nesting of brackets the reader accepts; a deeper file is damaged. The file itself
+    // is two levels deep.
+    static constexpr int MaxDepth = 16;
+
+    // The text of a settings file: {"ints": {...}, "floats": {...}, "strings": {...}}. Nothing when
+    // the document itself is damaged (not JSON, too deep, not an object, a section that is not an
+    // object); `error` says why. A single value of the wrong kind (a fraction or a number beyond 32
+    // bits among the ints, a number beyond float range, anything but text among the strings) is left
+    // out and named in `dropped`: that key reads as its default and the others stay.
+    static std::optional<SettingsValues> Parse(std::string_view text, std::vector<std::string>& dropped,
+                                               std::string& error);
+    // The file's text for these values; Parse gives them back unchanged.
+    static std::string Serialize(const SettingsValues& values);
+
     // A store kept in `path`; an empty path keeps it in memory only.
     explicit SettingsStore(std::string path);
     ~SettingsStore();
 
-    // Reads the file. A missing file gives an empty store; a damaged one is moved aside (logged) and
-    // the store starts empty, so that every reader falls back to its default.
+    // Reads the file (and first removes temporary files that a killed save left beside it). A missing
+    // file gives an empty store; a damaged one is moved aside (logged) and the store starts empty, so
+    // that every reader falls back to its default. A file that is there but cannot be read (an I/O
+    // error, no permission) is no damage: it is left where it is, the store starts empty, and nothing
+    // is saved over it while this store lives (see readFailed()).
     void Load();
     // Writes the file atomically if anything changed since the last save (or it does not exist).
     // Returns false if it could not be written; the values stay in memory and a later save retries.
+    // Always false, writing nothing, after a failed read.
     bool Save();
+
+    // Gives a numeric key a range: a loaded value outside it is left out (logged), so the key reads
+    // as its default, and a value outside it is never stored. Applies to the value held now as well.
+    void Limit(const std::string& key, double min, double max);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -32,14 +65,23 @@ public:
 
     const std::string& path() const { return path_; }
     bool dirty() const { return dirty_; }
+    // The file was there but could not be read (or, being damaged, could not be moved aside): this
+    // run does not save over it.
+    bool readFailed() const { return readFailed_; }
+    const SettingsValues& values() const { return values_; }
 
 private:
+    struct Range {
+        double min, max;
+    };
     void Forget(const std::string& key);
+    bool InRange(const std::string& key, double value) const;
     std::string path_;
-    std::map<std::string, int> ints_;
-    std::map<std::string, float> floats_;
-    std::map<std::string, std::string> strings_;
+    SettingsValues values_;
+    std::map<std::string, Range> ranges_;
     bool dirty_ = false;
+    bool readFailed_ = false;
+    bool refusalLogged_ = false;
 };
 
 // The running game's store.

@@ -45,15 +45,22 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-// Decodes UTF-8, replacing every invalid sequence with U+FFFD, and keeps at most `limit` code points
-// (0: all of them).
+// Control characters (C0, DEL, C1) and the bidirectional embeddings, overrides and isolates, which
+// would let a name break the board's rows or show its text reversed.
+bool Dropped(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Decodes UTF-8, replacing every invalid sequence with U+FFFD, drops the characters above, and keeps
+// at most `limit` code points (0: all of them).
 std::string CleanUtf8(const std::string& in, size_t limit, size_t* count = nullptr) {
     std::string out;
     out.reserve(in.size());
     size_t n = 0;
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
     const size_t len = in.size();
-    for (size_t i = 0; i < len && (limit == 0 || n < limit); ++n) {
+    for (size_t i = 0; i < len && (limit == 0 || n < limit);) {
         uint32_t cp = 0xFFFD;
         size_t used = 1;
         const unsigned char c = s[i];
@@ -77,8 +84,10 @@ std::string CleanUtf8(const std::string& in, size_t limit, size_t* count = nullp
                 used = 4;
             }
         }
-        AppendUtf8(out, cp);
         i += used;
+        if (Dropped(cp)) continue;
+        AppendUtf8(out, cp);
+        ++n;
     }
     if (count) *count = n;
     return out;

@@ -201,8 +201,8 @@ public:
     Action<const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
-    // Sets the field's text (cut at the limit, invalid UTF-8 replaced), updates the display and calls
-    // the value-changed handlers.
+    // Sets the field's text (cut at the limit, invalid UTF-8 replaced, control characters and bidi
+    // overrides and isolates dropped), updates the display and calls the value-changed handlers.
     void SetText(const std::string& value);
     void SetTextWithoutNotify(const std::string& value);
     // The player has finished editing (the field lost focus).

@@ -64,6 +64,7 @@ std::shared_ptr<DatabaseConnection> DatabaseConnection::Open(const std::string& 
         sqlite3_close(db);
         throw DatabaseError(rc, message + " (" + path + ")");
     }
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (key) {
         const int keyed = sqlite3_key(db, key->data(), static_cast<int>(key->size()));
         if (keyed != SQLITE_OK) {
@@ -132,6 +133,13 @@ std::vector<PlayerInfo> DatabaseConnection::Query(std::string_view sql,
         }
     }
     return rows;
+}
+
+std::vector<std::string> DatabaseConnection::FirstColumn(std::string_view sql) {
+    Statement stmt(Handle(), sql, {});
+    std::vector<std::string> texts;
+    while (stmt.Step()) texts.push_back(ColumnText(stmt.get(), 0));
+    return texts;
 }
 
 void DatabaseConnection::ExecuteScript(const std::string& sql) {

@@ -37,6 +37,9 @@ class DatabaseConnection {
   public:
     // Read/write, created if missing (SQLite's open flags 2 + 4).
     static constexpr int ReadWriteCreate = 6;
+    static constexpr int ReadWrite = 2;
+    // How long a statement waits for a database that another process has locked before it fails.
+    static constexpr int BusyTimeoutMs = 1000;
 
     // Opens the file. With a key (a passphrase) SQLCipher is keyed before any statement; without one
     // the file is plain SQLite. Opening reads nothing: a wrong key shows at the first statement.
@@ -53,6 +56,8 @@ class DatabaseConnection {
     // The rows of a query in result order; columns are matched to PlayerInfo's fields by exact name
     // and the others ignored.
     std::vector<PlayerInfo> Query(std::string_view sql, const std::vector<DatabaseValue>& values = {});
+    // The first column of every row, as text (for checks such as PRAGMA quick_check).
+    std::vector<std::string> FirstColumn(std::string_view sql);
     // Runs a whole script of statements without values (used to build the packaged database).
     void ExecuteScript(const std::string& sql);
     // Runs `body` in one transaction: everything it changed is undone if it throws.

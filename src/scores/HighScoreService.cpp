@@ -66,6 +66,7 @@ constexpr const char* kEnterYourName = "Enter your name";
 constexpr const char* kEnterYourEmail = "Enter your email";
 constexpr const char* kInvalidEmail = "Invalid email";
 constexpr const char* kSave = "Save";
+constexpr const char* kNotSaved = "The score could not be saved";
 
 int ActiveLevel() {
     return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
@@ -153,6 +154,7 @@ void HighScoreService::SaveHighScore() {
     const auto parsed = ParseScore(TextOf(ScoreTxt));
     if (!parsed) {
         engine::Log::Error("The score was not saved: the final score is not a whole number");
+        SetLabel(kNotSaved);
         return;
     }
     score = *parsed;
@@ -160,6 +162,8 @@ void HighScoreService::SaveHighScore() {
         ScoreQueries::StoreResult(SQLiteHelper::Shared(), ActiveLevel(), name, email, score);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("The score was not saved: ") + e.what());
+        // The form stays up, so the player can try again.
+        SetLabel(kNotSaved);
         return;
     }
     if (engine::GameObject* panel = PlayerInfoPanel.get()) panel->SetActive(false);

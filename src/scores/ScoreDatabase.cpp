@@ -38,11 +38,59 @@ bool Export(const std::string& plainPath, const std::string& encryptedPath, cons
     return exported;
 }
 
-void Install(const std::string& packagedPath, const std::string& encryptedPath) {
-    const auto bytes = files::Read(packagedPath);
-    if (!bytes) throw std::runtime_error("the packaged score database " + packagedPath + " cannot be read");
-    if (!files::WriteAtomic(encryptedPath, *bytes))
+Health Check(DatabaseConnection& db) {
+    try {
+        const auto result = db.FirstColumn("PRAGMA quick_check;");
+        if (result.empty() || result.front() != "ok")
+            return {Health::State::Damaged, result.empty() ? "no answer to the check" : result.front()};
+        for (int level = 1; level <= LevelTables; ++level)
+            db.Execute("select id, player_name, player_email, score from Level" + std::to_string(level) + " limit 0");
+        return {};
+    } catch (const DatabaseError& e) {
+        switch (e.code() & 0xFF) {
+            case 26 /* SQLITE_NOTADB */:
+            case 11 /* SQLITE_CORRUPT */:
+            case 1 /* SQLITE_ERROR: no such table or column */:
+                return {Health::State::Damaged, e.what()};
+            default:
+                return {Health::State::Unreadable, e.what()};
+        }
+    }
+}
+
+Health CheckFile(const std::string& path, const std::string& key) {
+    try {
+        // Read/write (never created): a save killed part-way left a journal that opening rolls back.
+        auto db = DatabaseConnection::Open(path, key, DatabaseConnection::ReadWrite);
+        Health health = Check(*db);
+        db->Close();
+        return health;
+    } catch (const DatabaseError& e) {
+        return {Health::State::Unreadable, e.what()};
+    }
+}
+
+void Install(const std::string& packagedPath, const std::string& encryptedPath, const std::string& key) {
+    const files::ReadResult packaged = files::ReadFile(packagedPath);
+    if (!packaged.ok())
+        throw std::runtime_error("the packaged score database " + packagedPath + " cannot be read" +
+                                 (packaged.error.empty() ? std::string() : " (" + packaged.error + ")"));
+    // Only a checked copy takes the place of SHS.db: a half-written file would look installed.
+    const std::string temp = files::TemporaryPathFor(encryptedPath);
+    if (!files::WriteDurably(temp, packaged.bytes)) {
+        files::Remove(temp);
         throw std::runtime_error("the score database " + encryptedPath + " cannot be written");
+    }
+    const Health health = CheckFile(temp, key);
+    if (!health.sound()) {
+        files::Remove(temp);
+        throw std::runtime_error("the packaged score database " + packagedPath + " does not pass its check: " +
+                                 health.reason);
+    }
+    if (!files::Replace(temp, encryptedPath)) {
+        files::Remove(temp);
+        throw std::runtime_error("the score database " + encryptedPath + " cannot be written");
+    }
 }
 
 void Migrate(const std::string& plainPath, const std::string& encryptedPath, const std::string& key) {
@@ -58,20 +106,58 @@ void ConvertDevelopmentFolder(const std::string& folder, const std::string& key)
     if (Export(plain, encrypted, key)) RemoveOrThrow(plain);
 }
 
+namespace {
+std::string PackagedCopy() {
+    const std::string& assets = engine::Application::packagedAssetsPath();
+    if (assets.empty()) throw std::runtime_error("no packaged assets folder is set");
+    return files::Join(assets, EncryptedFile);
+}
+void SetAside(const std::string& path, const Health& health) {
+    const std::string aside = files::MoveAside(path);
+    if (aside.empty())
+        throw std::runtime_error("the score database " + path + " is damaged (" + health.reason +
+                                 ") and could not be moved aside");
+    engine::Log::Warning("The score database " + path + " is damaged (" + health.reason + "); it was kept as " +
+                         aside + " and a new one takes its place");
+}
+}  // namespace
+
 void ConnectionDB() {
     const std::string plainPath = SQLiteHelper::DataPath(PlainFile);
     const std::string encryptedPath = SQLiteHelper::DataPath(EncryptedFile);
+    const std::string key = SQLiteHelper::DatabaseKey();
+    files::RemoveStaleTemporaries(encryptedPath);
     const bool hasPlain = files::Exists(plainPath);
+    // A damaged database would make the export into it fail at every start: it goes first.
+    if (hasPlain && files::Exists(encryptedPath)) {
+        const Health health = CheckFile(encryptedPath, key);
+        if (health.state == Health::State::Damaged) SetAside(encryptedPath, health);
+    }
     if (!hasPlain && !files::Exists(encryptedPath)) {
-        const std::string& assets = engine::Application::packagedAssetsPath();
-        if (assets.empty()) throw std::runtime_error("no packaged assets folder is set");
-        Install(files::Join(assets, EncryptedFile), encryptedPath);
+        Install(PackagedCopy(), encryptedPath, key);
     } else if (hasPlain) {
-        Migrate(plainPath, encryptedPath, SQLiteHelper::DatabaseKey());
+        Migrate(plainPath, encryptedPath, key);
     }
     SQLiteHelper::Create();
+    const Health health = Check(SQLiteHelper::Shared());
+    if (health.state == Health::State::Unreadable) {
+        engine::Log::Error("The score database " + encryptedPath + " cannot be read now (" + health.reason +
+                           "); it is left as it is");
+    } else if (health.state == Health::State::Damaged) {
+        SQLiteHelper::Close();
+        SetAside(encryptedPath, health);
+        // A plain database still waiting for its migration fills the new one; otherwise the packaged
+        // copy is installed.
+        if (files::Exists(plainPath)) {
+            Migrate(plainPath, encryptedPath, key);
+            // An export that brought no tables made a file that holds nothing of the player's.
+            if (!CheckFile(encryptedPath, key).sound()) RemoveOrThrow(encryptedPath);
+        }
+        if (!files::Exists(encryptedPath)) Install(PackagedCopy(), encryptedPath, key);
+        SQLiteHelper::Create();
+    }
     if (files::Exists(std::string(DevelopmentAssetsFolder) + "/" + PlainFile))
-        ConvertDevelopmentFolder(DevelopmentAssetsFolder, SQLiteHelper::DatabaseKey());
+        ConvertDevelopmentFolder(DevelopmentAssetsFolder, key);
 }
 
 }  // namespace icefloe::ScoreDatabase

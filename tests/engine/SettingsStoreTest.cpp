@@ -1,7 +1,11 @@
 // The settings store on real files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <limits>
 
 #include "engine/Files.h"
 #include "engine/Settings.h"
@@ -36,7 +40,7 @@ TEST(SettingsStoreTest, ValuesSurviveASaveAndAKeyHoldsOneType) {
 }
 
 TEST(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
-    for (const char* damage : {"{\"ints\": {\"Level1Stars\": 3", "[1, 2, 3]", "{\"ints\": {\"Level1Stars\": \"three\"}}"}) {
+    for (const char* damage : {"{\"ints\": {\"Level1Stars\": 3", "[1, 2, 3]", "{\"ints\": [3]}", "", "\xff"}) {
         testing_support::TempDir dir;
         const std::string path = dir.file("settings.json");
         ASSERT_TRUE(engine::files::WriteAtomic(path, damage));
@@ -76,6 +80,142 @@ TEST(SettingsStoreTest, SavingReplacesTheFileAtomically) {
     EXPECT_EQ(store.GetInt("FirstRun"), 1);
     EXPECT_TRUE(store.dirty());
     EXPECT_TRUE(log.Contains("could not be saved"));
+}
+
+// A file the reader can open but not read (here a folder in its place; the fault-injection test
+// gives it an I/O error part-way) is not damage: it stays where it is and nothing is saved over it.
+TEST(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("settings.json");
+    std::filesystem::create_directory(path);
+    testing_support::LogCapture log;
+    SettingsStore store(path);
+    store.Load();
+    EXPECT_TRUE(store.readFailed());
+    EXPECT_TRUE(log.Contains("could not be read"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+    store.SetInt("Level1Stars", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_TRUE(log.Contains("The settings are not saved"));
+}
+
+// A value that is not of its section's kind or out of range is left out, logged, and reads as the
+// key's default; every other key stays, and the file is not taken for damaged.
+TEST(SettingsStoreTest, AnInvalidValueFallsBackToItsDefaultAndTheOtherKeysStay) {
+    struct Case {
+        const char* section;
+        const char* value;
+    };
+    const Case cases[] = {{"floats", "1e39"},        {"floats", "-1e300"},  {"floats", "null"},
+                          {"floats", "\"loud\""},    {"ints", "99999999999"}, {"ints", "-2147483649"},
+                          {"ints", "true"},          {"ints", "2.5"},       {"ints", "[3]"},
+                          {"strings", "{\"a\": 1}"}, {"strings", "7"}};
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const std::string path = dir.file("settings.json");
+        const std::string text = std::string("{\"ints\": {\"Level2Stars\": 2}, \"floats\": {\"Music\": 0.25}, "
+                                             "\"strings\": {\"Name\": \"Ann\"}, \"") +
+                                 c.section + "\": {\"Bad\": " + c.value + ", \"Level2Stars\": 2, \"Music\": 0.25, "
+                                 "\"Name\": \"Ann\"}}";
+        ASSERT_TRUE(engine::files::WriteAtomic(path, text));
+        testing_support::LogCapture log;
+        SettingsStore store(path);
+        store.Load();
+        SCOPED_TRACE(std::string(c.section) + " " + c.value);
+        EXPECT_FALSE(store.HasKey("Bad"));
+        EXPECT_FLOAT_EQ(store.GetFloat("Bad", 0.5f), 0.5f);
+        EXPECT_EQ(store.GetInt("Bad", 7), 7);
+        EXPECT_TRUE(log.Contains("\"Bad\""));
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        // A section given twice counts once (the JSON reader keeps the last); the keys all stay.
+        EXPECT_EQ(store.GetString("Name"), "Ann");
+        store.SetInt("FirstRun", 1);
+        ASSERT_TRUE(store.Save());
+        SettingsStore again(path);
+        again.Load();
+        EXPECT_EQ(again.values(), store.values()) << "what was saved reads back the same";
+    }
+}
+
+TEST(SettingsStoreTest, RangesOfKeysApplyToLoadedAndNewValues) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("settings.json");
+    ASSERT_TRUE(engine::files::WriteAtomic(
+        path, R"({"ints": {"Level1Stars": 1000000000, "Level2Stars": 3}, "floats": {"Volume": 5, "Music": 0.75}})"));
+    testing_support::LogCapture log;
+    SettingsStore store(path);
+    store.Load();
+    store.Limit("Volume", 0, 1);
+    store.Limit("Level1Stars", 0, 3);
+    store.Limit("Level2Stars", 0, 3);
+    EXPECT_FLOAT_EQ(store.GetFloat("Volume", 0.5f), 0.5f);
+    EXPECT_EQ(store.GetInt("Level1Stars", 0), 0);
+    EXPECT_EQ(store.GetInt("Level2Stars", 0), 3);
+    EXPECT_FLOAT_EQ(store.GetFloat("Music"), 0.75f);
+    EXPECT_TRUE(log.Contains("\"Volume\" (5) is out of its range"));
+    EXPECT_TRUE(log.Contains("\"Level1Stars\" (1000000000) is out of its range"));
+
+    store.SetInt("Level2Stars", 4);
+    store.SetFloat("Music", std::numeric_limits<float>::infinity());
+    store.SetFloat("Other", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(store.GetInt("Level2Stars"), 3) << "a value out of range is never stored";
+    EXPECT_FLOAT_EQ(store.GetFloat("Music"), 0.75f) << "infinity would be written as null";
+    EXPECT_FALSE(store.HasKey("Other"));
+
+    // A range set before the load applies to the file read.
+    SettingsStore limited(path);
+    limited.Limit("Volume", 0, 1);
+    limited.Load();
+    EXPECT_FALSE(limited.HasKey("Volume"));
+}
+
+// Deep nesting used to overflow the stack at every start, before the file could be moved aside.
+TEST(SettingsStoreTest, ADeeplyNestedFileIsDamagedNotACrash) {
+    const std::string deep(200000, '['), closed = deep + std::string(200000, ']');
+    for (const std::string& text : {deep, "{\"ints\": {\"Level1Stars\": " + closed + "}}", "{\"x\": " + closed + "}",
+                                    "{\"x\": " + std::string(SettingsStore::MaxDepth, '[') +
+                                        std::string(SettingsStore::MaxDepth, ']') + "}"}) {
+        testing_support::TempDir dir;
+        const std::string path = dir.file("settings.json");
+        ASSERT_TRUE(engine::files::WriteAtomic(path, text));
+        testing_support::LogCapture log;
+        SettingsStore store(path);
+        store.Load();
+        EXPECT_TRUE(log.Contains("damaged")) << text.substr(0, 40);
+        EXPECT_EQ(engine::files::Read(path + ".damaged").value_or("").size(), text.size());
+    }
+    // Nesting within the bound is read (an unknown section is ignored).
+    testing_support::TempDir dir;
+    const std::string path = dir.file("settings.json");
+    const int inner = SettingsStore::MaxDepth - 2;
+    ASSERT_TRUE(engine::files::WriteAtomic(path, "{\"ints\": {\"FirstRun\": 1}, \"x\": " + std::string(inner, '[') +
+                                                     std::string(inner, ']') + "}"));
+    SettingsStore store(path);
+    store.Load();
+    EXPECT_EQ(store.GetInt("FirstRun"), 1);
+}
+
+// A save killed between writing its temporary file and renaming it leaves "settings.json.tmp-<pid>";
+// the next start removes those of processes that no longer run.
+TEST(SettingsStoreTest, TemporaryFilesOfKilledSavesAreRemovedAtTheNextStart) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("settings.json");
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);  // a process id that no longer runs
+    const std::string dead = path + ".tmp-" + std::to_string(child);
+    const std::string running = path + ".tmp-" + std::to_string(getppid());
+    const std::string other = path + ".tmp-notes";
+    for (const auto& p : {dead, running, other, path}) ASSERT_TRUE(engine::files::WriteAtomic(p, "{}"));
+    SettingsStore store(path);
+    store.Load();
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(running)) << "another running game may be saving";
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -55,6 +55,28 @@ TEST_F(WidgetsTest, InputFieldsCutLongTextAtCodePointsAndMendBrokenText) {
     EXPECT_EQ(display.text(), "****");
 }
 
+// Control characters (C0, DEL, C1) and the bidirectional overrides and isolates are dropped at the
+// field: a name can neither break the board's rows nor show itself reversed. The limit counts what
+// is kept.
+TEST_F(WidgetsTest, InputFieldsDropControlsAndBidiOverrides) {
+    GameObject& o = GameObject::Create("NameInput");
+    auto& field = o.AddComponent<engine::InputField>();
+    field.characterLimit = 5;
+    const struct {
+        std::string typed, kept;
+    } cases[] = {
+        {std::string("A\0n\tn\r\n\x1b[2J", 11), "Ann[2"},
+        {"Bo\x7f\xc2\x85\xc2\x9f!", "Bo!"},
+        {"\xe2\x80\xae" "evil\xe2\x80\xac", "evil"},                     // RLO ... PDF
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xad\xe2\x81\xa6x\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "x"},
+        {"Zo\xc3\xab \xd8\xa7\xe2\x80\x8f", "Zo\xc3\xab \xd8\xa7"},  // right-to-left text itself stays; the limit cuts the mark
+    };
+    for (const auto& c : cases) {
+        field.SetText(c.typed);
+        EXPECT_EQ(field.text(), c.kept) << c.typed;
+    }
+}
+
 TEST_F(WidgetsTest, SlidersClampAndTogglesNotifyOnChange) {
     auto& slider = GameObject::Create("s").AddComponent<engine::Slider>();
     std::vector<float> values;

@@ -1,6 +1,7 @@
 // The level selection: menu stars, star total, locks, the carousels, and opening on the selection.
 #include <gtest/gtest.h>
 
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
 #include "engine/UI.h"
@@ -172,6 +173,29 @@ TEST_F(LevelSelectTest, TheMenuOpensOnTheSelectionOnceWhenAsked) {
         EXPECT_EQ(mainMenu.activeSelf(), asked == 0);
         EXPECT_EQ(sub.activeSelf(), asked == 0);
         EXPECT_EQ(Settings::GetInt("LevelSelect", -1), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Star counts from a settings file a player edited: anything but a whole number from 0 to 3 counts as 0
+// for its level (and is logged), so it neither opens every level nor overflows the total.
+TEST(StarCountsTest, OnlyCountsFromZeroToThreeCount) {
+    for (const std::string value : {"1e9", "99999999999", "true", "2147483647", "-1", "4", "2.5", "\"3\""}) {
+        SCOPED_TRACE(value);
+        testing_support::TempDir dir;
+        ASSERT_TRUE(engine::files::WriteAtomic(
+            dir.file("settings.json"),
+            "{\"ints\": {\"Level1Stars\": " + value + ", \"Level2Stars\": 3, \"Level3Stars\": 2}}"));
+        testing_support::LogCapture log;
+        headless::HeadlessGame::Options options;
+        options.dataDir = dir.path();
+        headless::HeadlessGame game(options);
+        EXPECT_EQ(icefloe::StarsOf(1), 0);
+        EXPECT_EQ(icefloe::StarTotal(5), 5);
+        EXPECT_TRUE(log.Contains("Level1Stars"));
     }
 }
 

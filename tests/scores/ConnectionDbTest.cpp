@@ -2,6 +2,10 @@
 // development-time conversion.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
@@ -193,6 +197,124 @@ TEST(ConnectionDbWithoutDataFolderTest, NothingIsWrittenOutsideTheDataFolder) {
 struct DataFolder {
     testing_support::TempDir data;
 };
+
+// A score database that does not open with the key or lacks the tables used to fail every later save
+// ("file is encrypted or is not a database", "no such table"). At the menu start it is kept aside and
+// the packaged copy takes its place, so the next result is stored.
+TEST_F(ConnectionDbTest, ADamagedDatabaseIsKeptAsideAndThePackagedCopyTakesItsPlace) {
+    MakeScoreDatabase(assets.file("SHS.db"), kKey);
+    const std::string packaged = files::Read(assets.file("SHS.db")).value();
+    testing_support::TempDir scratch;
+    MakeScoreDatabase(scratch.file("full.db"), kKey);
+    for (int i = 0; i < 200; ++i) AddRow(scratch.file("full.db"), kKey, 1, Named("P", i), "", i);
+    const std::string full = files::Read(scratch.file("full.db")).value();
+    DatabaseConnection::Open(scratch.file("plain.db"), std::nullopt)->Execute("create table Other (x)");
+    MakeScoreDatabase(scratch.file("otherkey.db"), "0therK");
+    DatabaseConnection::Open(scratch.file("partial.db"), kKey)
+        ->ExecuteScript("create table Level1 (id integer primary key, player_name text, player_email text, score integer)");
+    const std::pair<const char*, std::string> damages[] = {
+        {"empty", ""},
+        {"garbage", std::string(5000, '\x5a')},
+        {"truncated", full.substr(0, full.size() / 2)},
+        {"plain SQLite without the tables", files::Read(scratch.file("plain.db")).value()},
+        {"another key", files::Read(scratch.file("otherkey.db")).value()},
+        {"only one of the five tables", files::Read(scratch.file("partial.db")).value()},
+    };
+    int round = 0;
+    for (const auto& [what, bytes] : damages) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(files::WriteAtomic(encrypted, bytes));
+        testing_support::LogCapture log;
+        MenuStart();
+        const std::string aside = encrypted + (round == 0 ? ".damaged" : ".damaged-" + std::to_string(round));
+        EXPECT_EQ(files::Read(aside), bytes) << "the damaged file is kept as it was";
+        EXPECT_TRUE(log.Contains("is damaged")) << what;
+        EXPECT_EQ(files::Read(encrypted), packaged);
+        ASSERT_TRUE(SQLiteHelper::connection);
+        EXPECT_NO_THROW(icefloe::ScoreQueries::StoreResult(SQLiteHelper::Shared(), 1, "Ann", "", 20));
+        EXPECT_EQ(Scores(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), 1)), (std::vector<int>{20}));
+        ++round;
+    }
+    // A sound database is never touched.
+    const auto before = Snapshot(data.path());
+    MenuStart();
+    EXPECT_EQ(Snapshot(data.path()), before);
+}
+
+// A damaged database beside a plain one still waiting for its migration: the new database is the
+// export of the plain one, with all its rows.
+TEST_F(ConnectionDbTest, ADamagedDatabaseIsRebuiltFromAPlainOneThatIsThere) {
+    MakeScoreDatabase(plain, std::nullopt);
+    AddRow(plain, std::nullopt, 2, "Ann", "", 12);
+    ASSERT_TRUE(files::WriteAtomic(encrypted, "not a database"));
+    testing_support::LogCapture log;
+    MenuStart();
+    EXPECT_EQ(files::Read(encrypted + ".damaged"), "not a database");
+    EXPECT_FALSE(files::Exists(plain));
+    EXPECT_EQ(Scores(RowsOf(encrypted, kKey, 2)), (std::vector<int>{12}));
+}
+
+// A packaged copy that is truncated (or cannot be read in full) used to be installed as it was; only a
+// copy that opens with the key and holds the tables takes the place of SHS.db.
+TEST_F(ConnectionDbTest, OnlyACheckedCopyIsInstalled) {
+    MakeScoreDatabase(assets.file("SHS.db"), kKey);
+    for (int i = 0; i < 100; ++i) AddRow(assets.file("SHS.db"), kKey, 1, Named("P", i), "", i);
+    const std::string whole = files::Read(assets.file("SHS.db")).value();
+    ASSERT_TRUE(files::WriteAtomic(assets.file("SHS.db"), whole.substr(0, whole.size() / 3)));
+    testing_support::LogCapture log;
+    MenuStart();
+    EXPECT_FALSE(files::Exists(encrypted));
+    EXPECT_TRUE(log.Contains("does not pass its check"));
+    EXPECT_EQ(Snapshot(data.path()).size(), 0u) << "no temporary file is left";
+    EXPECT_FALSE(SQLiteHelper::connection);
+
+    ASSERT_TRUE(files::WriteAtomic(assets.file("SHS.db"), whole));
+    MenuStart();
+    EXPECT_EQ(files::Read(encrypted), whole);
+    // A temporary file of an install that was killed is removed at the next start.
+    ASSERT_TRUE(files::WriteAtomic(encrypted + ".tmp-999999999", "half"));
+    MenuStart();
+    EXPECT_FALSE(files::Exists(encrypted + ".tmp-999999999"));
+}
+
+// A database that another process holds locked is waited for (a short while), never taken for
+// damaged; a lock held too long fails the statement, not the game.
+TEST_F(ConnectionDbTest, ALockedDatabaseIsWaitedForAndNeverTakenForDamaged) {
+    MakeScoreDatabase(encrypted, kKey);
+    AddRow(encrypted, kKey, 1, "Ann", "", 12);
+    const auto hold = [&](int milliseconds) {
+        int ready[2];
+        if (pipe(ready) != 0) return pid_t{-1};
+        const pid_t child = fork();
+        if (child == 0) {
+            auto db = DatabaseConnection::Open(encrypted, kKey);
+            db->Execute("BEGIN EXCLUSIVE");
+            (void)!write(ready[1], "x", 1);
+            usleep(static_cast<useconds_t>(milliseconds) * 1000);
+            _exit(0);
+        }
+        char x;
+        (void)!read(ready[0], &x, 1);
+        close(ready[0]);
+        close(ready[1]);
+        return child;
+    };
+    pid_t locker = hold(300);
+    testing_support::LogCapture log;
+    MenuStart();
+    EXPECT_FALSE(files::Exists(encrypted + ".damaged"));
+    EXPECT_NO_THROW(icefloe::ScoreQueries::StoreResult(SQLiteHelper::Shared(), 1, "Bo", "", 14));
+    waitpid(locker, nullptr, 0);
+
+    locker = hold(4000);
+    EXPECT_THROW(icefloe::ScoreQueries::StoreResult(SQLiteHelper::Shared(), 1, "Cy", "", 16), DatabaseError);
+    MenuStart();
+    EXPECT_FALSE(files::Exists(encrypted + ".damaged")) << "a lock is no damage";
+    EXPECT_TRUE(log.Contains("cannot be read now"));
+    kill(locker, SIGKILL);
+    waitpid(locker, nullptr, 0);
+    EXPECT_EQ(Scores(RowsOf(encrypted, kKey, 1)), (std::vector<int>{12, 14}));
+}
 
 class FirstRunTest : protected DataFolder, public testing_support::GameTest {
   protected:

@@ -236,6 +236,7 @@ TEST_F(HighScoreServiceTest, ADatabaseFailureLeavesTheFormUpAndTheStoredRowInPla
     testing_support::LogCapture log;
     Save();
     EXPECT_TRUE(log.Contains("The score was not saved: full"));
+    EXPECT_EQ(Label(), "The score could not be saved");
     EXPECT_TRUE(FormShown());
     EXPECT_FALSE(entry.scoreboardView->activeSelf());
     EXPECT_EQ(Scores(Rows(kLevel)), (std::vector<int>{15})) << "the removed row is back";
@@ -244,6 +245,7 @@ TEST_F(HighScoreServiceTest, ADatabaseFailureLeavesTheFormUpAndTheStoredRowInPla
     log.lines.clear();
     Save();
     EXPECT_TRUE(log.Contains("the score database is not open"));
+    EXPECT_EQ(Label(), "The score could not be saved");
     EXPECT_TRUE(FormShown());
 }
 

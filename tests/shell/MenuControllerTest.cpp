@@ -2,6 +2,8 @@
 // registry closes it at quit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 
 #include "content/Game.h"
@@ -68,8 +70,16 @@ TEST_F(MenuControllerTest, AFailingDatabaseLeavesTheMenuWorking) {
     engine().LoadFirstScene(content::MenuSceneIndex);
     Step();
     EXPECT_NEAR(Decibels(content::MusicGroup()), 0.0f, 1e-4);
-    ASSERT_TRUE(SQLiteHelper::connection) << "opening reads nothing";
-    EXPECT_THROW(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), 1), icefloe::DatabaseError);
+    // The damaged file is kept aside and the packaged copy takes its place.
+    EXPECT_EQ(engine::files::Read(data.file("SHS.db.damaged")), "not a database");
+    ASSERT_TRUE(SQLiteHelper::connection);
+    EXPECT_NO_THROW(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), 1));
+    std::filesystem::remove_all(data.file("SHS.db"));
+    std::filesystem::create_directory(data.file("SHS.db"));  // nothing the menu could open or replace
+    testing_support::LogCapture log;
+    engine().scenes().LoadScene(content::MenuSceneIndex);
+    Step(3);
+    EXPECT_TRUE(log.Contains("The score database could not be opened"));
     Step(10);
     EXPECT_FALSE(engine().quitRequested());
 }
