@@ -1,3 +1,4 @@
+#include "content/LevelLook.h"
 #include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Scenes.h"
@@ -47,6 +48,7 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     BuildLevelHud(context);
     co_yield 0.6f;
     BuildLevelWorld(context);
+    BuildLevelLook(context);
     co_yield 0.8f;
     BuildGameOverPanel(context);
     BuildLevelDirector(context);
