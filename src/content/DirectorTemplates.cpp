@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "content/WalrusTemplates.h"
+#include "content/Effects.h"
 #include "content/Meshes.h"
+#include "content/WalrusTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -38,37 +39,66 @@ void Item(GameObject& root, const char* tag) {
 }
 
 void BuildFish(GameObject& root) {
-    const Color scales{0.35f, 0.55f, 0.75f, 1}, fin{0.2f, 0.35f, 0.55f, 1};
+    const Color back{0.3f, 0.56f, 0.84f, 1}, belly{0.9f, 0.94f, 0.96f, 1}, fin{0.22f, 0.42f, 0.74f, 1};
+    const Color white{1, 1, 1, 1}, pupil{0.05f, 0.05f, 0.08f, 1};
     Item(root, "FatItem");
-    MeshObject(root, "FishBody", MakeIcosphere(0.45f, 1, scales), {0, 0, 0}, {0.6f, 0.8f, 1.5f});
-    MeshObject(root, "FishTail", MakeBox({0.08f, 0.6f, 0.4f}, fin), {0, 0, -0.75f}, Vector3::one(), {0, 0, 0});
+    // A plump fish, head forward: its body narrow from side to side.
+    const std::vector<engine::Vector2> profile = {{-0.62f, 0.07f}, {-0.35f, 0.28f}, {0.0f, 0.42f}, {0.32f, 0.38f},
+                                                  {0.55f, 0.2f}, {0.68f, 0.0f}};
+    MeshObject(root, "FishBody", MakeLathe(profile, 8, back, belly, -0.15f), {0, 0, 0}, {0.55f, 1.0f, 1.0f});
+    MeshObject(root, "FishTail", MakeFin({0, 0, -0.55f}, {0, 0.45f, -0.98f}, {0, -0.45f, -0.98f}, 0.06f, fin), {0, 0, 0});
+    MeshObject(root, "FishFin", MakeFin({0, 0.38f, 0.2f}, {0, 0.36f, -0.28f}, {0, 0.64f, -0.22f}, 0.05f, fin), {0, 0, 0});
+    for (const float side : {-1.0f, 1.0f}) {
+        MeshObject(root, side < 0 ? "EyeLeft" : "EyeRight", MakeIcosphere(0.085f, 0, white), {side * 0.14f, 0.1f, 0.38f});
+        MeshObject(root, side < 0 ? "PupilLeft" : "PupilRight", MakeIcosphere(0.045f, 0, pupil),
+                   {side * 0.19f, 0.1f, 0.41f});
+    }
+    root.transform().SetLocalScale(Vector3::one() * 1.25f);
 }
 
+// Grease that makes the walrus slide: a red oil can with its spout and a lightning bolt on both sides.
 void BuildGrease(GameObject& root) {
-    const Color can{0.95f, 0.55f, 0.1f, 1}, cap{0.25f, 0.25f, 0.28f, 1};
+    const Color can{0.9f, 0.18f, 0.14f, 1}, metal{0.78f, 0.8f, 0.84f, 1}, bolt{1.0f, 0.86f, 0.15f, 1};
     Item(root, "SpeedItem");
-    MeshObject(root, "GreaseCan", MakeCylinder(0.35f, 0.8f, 8, can), {0, 0, 0});
-    MeshObject(root, "GreaseCap", MakeCylinder(0.15f, 0.25f, 6, cap), {0, 0.5f, 0});
+    MeshObject(root, "GreaseCan", MakeCylinder(0.36f, 0.7f, 10, can), {0, -0.1f, 0});
+    MeshObject(root, "GreaseShoulder", MakeCone(0.36f, 0.3f, 10, metal), {0, 0.4f, 0});
+    MeshObject(root, "GreaseSpout", MakeCylinder(0.05f, 0.7f, 6, metal), {0, 0.72f, 0.2f}, Vector3::one(), {45, 0, 0});
+    for (const float side : {-1.0f, 1.0f}) {
+        const float z = side * 0.37f;
+        MeshObject(root, side < 0 ? "BoltBackUpper" : "BoltUpper",
+                   MakeFin({0.14f, 0.28f, z}, {-0.15f, -0.04f, z}, {0.03f, -0.02f, z}, 0.03f, bolt), {0, -0.1f, 0});
+        MeshObject(root, side < 0 ? "BoltBackLower" : "BoltLower",
+                   MakeFin({-0.14f, -0.3f, z}, {0.15f, 0.04f, z}, {-0.03f, 0.02f, z}, 0.03f, bolt), {0, -0.1f, 0});
+    }
 }
 
+// The long item: a striped double arrow, longer is what it says.
 void BuildLong(GameObject& root) {
-    const Color green{0.3f, 0.75f, 0.3f, 1}, dark{0.15f, 0.45f, 0.15f, 1};
+    const Color green{0.28f, 0.82f, 0.34f, 1}, white{0.96f, 0.98f, 0.96f, 1};
     Item(root, "LongItem");
-    for (int i = 0; i < 4; ++i)
-        MeshObject(root, "Segment" + std::to_string(i + 1), MakeIcosphere(0.25f, 0, i % 2 ? dark : green),
-              {0, 0, 0.4f * static_cast<float>(i) - 0.6f});
+    for (int i = 0; i < 5; ++i)
+        MeshObject(root, "Segment" + std::to_string(i + 1), MakeCylinder(0.12f, 0.28f, 8, i % 2 ? white : green),
+                   {0, 0, 0.28f * static_cast<float>(i) - 0.56f}, Vector3::one(), {90, 0, 0});
+    MeshObject(root, "ArrowFront", MakeCone(0.3f, 0.42f, 8, green), {0, 0, 0.9f}, Vector3::one(), {90, 0, 0});
+    MeshObject(root, "ArrowBack", MakeCone(0.3f, 0.42f, 8, green), {0, 0, -0.9f}, Vector3::one(), {-90, 0, 0});
 }
 
-// A walrus lady with a bow: the girl of the level and, smaller, of the minigame.
+// A walrus lady with a bow and lashes, facing whoever comes to her: the girl of the level and,
+// smaller, of the minigame.
 void WalrusLady(GameObject& root, float size) {
-    const Color skin{0.9f, 0.6f, 0.62f, 1}, bow{0.95f, 0.15f, 0.45f, 1}, tusk{0.96f, 0.94f, 0.86f, 1};
-    MeshObject(root, "Body", MakeIcosphere(0.9f * size, 1, skin), {0, 0.8f * size, 0}, {0.95f, 0.9f, 1.15f});
-    MeshObject(root, "Head", MakeIcosphere(0.55f * size, 1, skin), {0, 1.5f * size, 0.75f * size});
-    MeshObject(root, "Bow", MakeBox(Vector3{0.6f, 0.25f, 0.15f} * size, bow), {0, 2.05f * size, 0.7f * size});
-    MeshObject(root, "TuskLeft", MakeCylinder(0.05f * size, 0.4f * size, 5, tusk),
-          Vector3{-0.12f, 1.05f, 1.2f} * size);
-    MeshObject(root, "TuskRight", MakeCylinder(0.05f * size, 0.4f * size, 5, tusk),
-          Vector3{0.12f, 1.05f, 1.2f} * size);
+    const WalrusColors lady{{0.86f, 0.55f, 0.6f, 1}, {0.96f, 0.76f, 0.76f, 1}, {0.74f, 0.42f, 0.5f, 1},
+                            {0.98f, 0.8f, 0.78f, 1}, {0.95f, 0.15f, 0.45f, 1}};
+    GameObject& body = GameObject::Create("Body", &root);
+    body.transform().SetLocalPosition({0, 0.82f * size, 0});
+    body.transform().SetLocalScale(Vector3::one() * size * 0.85f);
+    body.transform().SetLocalEulerAngles({0, 180, 0});
+    AddWalrusBody(body, lady);
+    GameObject& head = GameObject::Create("Head", &body);
+    head.transform().SetLocalPosition(WalrusHeadOnBody + Vector3{0, 0.1f, 0});
+    AddWalrusHead(head, lady, true);
+    GameObject& tail = GameObject::Create("Tail", &body);
+    tail.transform().SetLocalPosition(WalrusTailOnBody);
+    AddWalrusTail(tail, lady);
 }
 
 void BuildGirl(GameObject& root) {
@@ -80,7 +110,7 @@ void BuildGirl(GameObject& root) {
     sphere.SetCenter({0, 0.9f, 0});
     sphere.SetIsTrigger(true);
     auto& girl = root.AddComponent<icefloe::GirlController>();
-    girl.PoofItem = engine::Resources::Load(PoofTemplatePath);
+    girl.PoofItem = engine::Resources::Load(GirlPoofTemplatePath);
     // The countdown above her head, with a dark copy just behind it as its shadow.
     GameObject& timer = GameObject::Create("GirlTimer", &root);
     timer.transform().SetLocalPosition({0, 3.2f, 0});
@@ -108,13 +138,19 @@ void BuildMiniGirl(GameObject& root) {
     sphere.SetRadius(0.9f);
     sphere.SetCenter({0, 0.7f, 0});
     sphere.SetIsTrigger(true);
-    root.AddComponent<icefloe::MiniGirlController>().PoofItem = engine::Resources::Load(PoofTemplatePath);
+    root.AddComponent<icefloe::MiniGirlController>().PoofItem = engine::Resources::Load(GirlPoofTemplatePath);
 }
 
+// A craggy rock whose glowing heart shows through its cracks, trailing fire and smoke.
 void BuildMeteor(GameObject& root) {
-    const Color hot{0.85f, 0.3f, 0.08f, 1}, crust{0.3f, 0.22f, 0.2f, 1};
-    MeshObject(root, "MeteorRock", MakeIcosphere(MeteorTuning::radius, 1, crust), {0, 0, 0});
-    MeshObject(root, "MeteorGlow", MakeIcosphere(MeteorTuning::radius * 0.8f, 0, hot), {0, 0.35f, 0});
+    const Color hot{1.0f, 0.5f, 0.12f, 1}, crust{0.3f, 0.22f, 0.2f, 1};
+    MeshObject(root, "MeteorRock", MakeCraggy(MeteorTuning::radius, 1, 0.32f, 7, crust), {0, 0, 0});
+    GameObject& glow = MeshObject(root, "MeteorGlow", MakeIcosphere(MeteorTuning::radius * 0.92f, 1, hot), {0, 0, 0});
+    auto* heart = glow.GetComponent<engine::MeshRenderer>();
+    heart->surface = engine::Surface::Glow;
+    heart->castShadows = false;
+    AddMeteorSmoke(root);
+    AddMeteorFire(root);
     root.AddComponent<engine::Rigidbody>().SetMass(MeteorTuning::mass);
     root.AddComponent<engine::SphereCollider>().SetRadius(MeteorTuning::radius);
     root.AddComponent<icefloe::RockController>();
@@ -123,7 +159,8 @@ void BuildMeteor(GameObject& root) {
 }  // namespace
 
 void RegisterDirectorTemplates() {
-    if (!engine::Resources::Load(PoofTemplatePath)) RegisterWalrusTemplates();
+    if (!engine::Resources::Load(PoofTemplatePath) || !engine::Resources::Load(GirlPoofTemplatePath))
+        RegisterWalrusTemplates();
     engine::Resources::Register(FatItemTemplatePath, BuildFish);
     engine::Resources::Register(SpeedItemTemplatePath, BuildGrease);
     engine::Resources::Register(LongItemTemplatePath, BuildLong);

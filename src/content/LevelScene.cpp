@@ -1,3 +1,5 @@
+#include "content/LevelLook.h"
+#include "content/Effects.h"
 #include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Scenes.h"
@@ -47,6 +49,7 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     BuildLevelHud(context);
     co_yield 0.6f;
     BuildLevelWorld(context);
+    BuildLevelLook(context);
     co_yield 0.8f;
     BuildGameOverPanel(context);
     BuildLevelDirector(context);
@@ -146,6 +149,14 @@ const engine::Prefab& StarPoofTemplate() {
 }
 }  // namespace
 
+namespace {
+// Confetti rains over the end screen while the perfect mark shows.
+class ConfettiOnShow : public engine::Component {
+public:
+    void OnEnable() override { SpawnConfetti(); }
+};
+}  // namespace
+
 void BuildGameOverPanel(LevelContext& level) {
     namespace palette = ui::palette;
     // Shown when the level ends, over the whole HUD; the score entry and the stars start with it.
@@ -180,6 +191,7 @@ void BuildGameOverPanel(LevelContext& level) {
         ui::MakeText(starsObject, "Perfect", "Perfect!", {{0.5f, 0}, {0, 20}, {560, 110}}, 84, palette::Gold);
     perfect.bold = true;
     stars.perfect = &perfect;
+    perfect.gameObject().AddComponent<ConfettiOnShow>();
     perfect.gameObject().SetActive(false);
 
     const int index = level.level;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -247,6 +248,97 @@ std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_
     Builder b;
     Prism(b, bottom, top, sideColor, topColor, under);
     return b.Finish("Floe");
+}
+
+std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int segments, Color skin, Color belly,
+                                float bellyLine, float squash) {
+    segments = std::max(3, segments);
+    Builder b;
+    if (profile.size() < 2) return b.Finish("Lathe");
+    auto ring = [&](const engine::Vector2& p) {
+        std::vector<Vector3> out;
+        for (int i = 0; i < segments; ++i) {
+            // The first corner at the top, so that the back is a ridge and the belly a flat.
+            const float angle = PI * 0.5f + 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+            out.push_back({p.y * std::cos(angle), p.y * std::sin(angle) * squash, p.x});
+        }
+        return out;
+    };
+    auto shade = [&](const Vector3& p, float radius) {
+        return radius > 1e-4f && p.y < bellyLine * radius * squash ? belly : skin;
+    };
+    const Vector3 axisBack{0, 0, profile.front().x}, axisFront{0, 0, profile.back().x};
+    for (size_t k = 0; k + 1 < profile.size(); ++k) {
+        const std::vector<Vector3> r0 = ring(profile[k]), r1 = ring(profile[k + 1]);
+        const float midZ = (profile[k].x + profile[k + 1].x) * 0.5f;
+        for (int i = 0; i < segments; ++i) {
+            const size_t j = static_cast<size_t>((i + 1) % segments);
+            const size_t ii = static_cast<size_t>(i);
+            Vector3 outward = (r0[ii] + r0[j] + r1[ii] + r1[j]) * 0.25f - Vector3{0, 0, midZ};
+            if (outward.sqrMagnitude() < 1e-10f) outward = Vector3{0, 1, 0};
+            const Color c = shade((r0[ii] + r0[j] + r1[ii] + r1[j]) * 0.25f, std::max(profile[k].y, profile[k + 1].y));
+            if (profile[k].y > 1e-4f && profile[k + 1].y > 1e-4f) {
+                const int a = b.Add(r0[ii], outward, c), d = b.Add(r0[j], outward, c);
+                const int e = b.Add(r1[j], outward, c), f = b.Add(r1[ii], outward, c);
+                b.Quad(a, d, e, f, outward);
+            } else if (profile[k].y > 1e-4f) {
+                b.Triangle(b.Add(r0[ii], outward, c), b.Add(r0[j], outward, c), b.Add(r1[ii], outward, c), outward);
+            } else if (profile[k + 1].y > 1e-4f) {
+                b.Triangle(b.Add(r0[ii], outward, c), b.Add(r1[j], outward, c), b.Add(r1[ii], outward, c), outward);
+            }
+        }
+    }
+    // Flat caps where an end is open.
+    for (const bool front : {false, true}) {
+        const engine::Vector2& p = front ? profile.back() : profile.front();
+        if (p.y <= 1e-4f) continue;
+        const Vector3 normal{0, 0, front ? 1.0f : -1.0f};
+        const std::vector<Vector3> r = ring(p);
+        const int centre = b.Add(front ? axisFront : axisBack, normal, skin);
+        for (int i = 0; i < segments; ++i) {
+            const size_t j = static_cast<size_t>((i + 1) % segments);
+            b.Triangle(centre, b.Add(r[static_cast<size_t>(i)], normal, shade(r[static_cast<size_t>(i)], p.y)),
+                       b.Add(r[j], normal, shade(r[j], p.y)), normal);
+        }
+    }
+    return b.Finish("Lathe");
+}
+
+std::shared_ptr<Mesh> MakeCraggy(float radius, int subdivisions, float roughness, uint32_t seed, Color color) {
+    auto mesh = MakeIcosphere(1.0f, std::clamp(subdivisions, 0, 3), color);
+    Jitter jitter(seed);
+    // Corners at the same place move together, so that the surface stays closed.
+    std::map<std::tuple<int, int, int>, float> scaleAt;
+    for (Vector3& v : mesh->vertices) {
+        const auto key = std::make_tuple(static_cast<int>(std::lround(v.x * 1000)), static_cast<int>(std::lround(v.y * 1000)),
+                                         static_cast<int>(std::lround(v.z * 1000)));
+        auto [it, added] = scaleAt.try_emplace(key, 0.0f);
+        if (added) it->second = jitter.Range(1.0f - roughness, 1.0f + roughness * 0.5f);
+        v = v * (radius * it->second);
+    }
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    mesh->name = "Craggy";
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MakeFin(Vector3 a, Vector3 c1, Vector3 c2, float thickness, Color color) {
+    Builder b;
+    Vector3 n = Vector3::Cross(c1 - a, c2 - a).normalized();
+    if (n.sqrMagnitude() < 0.5f) n = Vector3{1, 0, 0};
+    const Vector3 h = n * (thickness * 0.5f);
+    const Vector3 front[3] = {a + h, c1 + h, c2 + h}, back[3] = {a - h, c1 - h, c2 - h};
+    b.Triangle(b.Add(front[0], n, color), b.Add(front[1], n, color), b.Add(front[2], n, color), n);
+    b.Triangle(b.Add(back[0], n * -1.0f, color), b.Add(back[1], n * -1.0f, color), b.Add(back[2], n * -1.0f, color), n * -1.0f);
+    const Vector3 middle = (a + c1 + c2) / 3.0f;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const Vector3 out = (front[i] + front[j]) * 0.5f - middle;
+        const int p = b.Add(front[i], out, color), q = b.Add(front[j], out, color);
+        const int r = b.Add(back[j], out, color), s = b.Add(back[i], out, color);
+        b.Quad(p, q, r, s, out);
+    }
+    return b.Finish("Fin");
 }
 
 void TintVertices(Mesh& mesh, float amount, uint32_t seed) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -40,6 +41,18 @@ void TintVertices(Mesh& mesh, float amount, uint32_t seed);
 // A sheet in the x-y plane from x = 0 (the edge at the pole) to x = width, y from 0 to height, facing
 // -z, `cellsX` by `cellsY` squares, its vertices shared (the flag's cloth).
 std::shared_ptr<Mesh> MakeSheet(float width, float height, int cellsX, int cellsY, Color color);
+
+// A body of revolution along z, flat-shaded: `profile` gives (z, radius) from the back to the front
+// (at least two rings; a radius of 0 closes the end in a point), `segments` corners a ring (at least
+// 3), squashed to `squash` of its height; corners below `bellyLine` (a fraction of the radius, -1 to
+// 1) take `belly`, the rest `skin`. The creatures' bodies, the fish, the tail.
+std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int segments, Color skin, Color belly,
+                                float bellyLine = -0.35f, float squash = 1.0f);
+// A rough rock: an icosphere (`subdivisions` 0 to 3) whose corners lie between (1 - roughness) and
+// (1 + roughness / 2) times `radius`, the same for the same seed.
+std::shared_ptr<Mesh> MakeCraggy(float radius, int subdivisions, float roughness, uint32_t seed, Color color);
+// A thin flat triangle of `thickness` with corners a, b, c in the x-y... plane of its points: fins.
+std::shared_ptr<Mesh> MakeFin(Vector3 a, Vector3 b, Vector3 c, float thickness, Color color);
 
 // A child object of `parent` that shows `mesh`, placed by its local position, scale and Euler angles.
 engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,

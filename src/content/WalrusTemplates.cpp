@@ -1,5 +1,6 @@
 #include "content/WalrusTemplates.h"
 
+#include "content/Effects.h"
 #include "content/Meshes.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
@@ -28,18 +29,17 @@ engine::Rigidbody& Body(GameObject& o, float mass) {
 }
 
 template <class Controller>
-Controller& BuildWalrus(GameObject& root, const Color& skin) {
-    const Color tusk{0.96f, 0.94f, 0.86f, 1}, dark{0.08f, 0.06f, 0.05f, 1};
+Controller& BuildWalrus(GameObject& root, const WalrusColors& colors) {
     root.SetTag("Walrus");
     root.SetLayer(WalrusLayer);
     auto& bodyRb = Body(root, WalrusTuning::bodyMass);
     root.AddComponent<engine::SphereCollider>().SetRadius(WalrusTuning::bodyRadius);
-    MeshObject(root, "BodyMesh", MakeIcosphere(1.0f, 1, skin), {0, 0, 0}, {0.95f, 0.85f, 1.2f});
+    AddWalrusBody(root, colors);
 
     // The tail's own scale is what long items stretch; its mesh reaches backwards from the pivot.
     GameObject& tail = GameObject::Create("Tail", &root);
-    tail.transform().SetLocalPosition({0, -0.55f, -0.95f});
-    MeshObject(tail, "TailMesh", MakeBox({1.1f, 0.14f, 0.7f}, skin), {0, 0, -0.35f});
+    tail.transform().SetLocalPosition(WalrusTailOnBody);
+    AddWalrusTail(tail, colors);
 
     GameObject& nose = GameObject::Create("WalrusNose", &root);
     nose.SetTag("Walrus");
@@ -49,13 +49,8 @@ Controller& BuildWalrus(GameObject& root, const Color& skin) {
     nose.AddComponent<engine::SphereCollider>().SetRadius(WalrusTuning::noseRadius);
     nose.AddComponent<engine::FixedJoint>().SetConnectedBody(&bodyRb);
     GameObject& head = GameObject::Create("Head", &nose);
-    head.transform().SetLocalPosition({0, 0.75f, 0.1f});
-    MeshObject(head, "HeadMesh", MakeIcosphere(0.6f, 1, skin), {0, 0, 0}, {1.0f, 0.9f, 1.0f});
-    MeshObject(head, "Snout", MakeIcosphere(0.32f, 1, skin), {0, -0.15f, 0.45f}, {1.3f, 0.8f, 0.9f});
-    MeshObject(head, "EyeLeft", MakeIcosphere(0.08f, 0, dark), {-0.25f, 0.22f, 0.45f});
-    MeshObject(head, "EyeRight", MakeIcosphere(0.08f, 0, dark), {0.25f, 0.22f, 0.45f});
-    MeshObject(head, "TuskLeft", MakeCylinder(0.05f, 0.5f, 5, tusk), {-0.14f, -0.45f, 0.55f}, Vector3::one(), {15, 0, 0});
-    MeshObject(head, "TuskRight", MakeCylinder(0.05f, 0.5f, 5, tusk), {0.14f, -0.45f, 0.55f}, Vector3::one(), {15, 0, 0});
+    head.transform().SetLocalPosition(WalrusHeadOnBody - nose.transform().localPosition());
+    AddWalrusHead(head, colors, false);
 
     auto& pickups = root.AddComponent<icefloe::TriggerItemService>();
     pickups.Tail = &tail;
@@ -71,29 +66,55 @@ Controller& BuildWalrus(GameObject& root, const Color& skin) {
     return controller;
 }
 
-// A puff that swells and fades away within the second it lives.
-std::shared_ptr<engine::AnimatorController> Swell(float size) {
-    auto clip = std::make_shared<engine::AnimationClip>();
-    clip->name = "Swell";
-    clip->length = 1.0f;
-    clip->curves.push_back({"", engine::AnimatedProperty::LocalScale,
-                            {{0, Vector3::one() * 0.3f * size}, {0.3f, Vector3::one() * 1.1f * size}, {1.0f, Vector3::zero()}}});
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->states = {{"Swell", clip}};
-    controller->defaultState = "Swell";
-    return controller;
-}
-
-void BuildEffect(GameObject& root, const Color& a, const Color& b, float size, int puffs) {
-    for (int i = 0; i < puffs; ++i) {
-        const float angle = engine::mathf::PI * 2.0f * static_cast<float>(i) / static_cast<float>(puffs);
-        const Vector3 at{std::cos(angle) * 0.6f, (i % 2) * 0.4f, std::sin(angle) * 0.6f};
-        MeshObject(root, "Puff" + std::to_string(i + 1), MakeIcosphere(0.35f, 0, i % 2 ? a : b), at);
-    }
-    root.AddComponent<engine::Animator>().controller = Swell(size);
-}
+const Color kTusk{0.97f, 0.95f, 0.86f, 1}, kEye{0.06f, 0.05f, 0.05f, 1}, kGlint{1, 1, 1, 1};
 
 }  // namespace
+
+void AddWalrusBody(GameObject& body, const WalrusColors& c) {
+    // Broad shoulders tapering to the tail, a little flat, the bottom on the ice.
+    const std::vector<engine::Vector2> profile = {{-1.4f, 0.3f}, {-1.05f, 0.62f}, {-0.5f, 0.9f}, {0.15f, 1.0f},
+                                                  {0.7f, 0.9f},  {1.05f, 0.64f}, {1.3f, 0.34f}};
+    MeshObject(body, "BodyMesh", MakeLathe(profile, 10, c.skin, c.belly, -0.3f, 0.85f), {0, -0.1f, 0});
+    for (const float side : {-1.0f, 1.0f}) {
+        MeshObject(body, side < 0 ? "FlipperLeft" : "FlipperRight", MakeIcosphere(0.5f, 1, c.flipper),
+                   {side * 0.95f, -0.72f, 0.5f}, {0.95f, 0.16f, 0.55f}, {0, side * 28.0f, side * -10.0f});
+    }
+}
+
+void AddWalrusHead(GameObject& head, const WalrusColors& c, bool lady) {
+    MeshObject(head, "HeadMesh", MakeIcosphere(0.6f, 1, c.skin), {0, 0, 0}, {1.0f, 0.88f, 1.0f});
+    MeshObject(head, "Muzzle", MakeIcosphere(0.32f, 1, c.muzzle), {0, -0.2f, 0.42f}, {1.55f, 0.95f, 1.0f});
+    for (const float side : {-1.0f, 1.0f}) {
+        const std::string s = side < 0 ? "Left" : "Right";
+        MeshObject(head, "Eye" + s, MakeIcosphere(0.075f, 0, kEye), {side * 0.22f, 0.16f, 0.44f});
+        MeshObject(head, "EyeGlint" + s, MakeIcosphere(0.026f, 0, kGlint), {side * 0.245f, 0.19f, 0.505f});
+        // Tusks point down and a little forward from under the muzzle.
+        MeshObject(head, "Tusk" + s, MakeCone(0.07f, 0.85f, 6, kTusk), {side * 0.15f, -0.6f, 0.68f},
+                   Vector3::one(), {150, 0, side * -6.0f});
+        for (int k = 0; k < 3; ++k) {
+            MeshObject(head, "Whisker" + s + std::to_string(k + 1), MakeBox({0.42f, 0.022f, 0.022f}, kTusk),
+                       {side * 0.56f, -0.16f - 0.07f * static_cast<float>(k), 0.58f}, Vector3::one(),
+                       {0, side * -12.0f, side * (8.0f - 9.0f * static_cast<float>(k))});
+        }
+        if (lady) {
+            for (int k = 0; k < 3; ++k)
+                MeshObject(head, "Lash" + s + std::to_string(k + 1), MakeBox({0.018f, 0.11f, 0.018f}, kEye),
+                           {side * (0.17f + 0.05f * static_cast<float>(k)), 0.26f, 0.47f}, Vector3::one(),
+                           {-20, 0, side * (20.0f - 20.0f * static_cast<float>(k))});
+            MeshObject(head, "Bow" + s, MakeIcosphere(0.22f, 0, c.bow), {side * 0.2f, 0.5f, 0.02f},
+                       {1.2f, 0.75f, 0.45f}, {0, 0, side * -20.0f});
+        }
+    }
+    if (lady) MeshObject(head, "BowKnot", MakeIcosphere(0.1f, 0, c.bow), {0, 0.5f, 0.05f});
+}
+
+void AddWalrusTail(GameObject& tail, const WalrusColors& c) {
+    const std::vector<engine::Vector2> stock = {{-0.8f, 0.16f}, {-0.3f, 0.3f}, {0.05f, 0.42f}};
+    MeshObject(tail, "TailMesh", MakeLathe(stock, 8, c.skin, c.belly, -0.3f, 0.55f), {0, 0.05f, 0});
+    for (const float side : {-1.0f, 1.0f})
+        MeshObject(tail, side < 0 ? "FlukeLeft" : "FlukeRight", MakeIcosphere(0.45f, 1, c.flipper),
+                   {side * 0.3f, 0.0f, -0.98f}, {0.85f, 0.14f, 0.5f}, {0, side * -38.0f, 0});
+}
 
 GameObject* WalrusNose(GameObject& walrus) {
     engine::Transform* nose = walrus.transform().Find("WalrusNose");
@@ -102,19 +123,18 @@ GameObject* WalrusNose(GameObject& walrus) {
 
 void RegisterWalrusTemplates() {
     using engine::Resources;
-    const Color skin{0.55f, 0.38f, 0.27f, 1}, pale{0.75f, 0.56f, 0.45f, 1};
-    Resources::Register(WalrusTemplatePath, [skin](GameObject& root) { BuildWalrus<icefloe::WalrusController>(root, skin); });
+    const WalrusColors brown{{0.56f, 0.38f, 0.27f, 1}, {0.74f, 0.56f, 0.43f, 1}, {0.42f, 0.28f, 0.2f, 1},
+                             {0.8f, 0.64f, 0.52f, 1}};
+    // The minigame's walrus is the same fellow in his lighter summer coat.
+    const WalrusColors pale{{0.72f, 0.54f, 0.42f, 1}, {0.86f, 0.72f, 0.6f, 1}, {0.58f, 0.42f, 0.32f, 1},
+                            {0.9f, 0.78f, 0.68f, 1}};
+    Resources::Register(WalrusTemplatePath, [brown](GameObject& root) { BuildWalrus<icefloe::WalrusController>(root, brown); });
     Resources::Register(MiniWalrusTemplatePath,
                         [pale](GameObject& root) { BuildWalrus<icefloe::WalrusMiniController>(root, pale); });
-    Resources::Register(PoofTemplatePath, [](GameObject& root) {
-        BuildEffect(root, {1, 1, 1, 1}, {0.9f, 0.95f, 1, 1}, 1.0f, 6);
-    });
-    Resources::Register(WaterSplashTemplatePath, [](GameObject& root) {
-        BuildEffect(root, {0.55f, 0.8f, 1, 1}, {0.9f, 0.97f, 1, 1}, 1.5f, 8);
-    });
-    Resources::Register(BroilSplashTemplatePath, [](GameObject& root) {
-        BuildEffect(root, {1, 0.45f, 0.05f, 1}, {0.35f, 0.3f, 0.3f, 1}, 1.8f, 8);
-    });
+    Resources::Register(PoofTemplatePath, [](GameObject& root) { AddPoof(root); });
+    Resources::Register(WaterSplashTemplatePath, [](GameObject& root) { AddWaterSplash(root); });
+    Resources::Register(BroilSplashTemplatePath, [](GameObject& root) { AddBroil(root); });
+    RegisterEffectTemplates();
 }
 
 }  // namespace content

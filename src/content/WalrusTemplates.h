@@ -40,6 +40,21 @@ struct WalrusTuning {
 
 void RegisterWalrusTemplates();
 
+// The look of a walrus, made of low-poly parts on the objects that carry them: the body (belly,
+// fore-flippers) round its middle, the head (muzzle, whiskers, eyes, tusks; a bow and lashes for a
+// lady) and the tail with its flukes reaching back from its pivot. Sizes are those of the player's
+// walrus, whose body is a ball of radius 1 round its middle.
+struct WalrusColors {
+    engine::Color skin, belly, flipper, muzzle;
+    engine::Color bow{0.95f, 0.15f, 0.45f, 1};
+};
+void AddWalrusBody(engine::GameObject& body, const WalrusColors& colors);
+void AddWalrusHead(engine::GameObject& head, const WalrusColors& colors, bool lady);
+void AddWalrusTail(engine::GameObject& tail, const WalrusColors& colors);
+// Where the head and the tail sit on the body.
+inline constexpr engine::Vector3 WalrusHeadOnBody{0, 0.3f, 1.15f};
+inline constexpr engine::Vector3 WalrusTailOnBody{0, -0.55f, -0.95f};
+
 // The parts of a walrus made from either template.
 engine::GameObject* WalrusNose(engine::GameObject& walrus);
 

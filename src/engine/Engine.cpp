@@ -76,6 +76,14 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
+uint64_t Engine::NextEffectsSeed() {
+    // splitmix64 over the engine's seed and a counter.
+    uint64_t z = config_.seed + 0x9E3779B97F4A7C15ull * ++effectsSeeds_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 Engine& Engine::Current() {
     assert(g_current && "no engine is running");
     return *g_current;

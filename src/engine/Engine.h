@@ -131,9 +131,13 @@ public:
     const InputState& input() const { return input_; }
 
     std::mt19937_64& random() { return random_; }
+    // A new seed for an effect's own random draws: the same sequence for the same engine seed, apart
+    // from the game's draws.
+    uint64_t NextEffectsSeed();
 
     int targetFrameRate = -1;
     int qualityLevel = 2;
+    bool qualityPinned = false;
     int screenWidth = 1920;
     int screenHeight = 1080;
     int orientation = 1;
@@ -215,6 +219,7 @@ private:
     InputState input_;
     std::vector<InputEvent> inputEvents_;
     std::mt19937_64 random_;
+    uint64_t effectsSeeds_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     int logSink_ = 0;

@@ -88,8 +88,9 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> own) {
 
 const std::vector<QualityPreset>& QualitySettings::presets() {
     static const std::vector<QualityPreset> list = {
-        {"Very Low", 0, 0.5f, false}, {"Low", 0, 0.75f, false}, {"Medium", 2, 1.0f, true},
-        {"High", 4, 1.0f, true},      {"Ultra", 8, 1.0f, true},
+        {"Very Low", 0, 0.5f, false, 0, 0.25f, 0},   {"Low", 0, 0.75f, false, 512, 0.5f, 1},
+        {"Medium", 2, 1.0f, true, 1024, 1.0f, 1},    {"High", 4, 1.0f, true, 2048, 1.0f, 2},
+        {"Ultra", 8, 1.0f, true, 2048, 1.5f, 2},
     };
     return list;
 }
@@ -97,8 +98,19 @@ const std::vector<QualityPreset>& QualitySettings::presets() {
 int QualitySettings::GetQualityLevel() { return Engine::Current().qualityLevel; }
 
 void QualitySettings::SetQualityLevel(int level, bool) {
+    if (Engine::Current().qualityPinned) return;
     Engine::Current().qualityLevel = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
 }
+
+void QualitySettings::Pin(int level) {
+    Engine& e = Engine::Current();
+    e.qualityPinned = false;
+    if (level < 0) return;
+    SetQualityLevel(level);
+    e.qualityPinned = true;
+}
+
+bool QualitySettings::pinned() { return Engine::Current().qualityPinned; }
 
 void QualitySettings::IncreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() + 1, apply); }
 void QualitySettings::DecreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() - 1, apply); }

@@ -65,24 +65,66 @@ private:
     bool owns_ = false;
 };
 
+// How a surface takes the light.
+enum class Surface {
+    Lit,    // the sun, the sky's light and shadows on its own colours
+    Water,  // the sea: the scene's sea look (Environment::sea) on its own colours
+    Glow,   // gives light of its own: the same colour in sun and shade (embers, a meteor's core)
+};
+
 class MeshRenderer : public Component {
 public:
     Color color = Color::white();  // multiplied with the vertex colours
     bool flatShading = true;
+    Surface surface = Surface::Lit;
+    bool castShadows = true;
+    bool receiveShadows = true;
 };
 
+// The scene's sun: the first enabled one lights the scene, along its forward axis.
 class Light : public Component {
 public:
     Color color = Color::white();
     float intensity = 1.0f;
 };
 
+// What the sea of a scene looks like. Its own vertex colours give the water near the surface; the
+// rest is the scene's.
+struct SeaLook {
+    Color deep{0.02f, 0.12f, 0.3f, 1};      // open water, far from the ice
+    Color shallow{0.3f, 0.75f, 0.85f, 1};   // over the ice that reaches out under a floe
+    Color foam{0.84f, 0.93f, 0.98f, 1};      // the band where the sea meets a floe
+    float foamWidth = 1.0f;                 // 0 for none; 1 about two units wide
+    float specular = 1.0f;                  // the sun's glint on the waves (0: none)
+    float glow = 0.0f;                      // light of its own (a sea of lava): 0 none, 1 full
+};
+
+// The sky and the air of a scene: a component on any of its objects; the renderer takes the first
+// enabled one. Without one the camera's background colour fills the sky.
+class Environment : public Component {
+public:
+    Color zenith{0.25f, 0.5f, 0.85f, 1};   // the sky overhead
+    Color horizon{0.75f, 0.86f, 0.95f, 1}; // the sky at the horizon, and the haze far away
+    Color skyLight{0.45f, 0.55f, 0.7f, 1}; // light from the sky on what faces up
+    Color groundLight{0.3f, 0.32f, 0.36f, 1}; // light thrown back from below on what faces down
+    float fogStart = 40.0f;                 // distance from the camera where the haze begins
+    float fogEnd = 140.0f;                  // and where it hides everything
+    int clouds = 6;                         // a few clouds in the sky
+    Color cloudColor{1, 1, 1, 1};
+    int stars = 0;                          // stars in a night sky
+    bool sunDisc = true;                    // the sun shows in the sky
+    SeaLook sea;
+};
+
 // The ordered list of graphics quality presets.
 struct QualityPreset {
     std::string name;
-    int antiAliasing;   // samples
-    float renderScale;  // fraction of the window resolution
-    bool waves;         // allow detail effects
+    int antiAliasing;     // samples
+    float renderScale;    // fraction of the window resolution
+    bool waves;           // allow detail effects
+    int shadowMapSize;    // texels along a side of the sun's shadow map; 0 draws no shadows
+    float particleScale;  // fraction of the particles that effects emit
+    int seaDetail;        // 0 plain water, 1 with the glint and the foam, 2 also shaded by what stands on it
 };
 
 class QualitySettings {
@@ -94,6 +136,10 @@ public:
     static void IncreaseLevel(bool applyExpensiveChanges = false);
     static void DecreaseLevel(bool applyExpensiveChanges = false);
     static const QualityPreset& current();
+    // Holds the preset at `level` (a player's or a measurement's choice): steps up and down change
+    // nothing from then on. A level below 0 lets go again.
+    static void Pin(int level);
+    static bool pinned();
 };
 
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRotation };

@@ -72,12 +72,12 @@ TEST_F(MiniGirlControllerTest, HerPoofLastsOneSecondAndIsSilent) {
     Build("Seafloor");
     const size_t sounds = Effects().size();
     girl->GetComponent<MiniGirlController>()->SpawnPoof();
-    ASSERT_NE(GameObject::Find("Poof"), nullptr);
-    EXPECT_EQ(GameObject::Find("Poof")->transform().position(), girl->transform().position());
+    ASSERT_NE(GameObject::Find("GirlPoof"), nullptr);
+    EXPECT_EQ(GameObject::Find("GirlPoof")->transform().position(), girl->transform().position());
     RunFor(0.95f);
-    EXPECT_NE(GameObject::Find("Poof"), nullptr);
+    EXPECT_NE(GameObject::Find("GirlPoof"), nullptr);
     RunFor(0.1f);
-    EXPECT_EQ(GameObject::Find("Poof"), nullptr);
+    EXPECT_EQ(GameObject::Find("GirlPoof"), nullptr);
     EXPECT_EQ(Effects().size(), sounds);
 }
 

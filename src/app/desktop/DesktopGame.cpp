@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,9 @@ const char* kUsage =
     "  --screenshot FILE   save the frame shown at quit as a PNG picture\n"
     "  --quit-after S      quit after S seconds\n"
     "  --frame-stats       print frame times (percentiles) at quit\n"
+    "  --stats-after S     leave the first S seconds out of the frame times\n"
+    "  --quality Q         hold the graphics quality at preset Q (0 Very Low to 4 Ultra, or its\n"
+    "                      name); without it the game adapts the quality to the frame rate\n"
     "  --no-vsync          do not wait for the screen's refresh\n"
     "  --help              this text\n"
     "\n"
@@ -116,6 +120,26 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (!next() || !ParseWhole(value, n) || n < 0 || n > 1000)
                 return fault("--scene needs a scene number");
             options.scene = static_cast<int>(n);
+        } else if (arg == "--stats-after") {
+            if (!next() || !ParseNumber(value, d) || d < 0) return fault("--stats-after needs seconds (0 or more)");
+            options.statsAfter = d;
+        } else if (arg == "--quality") {
+            if (!next()) return fault("--quality needs a preset");
+            const auto& presets = engine::QualitySettings::presets();
+            int found = -1;
+            for (size_t k = 0; k < presets.size(); ++k) {
+                std::string name = presets[k].name;
+                std::string plain;
+                for (char c : name)
+                    if (c != ' ') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                std::string asked;
+                for (char c : value)
+                    if (c != ' ' && c != '-' && c != '_') asked += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (asked == plain || value == std::to_string(k)) found = static_cast<int>(k);
+            }
+            if (found < 0) return fault("--quality needs a preset from 0 to " + std::to_string(presets.size() - 1) +
+                                        " or its name (Very Low, Low, Medium, High, Ultra)");
+            options.quality = found;
         } else if (arg == "--quit-after") {
             if (!next() || !ParseNumber(value, d) || d < 0)
                 return fault("--quit-after needs seconds (0 or more)");
@@ -162,17 +186,19 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
         sounds.join();
+        if (options.quality >= 0) engine::QualitySettings::Pin(options.quality);
         content::StartGame(engine, options.scene);
 
         FrameStats stats;
         double firstFrame = 0;
         double swapShare = 0;  // how much of a frame the swap waits: high where vsync paces the frames
-        Clock::time_point previous{}, deadline = Clock::now();
+        Clock::time_point previous{}, deadline = Clock::now(), lastSwap{};
+        int64_t framesRun = 0;
         for (;;) {
             const Clock::time_point frameStart = Clock::now();
             session.PumpEvents(engine);
             if (engine.quitRequested()) break;
-            if (options.quitAfter >= 0 && stats.count() > 0 &&
+            if (options.quitAfter >= 0 && framesRun > 0 &&
                 Seconds(frameStart - start) >= options.quitAfter)
                 break;
 
@@ -182,9 +208,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
             const double swap = session.Frame(engine, static_cast<float>(delta));
             const Clock::time_point done = Clock::now();
-            if (stats.count() == 0) firstFrame = Seconds(done - start);
-            stats.Add(Seconds(done - frameStart),
-                      previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
+            if (framesRun++ == 0) firstFrame = Seconds(done - start);
+            const bool counted = Seconds(frameStart - start) >= options.statsAfter;
+            if (counted)
+                stats.Add(Seconds(done - frameStart),
+                          previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
+            if (session.renderer().drawn()) {
+                if (counted && lastSwap != Clock::time_point{}) stats.AddPresented(Seconds(done - lastSwap));
+                lastSwap = done;
+            }
             previous = frameStart;
             if (engine.quitRequested()) break;
 

@@ -18,6 +18,8 @@ struct Options {
     std::string screenshot;        // where to save the frame drawn at quit (PNG)
     double quitAfter = -1;         // real seconds; below 0: until the player quits
     bool frameStats = false;
+    double statsAfter = 0;  // real seconds after start before frames count for the statistics
+    int quality = -1;       // a quality preset held for the whole run; below 0: the game adapts it
     int scene = 0;
 };
 

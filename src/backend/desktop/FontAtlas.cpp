@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/UI.h"
@@ -33,10 +32,17 @@ const ImWchar* RangeFor(float units) {
     return units <= 48 ? kFullRange : units <= 68 ? kLatinRange : kAsciiRange;
 }
 
+// The whole file in one read, into a buffer of its size.
 std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::streamoff size = in.tellg();
+    // A font is a few megabytes at most; anything else is not one.
+    if (size <= 0 || size > (64 << 20)) return {};
+    std::vector<unsigned char> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) return {};
+    return data;
 }
 
 // The first font of the list that can be read.
@@ -71,6 +77,13 @@ FontAtlas::~FontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
+void FontAtlas::ReleaseFontData(ImFontAtlas& atlas) const {
+    // The font files the atlas reads are ours: it must not free them with its own.
+    for (ImFontConfig& font : atlas.ConfigData)
+        if (font.FontData && (font.FontData == regularData_.data() || font.FontData == boldData_.data()))
+            font.FontDataOwnedByAtlas = false;
+}
+
 bool FontAtlas::NeedsBuild(int pixelHeight, bool bold) const {
     if (!texture_ || builtHeight_ <= 0) return true;
     if (bold && !builtBold_ && !boldMissing_) return true;
@@ -80,6 +93,7 @@ bool FontAtlas::NeedsBuild(int pixelHeight, bool bold) const {
 void FontAtlas::Build(int pixelHeight, bool bold) {
     pixelHeight = std::max(pixelHeight, 120);
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ReleaseFontData(atlas);
     atlas.Clear();
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     baked_.clear();
@@ -98,7 +112,9 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     for (const float units : kSizes) {
         const float pixels = std::max(8.0f, std::round(units * scale));
         ImFontConfig config;
-        config.FontDataOwnedByAtlas = false;
+        // Marked as the atlas's own, so that it reads our one copy of the file for every size instead
+        // of copying it once a size; it is handed back before the atlas would free it (below).
+        config.FontDataOwnedByAtlas = true;
         // Small text gains from sub-pixel placement; large text does not need it.
         config.OversampleH = pixels < 24 ? 2 : 1;
         config.OversampleV = 1;
@@ -145,6 +161,7 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     // Only the glyphs are needed from now on: the atlas's copy of the font file for every size, and
     // the picture it was rasterised into, go.
     atlas.ClearTexData();
+    ReleaseFontData(atlas);
     atlas.ClearInputData();
     std::vector<unsigned char>().swap(regularData_);
     std::vector<unsigned char>().swap(boldData_);

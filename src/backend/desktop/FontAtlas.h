@@ -8,6 +8,7 @@
 #include <vector>
 
 struct ImFont;
+struct ImFontAtlas;
 
 namespace desktop {
 
@@ -33,6 +34,7 @@ class FontAtlas {
     int textureHeight() const { return textureHeight_; }
 
   private:
+    void ReleaseFontData(ImFontAtlas& atlas) const;
     struct Baked {
         float pixels;
         ImFont* regular;

@@ -12,6 +12,10 @@ void FrameStats::Add(double workSeconds, double intervalSeconds) {
     if (intervalSeconds > 0) interval_.push_back(intervalSeconds);
 }
 
+void FrameStats::AddPresented(double seconds) {
+    if (seconds > 0) presented_.push_back(seconds);
+}
+
 double FrameStats::Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -37,6 +41,7 @@ std::string FrameStats::Report(double firstFrameSeconds) const {
     };
     row("frame time (work)", work_);
     row("frame interval", interval_);
+    if (!presented_.empty()) row("presented (swap to swap)", presented_);
     return out;
 }
 

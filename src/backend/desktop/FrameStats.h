@@ -1,5 +1,6 @@
 // Frame times of a run, for the --frame-stats report: how long each frame's work took (input,
-// update, drawing, the buffer swap) and how far apart frames began.
+// update, drawing, the buffer swap), how far apart frames began, and how far apart the pictures
+// reached the screen (from one buffer swap to the next): what the player sees.
 #pragma once
 
 #include <string>
@@ -10,6 +11,8 @@ namespace desktop {
 class FrameStats {
   public:
     void Add(double workSeconds, double intervalSeconds);
+    // A picture was shown this long after the one before it.
+    void AddPresented(double seconds);
     size_t count() const { return work_.size(); }
     // The p-th percentile (0-100) by nearest rank, in seconds; 0 without frames.
     static double Percentile(std::vector<double> values, double p);
@@ -19,6 +22,7 @@ class FrameStats {
   private:
     std::vector<double> work_;
     std::vector<double> interval_;
+    std::vector<double> presented_;
 };
 
 }  // namespace desktop

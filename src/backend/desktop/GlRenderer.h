@@ -1,18 +1,30 @@
-// Draws a frame with OpenGL 3.3: the meshes the main camera sees, flat-shaded with their vertex
-// colours under the scene's directional light, then the widgets and 3D texts through the painter.
+// Draws a frame with OpenGL 3.3: the sun's shadow map and the sea's coverage map first, then what the
+// main camera sees (flat-shaded meshes in the sun and the sky's light, the sea, clouds, the sky and
+// its stars, the haze far away), the particles of the effects, then the widgets and 3D texts through
+// the painter, and the particles drawn over the widgets last.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backend/desktop/GlRendererMaps.h"
+#include "backend/desktop/GlRendererParticles.h"
+#include "backend/desktop/GlRendererShaders.h"
 #include "backend/desktop/MeshCache.h"
 #include "backend/desktop/RenderTarget.h"
 #include "backend/desktop/SceneView.h"
+#include "engine/Math.h"
 #include "engine/Platform.h"
+#include "engine/Rendering.h"
 
 namespace engine {
 class Camera;
+class Environment;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
 }
 
 namespace desktop {
@@ -24,6 +36,26 @@ struct RendererOptions {
     // Multisampling on a software rasteriser costs the processor and memory as many times over as
     // there are samples, for edges that are hardly seen at its frame rates: off unless asked for.
     bool multisampleInSoftware = false;
+};
+
+// What the last frame drew of the world, object by object (when asked to keep it): what tests look
+// at instead of guessing from pixels.
+struct DrawnObject {
+    std::string name;  // the scene object's name
+    engine::Surface surface = engine::Surface::Lit;
+    bool transparent = false;
+    bool shadowCaster = false;  // drawn into the sun's shadow map
+    engine::Vector3 centre;     // the middle of its bounds, in the world
+};
+
+struct DrawnFrame {
+    std::vector<DrawnObject> objects;
+    int shadowMapSize = 0;  // 0: no shadows this frame
+    engine::Matrix4x4 shadowMatrix;  // world to the shadow map's texture coordinates and depth
+    bool coverage = false;  // the sea's coverage map was in use
+    bool sky = false;       // the sky's gradient was drawn (an environment was set)
+    int clouds = 0, stars = 0;
+    int particleSystems = 0, particles = 0, overlayParticles = 0;
 };
 
 class GlRenderer final : public engine::Renderer {
@@ -52,11 +84,51 @@ class GlRenderer final : public engine::Renderer {
     const MeshCache& meshes() const { return meshes_; }
     const SceneView& view() const { return view_; }
     uint64_t frames() const { return frame_; }
+    // Keeps a record of what each frame drew (off by default: it costs a little every frame).
+    void RecordFrames(bool on) { recording_ = on; }
+    const DrawnFrame& lastFrame() const { return record_; }
+
+    // One of the renderer's programs, linked in the given dialect (a check that both compile here).
+    static unsigned LinkProgram(ShaderKind kind, ShaderDialect dialect) { return LinkShader(kind, dialect); }
+
+    // The uniforms of a program that this renderer sets.
+    struct Program {
+        unsigned id = 0;
+        int model = -1, viewProjection = -1, normalMatrix = -1, tint = -1, glow = -1;
+        int sunDirection = -1, sunColor = -1, skyLight = -1, groundLight = -1, cameraPosition = -1, fog = -1;
+        int zenith = -1, horizon = -1, shadowMatrix = -1, shadowOffset = -1, shadowMap = -1, shadowStrength = -1;
+        int coverage = -1, coverageRect = -1, deep = -1, shallow = -1, foam = -1, sea = -1;
+        int inverseViewProjection = -1, sunDisc = -1, distance = -1, pointScale = -1, overlay = -1, glowing = -1;
+        int particleLight = -1;
+        void Load(ShaderKind kind);
+    };
+    // What is drawn of one mesh this frame.
+    struct Item {
+        engine::MeshRenderer* renderer;
+        const MeshCache::Buffers* buffers;
+        engine::Matrix4x4 model;
+        engine::Vector3 low, high;  // its bounds in the world
+        float distance;
+    };
+    // The scene's light and air this frame, in linear light.
+    struct Lighting {
+        engine::Vector3 towardsSun;
+        engine::Vector3 sunColor, skyLight, groundLight, zenith, horizon;
+        float fogStart = 70, fogEnd = 160;
+    };
 
   private:
     // Where the camera looks from this frame (no camera: nothing is drawn in 3D).
     void Look(engine::Camera* camera, float aspect);
-    void DrawScene(engine::Camera* camera);
+    void DrawScene(engine::Camera* camera, const engine::QualityPreset& preset, float scale,
+                   const std::vector<engine::ParticleSystem*>& systems);
+    void Collect(std::vector<Item>& opaque, std::vector<Item>& transparent);
+    void DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea);
+    void DrawCoverage(const std::vector<Item>& opaque);
+    void SetLighting(const Program& p) const;
+    void DrawItems(const std::vector<Item>& items, bool sea, const engine::QualityPreset& preset);
+    void DrawSky(const engine::Environment& environment, engine::Camera& camera);
+    void DrawClouds(const engine::Environment& environment, engine::Camera& camera);
 
     Window& window_;
     UiPainter& painter_;
@@ -64,9 +136,24 @@ class GlRenderer final : public engine::Renderer {
     MeshCache meshes_;
     RenderTarget target_;
     SceneView view_;
-    unsigned program_ = 0;
-    int uModel_ = -1, uViewProjection_ = -1, uNormalMatrix_ = -1, uTint_ = -1, uLightDirection_ = -1,
-        uLightColor_ = -1, uAmbient_ = -1, uCameraPosition_ = -1, uFogColor_ = -1, uFog_ = -1;
+    Program lit_, water_, depth_, coverageProgram_, sky_, stars_, particleProgram_;
+    DepthMap shadowMap_;
+    CoverageMap coverageMap_;
+    ParticleBatch particles_;
+    unsigned emptyVertexArray_ = 0, starsArray_ = 0, starsBuffer_ = 0;
+    int starCount_ = 0;
+    std::shared_ptr<engine::Mesh> cloudMesh_;
+    Lighting lighting_;
+    engine::Matrix4x4 shadowMatrix_;
+    float shadowOffset_ = 0;
+    bool shadows_ = false;
+    float coverageRect_[4] = {0, 0, 1, 1};
+    bool coverage_ = false;
+    uint64_t coverageKey_ = 0;
+    const engine::Environment* environment_ = nullptr;
+    bool recording_ = false;
+    DrawnFrame record_;
+    std::vector<const engine::MeshRenderer*> casters_;
     std::string deviceName_;
     bool software_ = false;
     int maxSamples_ = 0;

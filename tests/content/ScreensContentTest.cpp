@@ -1,4 +1,5 @@
-// Every picture the game shows is drawn from a drawing of its own: no sprite name is left to chance.
+// What the screens are made of, headless: every sprite has a picture of its own, each level's hints
+// promise what the level sends, and a perfect result rains confetti over the end screen.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -37,9 +38,9 @@ struct SpriteWatch final : engine::TraceObserver {
     }
 };
 
-class PicturesTest : public testing_support::GameTest {};
+class ScreensContentTest : public testing_support::GameTest {};
 
-TEST_F(PicturesTest, EverySpriteOfEveryScreenAndTemplateHasAPicture) {
+TEST_F(ScreensContentTest, EverySpriteOfEveryScreenAndTemplateHasAPicture) {
     content::RegisterGame();
     SpriteWatch watch;
     engine::trace::SetObserver(&watch);
@@ -66,7 +67,7 @@ TEST_F(PicturesTest, EverySpriteOfEveryScreenAndTemplateHasAPicture) {
     for (const std::string& name : names) EXPECT_NE(engine::Pictures::Find(name), nullptr) << "no picture for " << name;
 }
 
-TEST_F(PicturesTest, LevelFivePromisesMeteorsNotGirlWalruses) {
+TEST_F(ScreensContentTest, LevelFivePromisesMeteorsNotGirlWalruses) {
     content::RegisterGame();
     for (int level : {1, 5}) {
         engine().scenes().LoadScene(level);
@@ -79,6 +80,29 @@ TEST_F(PicturesTest, LevelFivePromisesMeteorsNotGirlWalruses) {
         const std::string& words = hint->GetComponent<engine::Text>()->text();
         EXPECT_EQ(words.find("girl") == std::string::npos, level == 5) << level << ": " << words;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensContentTest, APerfectResultRainsConfettiOverTheEndScreen) {
+    content::RegisterGame();
+    engine().scenes().LoadScene(1);
+    Step(2);
+    for (int point = 0; point < 30; ++point) icefloe::EventManager::TriggerEvent("IncreaseOnePoint");
+    icefloe::EventManager::TriggerEvent("TimeOver");
+    auto confetti = [&] {
+        for (GameObject* o : engine().LoadedObjects())
+            if (o->name() == "Confetti" && o->activeInHierarchy()) return true;
+        return false;
+    };
+    // The level's start freeze holds game time for its first second; the third star comes 3 s of game
+    // time after the end.
+    RunFor(3.8f);
+    EXPECT_FALSE(confetti()) << "not before the third star";
+    RunFor(0.4f);
+    EXPECT_TRUE(confetti()) << "with the perfect mark";
 }
 
 }  // namespace

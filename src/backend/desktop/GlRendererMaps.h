@@ -1,0 +1,47 @@
+// Pictures the renderer draws for itself before the frame: the sun's shadow map (the depth of what
+// the sun sees) and the sea's coverage map (where ice meets water, seen from above, blurred by its
+// smaller copies into the foam band and the light water round a floe).
+#pragma once
+
+namespace desktop {
+
+class DepthMap {
+  public:
+    DepthMap() = default;
+    ~DepthMap();
+    DepthMap(const DepthMap&) = delete;
+    DepthMap& operator=(const DepthMap&) = delete;
+
+    // Binds the map for drawing at `size` texels a side (made anew when that changed); false for a
+    // size of 0, which frees it.
+    bool Begin(int size);
+    int size() const { return size_; }
+    unsigned texture() const { return texture_; }
+
+  private:
+    void Release();
+    unsigned framebuffer_ = 0, texture_ = 0;
+    int size_ = 0;
+};
+
+class CoverageMap {
+  public:
+    CoverageMap() = default;
+    ~CoverageMap();
+    CoverageMap(const CoverageMap&) = delete;
+    CoverageMap& operator=(const CoverageMap&) = delete;
+
+    // Binds the map for drawing, cleared to open water.
+    void Begin(int size);
+    // Makes the blurred copies once it is drawn.
+    void Finish();
+    int size() const { return size_; }
+    unsigned texture() const { return texture_; }
+
+  private:
+    void Release();
+    unsigned framebuffer_ = 0, texture_ = 0;
+    int size_ = 0;
+};
+
+}  // namespace desktop
