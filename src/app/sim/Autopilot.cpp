@@ -333,22 +333,33 @@ std::optional<Vector2> Autopilot::Dodge(const Vector3& at, const Vector3& veloci
     }
     if (falls.empty()) {
         dodging_ = false;
+        fallsSeen_ = 0;
         return std::nullopt;
     }
+    // A new rock on its way: the way out is chosen afresh.
+    if (falls.size() > fallsSeen_) dodging_ = false;
+    fallsSeen_ = falls.size();
     const Vector3 g = engine::Physics::gravity();
     constexpr float Step = 0.02f;
-    // How close a way out lets the rocks come, the walrus pushing towards `goal` as hard as it can: on
-    // the ice it gains about 6 units a second each second, sheds 12, and goes no faster than about 4.5.
+    // How close a way out lets the rocks come, the walrus pushing towards `goal` as hard as it can, no
+    // faster than about 4.5 units a second.
     auto closest = [&](Vector2 goal) {
         Vector2 w = Xz(at), u = Xz(velocity);
         if (goal.magnitude() > TopSpeed) goal = goal.normalized() * TopSpeed;
         float nearest = 1e9f;
         bool offIce = false;  // a way out that runs off the ice is no way out
         for (float t = 0; t <= 2.0f; t += Step) {
+            // Along its way it speeds up by about 6 units a second each second and brakes by 12; across
+            // its way (turning) it manages about 3.5.
             const Vector2 push = goal - u;
-            const float m = push.magnitude();
-            const float rate = push.x * u.x + push.y * u.y < 0 ? 12.0f : 6.0f;
-            if (m > 1e-3f) u = u + push * (std::min(m, rate * Step) / m);
+            const float speed = u.magnitude();
+            const Vector2 along = speed > 0.2f ? u / speed : (push.magnitude() > 1e-3f ? push.normalized() : Vector2{1, 0});
+            const float forward = push.x * along.x + push.y * along.y;
+            const Vector2 across = push - along * forward;
+            const float forwardStep = std::clamp(forward, -12.0f * Step, 6.0f * Step);
+            const float acrossMagnitude = across.magnitude();
+            const Vector2 acrossStep = acrossMagnitude > 3.5f * Step ? across * (3.5f * Step / acrossMagnitude) : across;
+            u = u + along * forwardStep + acrossStep;
             w = w + u * Step;
             if (t < 1.2f)
                 if (const Cell* cell = CellAt(w.x, w.y); !cell || cell->depth < 0.8f) offIce = true;

@@ -87,6 +87,7 @@ private:
     int columns_ = 0, rows_ = 0;
     bool dodging_ = false;     // on its way out from under a meteor
     engine::Vector2 dodgeWay_;  // the velocity it makes for
+    size_t fallsSeen_ = 0;      // meteors falling when that way was chosen
     std::vector<float> launches_;        // level times at which announced meteors will be thrown
     std::vector<engine::Vector3> path_;  // from the walrus to the target, over the ice
     size_t along_ = 0;                    // the path point the walrus has got to
