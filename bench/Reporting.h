@@ -30,6 +30,17 @@ public:
         return nullptr;
     }
 
+    // The fastest plain run (CPU time) of `function` over its repetitions: on a shared machine the
+    // least disturbed one; nullptr if there was none.
+    const Run* Fastest(std::string_view function, std::string_view args = {}) const {
+        const Run* best = nullptr;
+        for (const Run& r : kept_)
+            if (r.run_name.function_name == function && r.run_name.args == args && r.run_type == Run::RT_Iteration &&
+                r.iterations > 0 && (!best || r.GetAdjustedCPUTime() < best->GetAdjustedCPUTime()))
+                best = &r;
+        return best;
+    }
+
 private:
     std::vector<Run> kept_;
 };

@@ -1,34 +1,37 @@
-// The sea's waves: GenerateWaves on a flat-shaded sea of 20,000 triangles (60,000 vertices), beside a
-// loop that computes only the same 60,000 sines, in the same run. Prints the ratio (goal: within 1.5)
-// and how many frames a second one core could animate the sea at.
+// The sea's waves: GenerateWaves on the game's own sea (the grid of every level, 96 by 80 cells made
+// flat-shaded: 46,080 corners at 7,857 distinct places), beside a plain loop that does the least the
+// waves need, in the same run: one sine per distinct place, handed to the corners there. Prints the
+// ratio (goal: within 1.5; a sea that went back to a sine per corner, or to normals nobody reads,
+// shows up as several times the reference) and how many frames a second one core could animate.
 #include <benchmark/benchmark.h>
 
 #include "Reporting.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/headless/Headless.h"
+#include "content/LevelLayout.h"
 #include "content/Meshes.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
+#include "engine/Time.h"
 #include "walrus/LowPolyWater.h"
 
 namespace {
 
-// 100 by 100 cells of two triangles each.
-constexpr int Cells = 100;
-
+using content::SeaGrid;
 
 struct Sea {
     headless::HeadlessGame game;
     icefloe::LowPolyWater* water = nullptr;
     Sea() {
         engine::GameObject& o = engine::GameObject::Create("SeaSurface");
-        o.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeGrid(160, 120, Cells, Cells, {0, 0, 1, 1});
+        o.AddComponent<engine::MeshFilter>().sharedMesh =
+            content::MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, {0, 0, 1, 1});
         water = &o.AddComponent<icefloe::LowPolyWater>();
         game.Step();  // the sea is made flat-shaded as the scene starts
     }
@@ -40,32 +43,43 @@ void BM_GenerateWaves(benchmark::State& state) {
         sea.water->GenerateWaves();
         benchmark::DoNotOptimize(sea.water->mesh->vertices.data());
     }
+    state.counters["places"] = static_cast<double>(sea.water->wavePlaceCount());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sea.water->vertices.size()));
 }
 
-void BM_SinesOnly(benchmark::State& state) {
+void BM_OneSinePerPlace(benchmark::State& state) {
     Sea sea;
-    // The same arguments the waves pass to the sine, worked out beforehand.
     const icefloe::LowPolyWater& w = *sea.water;
-    std::vector<float> arguments;
+    // The distinct places and their wave phases, worked out beforehand, as the sea does once.
+    std::unordered_map<uint64_t, uint32_t> seen;
+    std::vector<float> places;
+    std::vector<uint32_t> placeOf;
     for (const auto& v : w.vertices) {
-        const float d = engine::Vector3::Distance({v.x, 0, v.z}, w.waveOriginPosition);
-        arguments.push_back(std::fmod(d, w.waveLength) / w.waveLength * 6.2831855f);
+        const uint64_t key = (uint64_t{std::bit_cast<uint32_t>(v.x)} << 32) | std::bit_cast<uint32_t>(v.z);
+        auto [it, added] = seen.try_emplace(key, static_cast<uint32_t>(places.size()));
+        if (added) {
+            const float d = engine::Vector3::Distance({v.x, 0, v.z}, w.waveOriginPosition);
+            places.push_back(std::fmod(d, w.waveLength) / w.waveLength * 6.2831855f);
+        }
+        placeOf.push_back(it->second);
     }
-    std::vector<float> heights(arguments.size());
-    float phase = 0;
+    std::vector<float> heights(places.size());
+    std::vector<engine::Vector3> corners = w.vertices;
+    // The phase of the sea's own clock, as GenerateWaves takes it.
+    const float t = engine::Time::time();
+    const float phase = w.waveFrequency * (t * 3.1415927f + t * 3.1415927f);
     for (auto _ : state) {
-        for (size_t i = 0; i < arguments.size(); ++i) heights[i] = w.waveHeight * std::sin(arguments[i] + phase);
-        benchmark::DoNotOptimize(heights.data());
+        for (size_t p = 0; p < places.size(); ++p) heights[p] = w.waveHeight * std::sin(places[p] + phase);
+        for (size_t i = 0; i < corners.size(); ++i) corners[i].y = heights[placeOf[i]];
+        benchmark::DoNotOptimize(corners.data());
         benchmark::ClobberMemory();
-        phase += 0.05f;
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(arguments.size()));
+    state.counters["places"] = static_cast<double>(places.size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(corners.size()));
 }
 
 BENCHMARK(BM_GenerateWaves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SinesOnly)->Unit(benchmark::kMicrosecond);
-
+BENCHMARK(BM_OneSinePerPlace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -74,13 +88,13 @@ int main(int argc, char** argv) {
     bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto* wavesRun = reporter.Find("BM_GenerateWaves");
-    const auto* sinesRun = reporter.Find("BM_SinesOnly");
+    const auto* referenceRun = reporter.Find("BM_OneSinePerPlace");
     const double waves = wavesRun ? wavesRun->GetAdjustedCPUTime() : 0;  // in the benchmarks' unit (us)
-    const double sines = sinesRun ? sinesRun->GetAdjustedCPUTime() : 0;
-    if (waves > 0 && sines > 0)
-        std::printf("waves of %d triangles: %.0f us a frame, the sines alone %.0f us -> waves/sines %.2f (goal <= 1.5); "
-                    "one core animates the sea %.0f times a second\n",
-                    2 * Cells * Cells, waves, sines, waves / sines, 1e6 / waves);
+    const double reference = referenceRun ? referenceRun->GetAdjustedCPUTime() : 0;
+    if (waves > 0 && reference > 0)
+        std::printf("waves of the game's sea (%d by %d cells): %.0f us a frame, one sine per place alone %.0f us -> "
+                    "waves/reference %.2f (goal <= 1.5); one core animates the sea %.0f times a second\n",
+                    SeaGrid::cellsX, SeaGrid::cellsZ, waves, reference, waves / reference, 1e6 / waves);
     benchmark::Shutdown();
     return 0;
 }

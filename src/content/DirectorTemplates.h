@@ -16,10 +16,10 @@ inline constexpr const char* MiniGirlTemplatePath = "Prefabs/MiniGirl/minigirlwa
 inline constexpr const char* MeteorTemplatePath = "Prefabs/Meteor/meteor";
 
 // The meteor's physics. The launch impulse grows with the distance to the aim point, so the mass sets
-// the speed: with 10 a rock covers its 100 units in about 0.7 s, visible as it comes, bent little by
-// gravity, and heavy enough to knock the walrus off the ice if it hits.
+// the speed: with 20 a rock covers its way down in about a second (gravity speeding it up), long
+// enough to be seen coming and dodged, and it is heavy enough to knock the walrus off the ice if it hits.
 struct MeteorTuning {
-    static constexpr float mass = 10.0f;
+    static constexpr float mass = 20.0f;
     static constexpr float radius = 1.2f;
 };
 

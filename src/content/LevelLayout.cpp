@@ -58,6 +58,16 @@ const json& Object(const json& j, const std::string& where) {
     return j;
 }
 
+engine::Color Rgb(const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 3) throw Fault{where + " must be a list of three numbers"};
+    return {Number(j[0], where + "[0]", 0, 1), Number(j[1], where + "[1]", 0, 1), Number(j[2], where + "[2]", 0, 1), 1};
+}
+
+std::string Text(const json& j, const std::string& where) {
+    if (!j.is_string()) throw Fault{where + " must be a text"};
+    return j.get<std::string>();
+}
+
 std::vector<Vector3> Points(const json& root, const char* key) {
     std::vector<Vector3> out;
     if (const json* list = Key(root, key)) {
@@ -71,6 +81,18 @@ LevelLayout Parse(const json& root) {
     Object(root, "the level");
     LevelLayout layout;
     layout.floes.clear();
+    if (const json* theme = Key(root, "theme")) {
+        layout.theme = Text(*theme, "theme");
+        if (layout.theme != "ice" && layout.theme != "lava" && layout.theme != "moon")
+            throw Fault{"theme must be ice, lava or moon"};
+    }
+    layout.palette = ThemePalette(layout.theme);
+    if (const json* palette = Key(root, "palette")) {
+        const json& p = Object(*palette, "palette");
+        if (const json* c = Key(p, "floe")) layout.palette.floe = Rgb(*c, "palette.floe");
+        if (const json* c = Key(p, "sky")) layout.palette.sky = Rgb(*c, "palette.sky");
+        if (const json* c = Key(p, "light")) layout.palette.light = Rgb(*c, "palette.light");
+    }
     if (const json* w = Key(root, "walrus")) {
         Object(*w, "walrus");
         if (const json* p = Key(*w, "position")) layout.walrusPosition = Vec3(*p, "walrus.position");
@@ -85,8 +107,9 @@ LevelLayout Parse(const json& root) {
         const json& f = Object(floeList[i], where);
         FloeLayout floe;
         const json* name = Key(f, "name");
-        if (name && !name->is_string()) throw Fault{where + ".name must be a text"};
-        floe.name = name ? name->get<std::string>() : "IceFloe" + std::to_string(i + 1);
+        floe.name = name ? Text(*name, where + ".name") : "IceFloe" + std::to_string(i + 1);
+        for (const FloeLayout& other : layout.floes)
+            if (other.name == floe.name) throw Fault{where + ".name \"" + floe.name + "\" is taken by another floe"};
         const json* position = Key(f, "position");
         const json* size = Key(f, "size");
         if (!position || !size) throw Fault{where + " needs a position and a size"};
@@ -100,6 +123,23 @@ LevelLayout Parse(const json& root) {
             floe.role = role->get<std::string>();
             if (floe.role != "berg1" && floe.role != "berg2" && floe.role != "block" && floe.role != "rotate")
                 throw Fault{where + ".role must be berg1, berg2, block or rotate"};
+        }
+        floe.weaken = DefaultWeaken(floe.role);
+        if (const json* weaken = Key(f, "weaken")) {
+            const json& w = Object(*weaken, where + ".weaken");
+            floe.weaken.tilt = NumberOr(w, "tilt", where + ".weaken", floe.weaken.tilt, -45.0f, 45.0f);
+            floe.weaken.sink = NumberOr(w, "sink", where + ".weaken", floe.weaken.sink, 0.0f, 5.0f);
+        }
+        if (const json* drift = Key(f, "drift")) {
+            const json& d = Object(*drift, where + ".drift");
+            const json* offset = Key(d, "offset");
+            if (!offset || !offset->is_array() || offset->size() != 2)
+                throw Fault{where + ".drift.offset must be a list of two numbers"};
+            floe.drift.offset = {Number((*offset)[0], where + ".drift.offset[0]", -20, 20),
+                                 Number((*offset)[1], where + ".drift.offset[1]", -20, 20)};
+            floe.drift.period = NumberOr(d, "period", where + ".drift", 0.0f, 1.0f, 600.0f);
+            if (floe.drift.period == 0.0f) throw Fault{where + ".drift needs a period"};
+            floe.drift.phase = NumberOr(d, "phase", where + ".drift", 0.0f, 0.0f, 1.0f);
         }
         layout.floes.push_back(std::move(floe));
     }
@@ -132,6 +172,14 @@ LevelLayout Parse(const json& root) {
         if (!position) throw Fault{"flagIsland needs a position"};
         layout.flagIsland = Vec3(*position, "flagIsland.position");
     }
+    if (const json* jumps = Key(root, "jumps")) {
+        const json& l = List(*jumps, "jumps");
+        for (size_t i = 0; i < l.size(); ++i) {
+            const std::string where = "jumps[" + std::to_string(i) + "]";
+            if (!l[i].is_array() || l[i].size() != 2) throw Fault{where + " must be a list of two names"};
+            layout.jumps.emplace_back(Text(l[i][0], where + "[0]"), Text(l[i][1], where + "[1]"));
+        }
+    }
     if (const json* sea = Key(root, "sea")) {
         const json& s = Object(*sea, "sea");
         layout.sea.waveHeight = NumberOr(s, "waveHeight", "sea", layout.sea.waveHeight, 0.0f, 10.0f);
@@ -147,16 +195,30 @@ LevelLayout Parse(const json& root) {
 
 }  // namespace
 
+WeakenLayout DefaultWeaken(const std::string& role) {
+    if (role == "berg1") return {6.0f, 0.25f};
+    if (role == "berg2") return {-6.0f, 0.25f};
+    if (role == "block") return {4.0f, 0.4f};
+    return {};
+}
+
+PaletteLayout ThemePalette(const std::string& theme) {
+    // Lava: dark, scorched rock under an orange haze; the moon: grey dust under a black sky.
+    if (theme == "lava") return {{0.36f, 0.31f, 0.30f, 1}, {0.42f, 0.16f, 0.08f, 1}, {1.0f, 0.78f, 0.6f, 1}};
+    if (theme == "moon") return {{0.72f, 0.72f, 0.75f, 1}, {0.02f, 0.02f, 0.06f, 1}, {0.9f, 0.92f, 1.0f, 1}};
+    return {};
+}
+
 LevelLayout DefaultLayout() {
     LevelLayout layout;
     layout.floes = {
         {"IceFloe", {0, 0, 0}, {16, 1, 12}, 0, ""},
-        {"IceFloeEast", {13.5f, 0, 2}, {8, 1, 8}, 15, "berg1"},
-        {"IceFloeWest", {-13, 0, -2}, {7, 1, 7}, -10, "berg2"},
-        {"IceBlock", {0, 0, 9}, {5, 1, 3}, 0, "block"},
+        {"IceFloeEast", {11.5f, 0, 1}, {8, 1, 8}, 0, "berg1", DefaultWeaken("berg1")},
+        {"IceFloeWest", {-11, 0, -1}, {7, 1, 7}, 0, "berg2", DefaultWeaken("berg2")},
+        {"IceBlock", {0, 0, 7}, {5, 1, 3}, 0, "block", DefaultWeaken("block")},
     };
-    layout.itemSpawnPoints = {{4, 1, 3}, {-5, 1, -3}, {13, 1, 2}, {-12, 1, -2}, {0, 1, 9}, {5, 1, -4}};
-    layout.girlSpawnPoints = {{6, 0.5f, 4}, {-6, 0.5f, 4}, {13, 0.5f, -1}};
+    layout.itemSpawnPoints = {{4, 1, 3}, {-5, 1, -3}, {12, 1, 1}, {-11, 1, -1}, {0, 1, 7}, {5, 1, -4}};
+    layout.girlSpawnPoints = {{6, 0.5f, 4}, {-6, 0.5f, 4}, {12, 0.5f, -1}};
     return layout;
 }
 

@@ -1,6 +1,7 @@
 // The walrus's world in a level scene: the floes of the level's layout file, the walrus, the sea and
 // the sea floor, fences, rocks, the flag island, the spawn points, the splash, the joystick, and the
 // camera's targets.
+#include <cmath>
 #include <string>
 
 #include "content/LevelLayout.h"
@@ -39,13 +40,15 @@ using engine::Vector3;
 namespace {
 
 // Where the sea surface and the sea floor are: the walrus splashes when it drops below the surface
-// trigger's top and is lost when it reaches the floor trigger, 20 units further down.
+// trigger's top and is lost when it reaches the floor trigger, 20 units further down. The floor is
+// thick and reaches far beyond any level, so that nothing thrown off the ice (a meteor, a walrus hit
+// by one) falls past it; the trigger reaches into the floor, so that a walrus stopped on the floor's
+// top is inside it.
 constexpr float SeaTriggerTop = -0.3f;
 constexpr float SeafloorTriggerTop = -20.0f;
 constexpr float SeafloorTop = -30.0f;
-constexpr float SeaExtent = 400.0f;
-constexpr float SeaWidth = 240.0f;
-constexpr float SeaDepth = 200.0f;
+constexpr float SeafloorThickness = 20.0f;
+constexpr float SeaExtent = 4000.0f;
 
 GameObject& Visual(GameObject& o, std::shared_ptr<engine::Mesh> mesh) {
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
@@ -77,39 +80,67 @@ std::shared_ptr<engine::AnimatorController> WeakenAnimation(const std::string& s
     return controller;
 }
 
+// A floe that sways on the sea, back and forth along its offset: the pose of the object it rides on.
+std::shared_ptr<engine::AnimatorController> DriftAnimation(const DriftLayout& drift, Vector3 at) {
+    constexpr int Keys = 24;
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "Drift";
+    clip->length = drift.period;
+    clip->loop = true;
+    engine::AnimationCurve curve{"", engine::AnimatedProperty::LocalPosition, {}};
+    for (int k = 0; k <= Keys; ++k) {
+        const float t = drift.period * static_cast<float>(k) / Keys;
+        const float s = std::sin(engine::mathf::PI * 2.0f * (static_cast<float>(k) / Keys + drift.phase));
+        curve.keys.push_back({t, at + Vector3{drift.offset.x * s, 0, drift.offset.y * s}});
+    }
+    clip->curves.push_back(std::move(curve));
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states = {{"Drift", clip}};
+    controller->defaultState = "Drift";
+    return controller;
+}
+
 void BuildFloes(LevelContext& level, const LevelLayout& layout) {
-    const Color snow{0.93f, 0.97f, 1.0f, 1};
     GameObject& ice = GameObject::Create("Ice");
     uint32_t seed = static_cast<uint32_t>(level.level) * 100u;
     for (const FloeLayout& f : layout.floes) {
-        GameObject& floe = Place(f.name, f.position, f.yaw, &ice);
-        auto mesh = MakeBox(f.size, snow);
+        GameObject* holder = &ice;
+        if (f.drift.period > 0) {
+            holder = &Place(f.name + "Drift", f.position, 0, &ice);
+            holder->AddComponent<engine::Animator>().controller = DriftAnimation(f.drift, f.position);
+        }
+        GameObject& floe = Place(f.name, f.position, f.yaw, holder);
+        auto mesh = MakeBox(f.size, layout.palette.floe);
         TintVertices(*mesh, 0.03f, ++seed);
         Visual(floe, std::move(mesh));
-        // Kinematic: animations and the turning floe carry the walrus along instead of passing through it.
+        // Kinematic: animations, the drift and the turning floe carry the walrus along instead of
+        // passing through it.
         floe.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
         floe.AddComponent<engine::BoxCollider>().SetSize(f.size);
-        if (f.role == "berg1") {
-            level.berg1 = &floe;
-            floe.AddComponent<engine::Animator>().controller = WeakenAnimation("berg1Animation", floe, 6, 0.25f);
-        } else if (f.role == "berg2") {
-            level.berg2 = &floe;
-            floe.AddComponent<engine::Animator>().controller = WeakenAnimation("berg2Animation", floe, -6, 0.25f);
-        } else if (f.role == "block") {
-            level.block = &floe;
-            floe.AddComponent<engine::Animator>().controller = WeakenAnimation("railblockAnimation", floe, 4, 0.4f);
-        } else if (f.role == "rotate") {
-            level.rotate = &floe;
-        }
+        const char* state = f.role == "berg1"   ? "berg1Animation"
+                            : f.role == "berg2" ? "berg2Animation"
+                            : f.role == "block" ? "railblockAnimation"
+                                                : nullptr;
+        if (state) floe.AddComponent<engine::Animator>().controller = WeakenAnimation(state, floe, f.weaken.tilt, f.weaken.sink);
+        if (f.role == "berg1") level.berg1 = &floe;
+        else if (f.role == "berg2") level.berg2 = &floe;
+        else if (f.role == "block") level.block = &floe;
+        else if (f.role == "rotate") level.rotate = &floe;
     }
+}
+
+// The level's sky and sunlight (the camera and the light come with the scene's shell).
+void ApplyPalette(const LevelContext& level, const LevelLayout& layout) {
+    if (level.camera)
+        if (auto* camera = level.camera->GetComponent<engine::Camera>()) camera->backgroundColor = layout.palette.sky;
+    for (auto* light : engine::FindObjectsOfType<engine::Light>()) light->color = layout.palette.light;
 }
 
 void BuildSea(LevelContext& level, const LevelLayout& layout) {
     GameObject& surface = GameObject::Create("SeaSurface");
     surface.transform().SetPosition({0, 0, 10});
     // Shades that differ a little from facet to facet, so that the light picks out the waves.
-    // Wide enough to fill the camera's view to its top edge, from the opening's height too.
-    auto seaMesh = MakeGrid(SeaWidth, SeaDepth, 96, 80, layout.sea.color);
+    auto seaMesh = MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, layout.sea.color);
     TintVertices(*seaMesh, 0.05f, static_cast<uint32_t>(level.level));
     Visual(surface, std::move(seaMesh));
     auto& water = surface.AddComponent<icefloe::LowPolyWater>();
@@ -128,13 +159,14 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     // lost on entering the trigger above it.
     GameObject& floor = GameObject::Create("Seafloor");
     floor.SetTag("Seafloor");
-    floor.transform().SetPosition({0, SeafloorTop - 1.0f, 0});
-    floor.AddComponent<engine::BoxCollider>().SetSize({SeaExtent, 2.0f, SeaExtent});
+    floor.transform().SetPosition({0, SeafloorTop - SeafloorThickness * 0.5f, 0});
+    floor.AddComponent<engine::BoxCollider>().SetSize({SeaExtent, SeafloorThickness, SeaExtent});
     GameObject& deep = GameObject::Create("SeafloorTrigger", &floor);
     deep.SetTag("Seafloor");
-    deep.transform().SetPosition({0, SeafloorTriggerTop - 2.0f, 0});
+    const float deepHeight = SeafloorTriggerTop - SeafloorTop + 2.0f;
+    deep.transform().SetPosition({0, SeafloorTriggerTop - deepHeight * 0.5f, 0});
     auto& deepTrigger = deep.AddComponent<engine::BoxCollider>();
-    deepTrigger.SetSize({SeaExtent, 4.0f, SeaExtent});
+    deepTrigger.SetSize({SeaExtent, deepHeight, SeaExtent});
     deepTrigger.SetIsTrigger(true);
     level.seafloor = &floor;
 }
@@ -173,7 +205,7 @@ void BuildRock(const RockLayout& r) {
 void BuildFlagIsland(Vector3 at, const engine::Prefab* poof) {
     const Color sand{0.86f, 0.78f, 0.55f, 1}, pole{0.85f, 0.85f, 0.8f, 1};
     GameObject& ground = Place("FlagIslandGround", at, 0);
-    auto islet = MakeCylinder(2.5f, 1.0f, 10, sand);
+    auto islet = MakeCylinder(FlagIslandRadius, 1.0f, 10, sand);
     Visual(ground, islet);
     ground.AddComponent<engine::MeshCollider>().SetSharedMesh(islet);
     ground.AddComponent<icefloe::OnFlagIsland>();
@@ -232,6 +264,7 @@ void BuildLevelWorld(LevelContext& level) {
     const engine::Prefab* poof = engine::Resources::Load(PoofTemplatePath);
 
     BuildFloes(level, layout);
+    ApplyPalette(level, layout);
     BuildSea(level, layout);
     for (const auto& f : layout.fences) BuildFence(f);
     for (const auto& r : layout.rocks) BuildRock(r);

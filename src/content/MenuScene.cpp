@@ -8,6 +8,7 @@
 #include "content/Ui.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
+#include "engine/Settings.h"
 #include "progress/LockController.h"
 #include "progress/MenuSelectionController.h"
 #include "progress/MenuSliderVertical.h"
@@ -167,6 +168,14 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
         ui::MakeToggle(settings, "RememberToggleEmail", "Ask for e-mail", {{0.5f, 0.5f}, {0, -100}, {760, 90}});
     auto& joy =
         ui::MakeToggle(settings, "RememberToggleJoy", "Steer with joystick", {{0.5f, 0.5f}, {0, -210}, {760, 90}});
+    // How far the keys and a gamepad tilt the walrus's ice (on a machine without a tilt sensor).
+    using engine::SteeringSensitivity;
+    ui::MakeText(settings, "SteeringLabel", "Steering", {{0.5f, 0.5f}, {-440, -320}, {300, 80}}, 48);
+    auto& steering = ui::MakeSlider(settings, "SteeringSlider", {{0.5f, 0.5f}, {100, -320}, {640, 60}});
+    steering.minValue = SteeringSensitivity::lowest;
+    steering.maxValue = SteeringSensitivity::highest;
+    steering.SetValueWithoutNotify(engine::Settings::GetFloat(SteeringSensitivity::key, SteeringSensitivity::standard));
+    steering.onValueChanged.AddListener([](float v) { engine::Settings::SetFloat(SteeringSensitivity::key, v); });
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;
     controller.RememberToggle = &remember;

@@ -33,6 +33,16 @@ public:
     static bool motionNeedsPermission();
 };
 
+// The player's steering sensitivity, a float in the settings store: how far the keys and a gamepad's
+// stick tilt the stand-in for a tilt sensor on machines without one, as a factor of their usual tilt
+// (1 unless chosen). Platforms read it; the settings screen writes it.
+struct SteeringSensitivity {
+    static constexpr const char* key = "SteeringSensitivity";
+    static constexpr float standard = 1.0f;
+    static constexpr float lowest = 0.5f;
+    static constexpr float highest = 2.0f;
+};
+
 // What a platform hands the engine when input is sampled, in the order it happened.
 struct InputEvent {
     enum class Kind { TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp, Acceleration };

@@ -1,8 +1,11 @@
 #include "walrus/LowPolyWater.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -42,9 +45,28 @@ float LowPolyWater::WavePlace(float x, float z) const {
 }
 
 void LowPolyWater::UpdateWavePlaces() {
-    if (wavePlaces_.size() == vertices.size() && placesOrigin_ == waveOriginPosition && placesLength_ == waveLength) return;
-    wavePlaces_.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) wavePlaces_[i] = WavePlace(vertices[i].x, vertices[i].z);
+    if (placesCorners_ != vertices.size()) {
+        // Corners at one (x, z) share a place; the grid's corners are exact copies of its points.
+        placeOfCorner_.resize(vertices.size());
+        std::unordered_map<uint64_t, uint32_t> seen;
+        seen.reserve(vertices.size() / 4);
+        std::vector<std::pair<float, float>> points;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const uint64_t key = (uint64_t{std::bit_cast<uint32_t>(vertices[i].x)} << 32) |
+                                 std::bit_cast<uint32_t>(vertices[i].z);
+            const auto [it, added] = seen.try_emplace(key, static_cast<uint32_t>(points.size()));
+            if (added) points.emplace_back(vertices[i].x, vertices[i].z);
+            placeOfCorner_[i] = it->second;
+        }
+        placePoints_ = std::move(points);
+        placesCorners_ = vertices.size();
+        placesLength_ = 0.0f;  // the places below are worked out again
+    }
+    if (placesLength_ == waveLength && placesOrigin_ == waveOriginPosition && placeAt_.size() == placePoints_.size())
+        return;
+    placeAt_.resize(placePoints_.size());
+    for (size_t p = 0; p < placePoints_.size(); ++p) placeAt_[p] = WavePlace(placePoints_[p].first, placePoints_[p].second);
+    heightAt_.resize(placeAt_.size());
     placesOrigin_ = waveOriginPosition;
     placesLength_ = waveLength;
 }
@@ -97,7 +119,7 @@ engine::MeshFilter* LowPolyWater::CreateMeshLowPoly(engine::MeshFilter* mf) {
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
     vertices = mesh->vertices;
-    wavePlaces_.clear();
+    placesCorners_ = 0;
     return mf;
 }
 
@@ -111,16 +133,19 @@ void LowPolyWater::GenerateWaves() {
     UpdateWavePlaces();
     const float t = engine::Time::time();
     const float phase = waveFrequency * (t * Pi + t * Pi);
+    for (size_t p = 0; p < placeAt_.size(); ++p) heightAt_[p] = waveHeight * std::sin(placeAt_[p] + phase);
     std::vector<Vector3>& meshVertices = mesh->vertices;
     if (meshVertices.size() == vertices.size()) {
         // The mesh's corners lie where the working copy's do: only the heights need handing over.
-        for (size_t i = 0; i < vertices.size(); ++i)
-            meshVertices[i].y = vertices[i].y = waveHeight * std::sin(wavePlaces_[i] + phase);
+        for (size_t i = 0; i < vertices.size(); ++i) meshVertices[i].y = vertices[i].y = heightAt_[placeOfCorner_[i]];
     } else {
-        for (size_t i = 0; i < vertices.size(); ++i) vertices[i].y = waveHeight * std::sin(wavePlaces_[i] + phase);
+        for (size_t i = 0; i < vertices.size(); ++i) vertices[i].y = heightAt_[placeOfCorner_[i]];
         meshVertices = vertices;
     }
-    mesh->RecalculateNormals();
+    // The sea is drawn flat-shaded: the renderer takes each facet's normal from its corners, and
+    // normals kept here would no longer match the heights.
+    mesh->normals.clear();
+    mesh->MarkChanged();
     mesh->MarkDynamic();
     if (meshFilter) meshFilter->SetMesh(mesh);
 }

@@ -2,7 +2,9 @@
 // allows it ("ActiveSea" is 1).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -36,16 +38,23 @@ public:
     void GenerateWaves();
     // The height of a vertex at (x, z) at game time t.
     float WaveHeightAt(float x, float z, float t) const;
+    // How many distinct places the sea's corners stand at: the sines each frame of waves costs.
+    size_t wavePlaceCount() const { return placeAt_.size(); }
 
 private:
-    // Where in its wave each vertex lies (2 pi times its fraction of a wavelength) depends only on its
-    // place, the origin and the wavelength: it is worked out again only when the mesh is made or one
-    // of those two changes, and each frame costs one sine a vertex.
+    // Where in its wave each point of the sea lies (2 pi times its fraction of a wavelength) depends
+    // only on its place, the origin and the wavelength. The corners of the flat-shaded mesh share the
+    // grid's points (six corners meet at most points), and corners at one place always have one
+    // height: each frame costs one sine per distinct place, handed to every corner there.
     float WavePlace(float x, float z) const;
     void UpdateWavePlaces();
-    std::vector<float> wavePlaces_;
+    std::vector<uint32_t> placeOfCorner_;  // index into placeAt_ for each entry of `vertices`
+    std::vector<std::pair<float, float>> placePoints_;  // each distinct (x, z)
+    std::vector<float> placeAt_;           // wave place of each distinct (x, z)
+    std::vector<float> heightAt_;          // this frame's height of each distinct (x, z)
     engine::Vector3 placesOrigin_;
     float placesLength_ = 0.0f;
+    size_t placesCorners_ = 0;
 };
 
 }  // namespace icefloe

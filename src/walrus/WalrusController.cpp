@@ -27,7 +27,8 @@ using engine::Vector3;
 namespace {
 // The level where the walrus is lighter on its feet.
 constexpr int LowGravityLevel = 5;
-// The ground rays: from under the body, and 3 units ahead and 2 behind along z.
+// The ground rays: under the body, and 3 units ahead and 2 behind along z, reaching this far below
+// the bottom of the body.
 constexpr float GroundRayLength = 0.5f;
 constexpr float GroundRayOffsets[] = {0.0f, 3.0f, -2.0f};
 constexpr int GroundLayerMask = 1;
@@ -60,9 +61,13 @@ void WalrusController::GroundTest() {
     const Vector3 p = body.position();
     const auto* sphere = walrusparent->GetComponent<engine::SphereCollider>();
     const float r = sphere ? sphere->radius() : 0.0f;
-    const float bottom = p.y - r * body.localScale().y;
+    const float reach = r * body.localScale().y;
+    // The rays reach 0.5 below the bottom of the body, as from the bottom itself, but start at the
+    // height of its centre: a walrus whose bottom has sunk below the top of the ice (its nose caught in
+    // a gap between floes, the body resting on an edge) starts them above that ice, not inside it,
+    // where a ray would not find it.
     for (const float dz : GroundRayOffsets) {
-        if (Physics::Raycast({p.x, bottom, p.z + dz}, Vector3::down(), GroundRayLength, GroundLayerMask)) {
+        if (Physics::Raycast({p.x, p.y, p.z + dz}, Vector3::down(), reach + GroundRayLength, GroundLayerMask)) {
             grounded = true;
             return;
         }

@@ -99,7 +99,7 @@ TEST(VirtualTilt, KeysTiltTheDeviceLikeAHand) {
     EXPECT_EQ(tilt.Reading(), (engine::Vector3{0, 0, -1}));
 
     tilt.SetKey(desktop::VirtualTilt::Right, true);
-    tilt.Advance(desktop::VirtualTilt::EaseSeconds / 2);
+    tilt.Advance(desktop::VirtualTilt::FollowSeconds / 2);
     const engine::Vector3 halfway = tilt.Reading();
     EXPECT_GT(halfway.x, 0.1f);
     EXPECT_LT(halfway.x, 0.5f);

@@ -173,4 +173,40 @@ TEST_F(PhysicsCallbacksTest, DestroyingObjectsInsideCallbacksIsSafe) {
     EXPECT_FALSE(Physics::Raycast({6, 5, 0}, Vector3::down(), 4.9f));
 }
 
+TEST_F(PhysicsCallbacksTest, FastBodiesHitThinCollidersInsteadOfPassingThrough) {
+    // A meteor-sized ball at up to 12 units a step against the thin things of a level: a static slab
+    // (the sea floor), a kinematic floe and a resting ball (the walrus).
+    enum class Target { Static, Kinematic, Body };
+    for (const Target target : {Target::Static, Target::Kinematic, Target::Body}) {
+        for (const float speed : {150.0f, 300.0f, 600.0f}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(target) << " at " << speed);
+            game_.reset();
+            game_ = std::make_unique<headless::HeadlessGame>();
+            GameObject& thing = target == Target::Body ? MakeBall({0, 0, 0}, 1.0f, 2.0f, "Thing")
+                                                       : MakeBox({0, 0, 0}, {10, 1, 10}, "Thing");
+            if (target == Target::Kinematic) thing.AddComponent<Rigidbody>().SetIsKinematic(true);
+            if (target == Target::Body) thing.GetComponent<Rigidbody>()->SetUseGravity(false);
+            GameObject& meteor = MakeBall({0, 60, 0}, 1.2f, 10.0f, "Meteor");
+            meteor.GetComponent<Rigidbody>()->SetVelocity({0, -speed, 0});
+            auto& onMeteor = meteor.AddComponent<Recorder>();
+            auto& onThing = thing.AddComponent<Recorder>();
+            Steps(25);
+            EXPECT_EQ(onMeteor.collisions, 1);
+            EXPECT_EQ(onThing.collisions, 1);
+            EXPECT_LT(onMeteor.lastCollision.relativeVelocity.y, -speed * 0.8f) << "told at the speed it came at";
+            if (target == Target::Body)
+                EXPECT_LT(thing.transform().position().y, -5.0f) << "knocked away";
+            else
+                EXPECT_GT(meteor.transform().position().y, 0.5f) << "stopped on top";
+        }
+    }
+    // A slow body is not swept and lands as always.
+    game_.reset();
+    game_ = std::make_unique<headless::HeadlessGame>();
+    MakeGround();
+    GameObject& ball = MakeBall({0, 0.7f, 0});
+    Steps(50);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.01f);
+}
+
 }  // namespace

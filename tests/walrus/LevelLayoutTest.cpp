@@ -1,9 +1,15 @@
-// The level layout files: the five packaged levels, and what a missing or damaged file gives.
+// The level layout files: the five packaged levels (each plays, with a look and a motion of its own),
+// and what a missing or damaged file gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "content/LevelLayout.h"
+#include "content/LevelLayoutCheck.h"
 #include "engine/Files.h"
 #include "support/Fixture.h"
 
@@ -11,7 +17,9 @@ namespace {
 
 using content::LevelLayout;
 
-TEST(LevelLayoutTest, EveryPackagedLevelHasIceSpawnPointsAndTheDirectorsFloes) {
+TEST(LevelLayoutTest, EveryPackagedLevelPlaysAndLooksAndMovesItsOwnWay) {
+    std::set<std::tuple<float, float, float>> waves;
+    std::set<std::tuple<float, float, float>> skies;
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
         const std::string name = "/levels/level" + std::to_string(level) + ".json";
@@ -21,23 +29,35 @@ TEST(LevelLayoutTest, EveryPackagedLevelHasIceSpawnPointsAndTheDirectorsFloes) {
         std::string error;
         const auto layout = content::ParseLevelLayout(*text, error);
         ASSERT_TRUE(layout) << error;
-        EXPECT_FALSE(layout->floes.empty());
-        EXPECT_GE(layout->itemSpawnPoints.size(), 2u);
-        EXPECT_GE(layout->girlSpawnPoints.size(), 2u) << "a girl never comes back to the point she left";
-        int roles = 0, turning = 0;
-        for (const auto& f : layout->floes) {
-            roles += f.role == "berg1" || f.role == "berg2" || f.role == "block";
-            turning += f.role == "rotate";
+        const content::LevelCheckResult check = content::CheckLevelLayout(*layout, level);
+        for (const auto& fault : check.faults) ADD_FAILURE() << fault;
+        std::map<std::string, int> roles;
+        for (const auto& f : layout->floes) ++roles[f.role];
+        EXPECT_EQ(roles["berg1"] + roles["berg2"] + roles["block"], 3) << "the difficulty steps have floes to weaken";
+        EXPECT_EQ(roles["rotate"], level == 4 ? 1 : 0);
+        EXPECT_TRUE(layout->flagIsland);
+        EXPECT_EQ(layout->theme, level == 4 ? "lava" : level == 5 ? "moon" : "ice");
+        waves.insert({layout->sea.waveHeight, layout->sea.waveFrequency, layout->sea.waveLength});
+        skies.insert({layout->palette.sky.r, layout->palette.sky.g, layout->palette.sky.b});
+        if (level == 2) {
+            int drifting = 0;
+            for (const auto& f : layout->floes) drifting += f.drift.period > 0;
+            EXPECT_GE(drifting, 3) << "the drift ice";
         }
-        EXPECT_EQ(roles, 3);
-        EXPECT_EQ(turning, level == 4 ? 1 : 0);
-        // The walrus starts above a floe.
-        bool onIce = false;
-        for (const auto& f : layout->floes)
-            onIce = onIce || (std::fabs(layout->walrusPosition.x - f.position.x) < f.size.x / 2 &&
-                              std::fabs(layout->walrusPosition.z - f.position.z) < f.size.z / 2);
-        EXPECT_TRUE(onIce);
+        if (level == 3) {
+            EXPECT_GE(layout->fences.size(), 2u);
+            int bridges = 0;
+            for (const auto& f : layout->floes) bridges += std::min(f.size.x, f.size.z) <= 3.0f;
+            EXPECT_GE(bridges, 2) << "narrow bridges";
+        }
     }
+    EXPECT_EQ(waves.size(), 5u) << "each level's own waves";
+    EXPECT_EQ(skies.size(), 5u) << "each level's own sky";
+}
+
+TEST(LevelLayoutTest, TheDefaultLayoutPlaysToo) {
+    const content::LevelCheckResult check = content::CheckLevelLayout(content::DefaultLayout(), 1);
+    for (const auto& fault : check.faults) ADD_FAILURE() << fault;
 }
 
 TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
@@ -57,6 +77,18 @@ TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
         {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"sea\": {\"waveLength\": 0}}", "sea.waveLength"},
         {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"walrus\": {\"position\": \"middle\"}}",
          "walrus.position must be a list"},
+        {"{\"theme\": \"sand\", \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}", "theme must be ice, lava or moon"},
+        {"{\"palette\": {\"sky\": [0, 2, 0]}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
+         "palette.sky[1] must lie between"},
+        {"{\"floes\": [{\"name\": \"A\", \"position\": [0, 0, 0], \"size\": [1, 1, 1]}, "
+         "{\"name\": \"A\", \"position\": [5, 0, 0], \"size\": [1, 1, 1]}]}",
+         "floes[1].name \"A\" is taken"},
+        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1], \"drift\": {\"offset\": [1, 0]}}]}",
+         "floes[0].drift needs a period"},
+        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1], \"weaken\": {\"sink\": -1}}]}",
+         "floes[0].weaken.sink must lie between"},
+        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"jumps\": [[\"A\"]]}",
+         "jumps[0] must be a list of two names"},
     };
     for (const auto& [text, fault] : cases) {
         std::string error;
@@ -70,6 +102,14 @@ TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
     EXPECT_EQ(least->walrusPosition, (engine::Vector3{0, 1.6f, 0}));
     EXPECT_FALSE(least->flagIsland);
     EXPECT_EQ(least->sea.waveHeight, 0.5f);
+    EXPECT_EQ(least->theme, "ice");
+    EXPECT_EQ(least->floes[0].drift.period, 0.0f) << "no drift";
+    // A theme brings its own colours, and a berg its own weakening, where the file gives none.
+    const auto moon = content::ParseLevelLayout(
+        R"({"theme": "moon", "floes": [{"position": [1, 2, 3], "size": [4, 1, 4], "role": "berg2"}]})", error);
+    ASSERT_TRUE(moon) << error;
+    EXPECT_EQ(moon->palette.sky, content::ThemePalette("moon").sky);
+    EXPECT_EQ(moon->floes[0].weaken.tilt, content::DefaultWeaken("berg2").tilt);
 }
 
 TEST(LevelLayoutTest, AMissingOrDamagedFileGivesTheDefaultLayoutAndSaysSo) {

@@ -6,10 +6,14 @@
 #include "app/sim/SimRunner.h"
 #include "WalrusFixture.h"
 #include "content/Game.h"
+#include "content/LevelLayout.h"
+#include "engine/Rendering.h"
 #include "engine/Settings.h"
 #include "engine/UI.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "walrus/MultiCamera.h"
+#include "walrus/RockController.h"
 
 namespace {
 
@@ -87,6 +91,67 @@ TEST_F(LevelWorldTest, WithoutItsLayoutFileALevelIsBuiltFromTheDefaultLayout) {
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->started);
     EXPECT_GT(GameObject::FindWithTag("Walrus")->transform().position().y, 1.0f) << "on the ice";
+}
+
+TEST_F(LevelWorldTest, TheDriftIceSwaysAndEachLevelHasItsOwnSky) {
+    LoadLevel(2);
+    GameObject* north = GameObject::Find("IceFloeNorth");
+    ASSERT_NE(north, nullptr);
+    const engine::Vector3 start = north->transform().position();
+    float lowest = start.x, highest = start.x;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Step();
+        lowest = std::min(lowest, north->transform().position().x);
+        highest = std::max(highest, north->transform().position().x);
+    }
+    // Its file: a drift of 1 unit along x, once every 11 s.
+    EXPECT_NEAR(highest - lowest, 2.0f, 0.1f);
+    EXPECT_EQ(north->transform().position().z, start.z) << "along x only";
+    const auto* sky = GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>();
+    const engine::Color grey = sky->backgroundColor;
+    Restart(Packaged());
+    LoadLevel(4);
+    EXPECT_NE(GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>()->backgroundColor, grey);
+    EXPECT_EQ(GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>()->backgroundColor,
+              content::ThemePalette("lava").sky);
+}
+
+TEST_F(LevelWorldTest, UnderAHeavyMeteorShowerOnTheMoonNothingPilesUp) {
+    // A point every half second on level 5 throws a meteor every half second: at the walrus, onto the
+    // floes, into the sea. Each one hits and crashes through or sinks, and is gone at the sea floor,
+    // so the bodies in the world (and with them the cost of a frame) stay as they were at the start.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int Minutes = 2;  // the full ten minutes run in the plain build
+#else
+    constexpr int Minutes = 10;
+#endif
+    LoadLevel(5);
+    RunFor(6.0f, 0.02f);
+    // The walrus holds its place in the middle of the ice, so that the meteors come down on it and
+    // on the floes around it.
+    GameObject* walrus = GameObject::FindWithTag("Walrus");
+    for (auto* body : walrus->GetComponentsInChildren<engine::Rigidbody>())
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    auto bodies = [] { return engine::FindObjectsOfType<engine::Rigidbody>().size(); };
+    auto rocks = [] { return engine::FindObjectsOfType<icefloe::RockController>().size(); };
+    const size_t atStart = bodies();
+    const size_t rocksAtStart = rocks();
+    int meteors = 0;
+    size_t most = 0;
+    std::vector<size_t> perMinute;
+    for (int halfSecond = 0; halfSecond < Minutes * 120; ++halfSecond) {
+        Trigger("IncreaseOnePoint");
+        Trigger("TimeAdded");  // the countdown never runs out
+        RunFor(0.5f, 0.02f);
+        most = std::max(most, bodies());
+        if (halfSecond % 120 == 119) perMinute.push_back(bodies());
+    }
+    meteors = recorder.Count("event", "Shake");
+    EXPECT_GE(meteors, Minutes * 120 - 4) << "every point threw its meteor";
+    EXPECT_LE(most, atStart + 6) << "a few in the air at a time";
+    for (size_t minute = 0; minute < perMinute.size(); ++minute)
+        EXPECT_LE(perMinute[minute], atStart + 6) << "after minute " << minute + 1;
+    EXPECT_LE(rocks(), rocksAtStart + 6);
 }
 
 struct Trace {

@@ -1,10 +1,13 @@
 // Fences, rocks, the splash, the flag island and the sea surface.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "WalrusFixture.h"
 #include "content/Sounds.h"
+#include "content/LevelLayout.h"
 #include "content/Meshes.h"
 #include "engine/Audio.h"
 #include "engine/Rendering.h"
@@ -102,6 +105,61 @@ TEST_F(PropsTest, OtherThingsLeaveAFenceStandingAndTheSeaFloorTakesFencesAndRock
     };
     RunFor(3.0f);
     EXPECT_EQ(names(), (std::pair{0, 0})) << "fences (standing or loose) and rocks are gone at the sea floor";
+}
+
+TEST_F(PropsTest, AMeteorHitsTheWalrusCrashesThroughTheIceAndIsGoneAtTheSeaFloor) {
+    GameObject *meteor = nullptr, *dropped = nullptr;
+    LoadWithWalrus(1, {0, 1.6f, 0}, [&] {
+        SeaFloor();
+        meteor = &Ball({30, 100, 0});
+        meteor->SetActive(false);
+        meteor->GetComponent<engine::SphereCollider>()->SetRadius(1.2f);
+        meteor->GetComponent<engine::Rigidbody>()->SetMass(10.0f);
+        meteor->AddComponent<icefloe::RockController>();
+        // Dropped from a little height onto the ice: it stays.
+        dropped = &Ball({-6, 3, -6});
+        dropped->AddComponent<icefloe::RockController>();
+    });
+    RunPastFreeze();
+    engine::Ref<GameObject> rock = meteor;
+    rock->SetActive(true);
+    // Thrown at the walrus from high above, as meteors are: nearly 4 units a physics step.
+    rock->GetComponent<engine::Rigidbody>()->SetVelocity(Vector3{-30, -98.5f, 0} * 1.9f);
+    auto& controller = *rock->GetComponent<icefloe::RockController>();
+    float fastestWalrus = 0;
+    bool crashed = false;
+    for (int frame = 0; frame < 60 * 3 && rock; ++frame) {
+        Step();
+        fastestWalrus = std::max(fastestWalrus, BodyRb().velocity().magnitude());
+        crashed = crashed || (rock && controller.crashed);
+    }
+    EXPECT_TRUE(crashed);
+    EXPECT_FALSE(rock) << "gone at the sea floor";
+    EXPECT_GT(fastestWalrus, 10.0f) << "the walrus was hit";
+    ASSERT_NE(dropped->GetComponent<icefloe::RockController>(), nullptr);
+    EXPECT_FALSE(dropped->GetComponent<icefloe::RockController>()->crashed);
+    EXPECT_NEAR(dropped->transform().position().y, 0.9f, 0.05f) << "resting on the ice";
+}
+
+TEST_F(PropsTest, ARockIsGoneInTheSeaFloorsTriggerToo) {
+    GameObject* rock = nullptr;
+    Load(1, [&] {
+        // Only the trigger is tagged: the ground under it is not the sea floor.
+        GameObject& deep = GameObject::Create("SeafloorTrigger");
+        deep.SetTag("Seafloor");
+        deep.transform().SetPosition({30, -5, 0});
+        auto& trigger = deep.AddComponent<engine::BoxCollider>();
+        trigger.SetSize({10, 4, 10});
+        trigger.SetIsTrigger(true);
+        GameObject& ground = GameObject::Create("Ground");
+        ground.transform().SetPosition({30, -8, 0});
+        ground.AddComponent<engine::BoxCollider>().SetSize({10, 1, 10});
+        rock = &Ball({30, 2, 0});
+        rock->AddComponent<icefloe::RockController>();
+    });
+    engine::Ref<GameObject> ref = rock;
+    RunFor(2.0f);
+    EXPECT_FALSE(ref);
 }
 
 class SplashTest : public walrus_testing::WalrusTest {};
@@ -224,6 +282,41 @@ TEST_F(LowPolyWaterTest, WavesAreBoundedAndRepeatEveryWavelengthAndPeriod) {
     Step();
     const Vector3 v = water->mesh->vertices[7];
     EXPECT_EQ(v.y, water->WaveHeightAt(v.x, v.z, engine::Time::time()));
+}
+
+TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEveryCornerWouldHave) {
+    // The sea of every level, with a wave origin off the grid's points and a level's own tuning.
+    Load(1, [this] {
+        GameObject& sea = GameObject::Create("SeaSurface");
+        sea.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeGrid(
+            content::SeaGrid::width, content::SeaGrid::depth, content::SeaGrid::cellsX, content::SeaGrid::cellsZ,
+            {0, 0, 1, 1});
+        water = &sea.AddComponent<icefloe::LowPolyWater>();
+        water->waveOriginPosition = {3.3f, 0, -7.1f};
+        water->waveLength = 0.8f;
+        water->waveFrequency = 0.6f;
+        water->waveHeight = 0.6f;
+    });
+    engine::Settings::SetInt("ActiveSea", 1);
+    const size_t corners = static_cast<size_t>(content::SeaGrid::cellsX * content::SeaGrid::cellsZ * 6);
+    ASSERT_EQ(water->vertices.size(), corners);
+    // Late in a long level too, where the phase is large (frames of a quarter second get there fast).
+    for (const float seconds : {0.1f, 3.0f, 250.0f}) {
+        RunFor(seconds, seconds > 10 ? 0.25f : 1.0f / 60.0f);
+        SCOPED_TRACE(engine::Time::time());
+        EXPECT_EQ(water->wavePlaceCount(), static_cast<size_t>((content::SeaGrid::cellsX + 1) * (content::SeaGrid::cellsZ + 1)));
+        const float t = engine::Time::time();
+        size_t different = 0;
+        for (size_t i = 0; i < corners; ++i) {
+            const Vector3& v = water->mesh->vertices[i];
+            // The height each corner gets from its own distance, remainder and sine.
+            const float own = water->WaveHeightAt(v.x, v.z, t);
+            different += std::bit_cast<uint32_t>(v.y) != std::bit_cast<uint32_t>(own) ||
+                         std::bit_cast<uint32_t>(water->vertices[i].y) != std::bit_cast<uint32_t>(own);
+        }
+        EXPECT_EQ(different, 0u);
+        EXPECT_TRUE(water->mesh->normals.empty()) << "drawn flat-shaded: no normals to keep up to date";
+    }
 }
 
 TEST_F(LowPolyWaterTest, ASeaWithoutAMeshOnlyWarns) {

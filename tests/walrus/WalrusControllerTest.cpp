@@ -155,6 +155,37 @@ TEST_F(WalrusControllerTest, SlidingOffTheIceLeavesOneJumpInTheAir) {
     EXPECT_FALSE(controller->grounded);
 }
 
+TEST_F(WalrusControllerTest, AWalrusWedgedInAGapBetweenFloesJumpsOnEveryTouch) {
+    // A gap narrower than the body but wide enough for the nose, in front of a block of ice: tilted
+    // into it, the walrus drops its nose in and pitches down, the bottom of its body below the tops of
+    // the floes around it. Held level there, every tap jumps it up, and it drops back in.
+    engine::Settings::SetInt("RememberJoy", 0);
+    LoadWithWalrus(1, {0, 1.6f, 7.5f}, [] {
+        engine::GameObject& block = engine::GameObject::Create("Block");
+        block.transform().SetPosition({0, 0, 13.0f});  // 1.5 units beyond the slab's edge at z = 10
+        block.AddComponent<engine::BoxCollider>().SetSize({6, 1, 3});
+    });
+    RunPastFreeze();
+    game().input().SetAcceleration(Vector3{0, 0.5f, -0.866f});
+    RunFor(2.0f);
+    game().input().SetAcceleration({0, 0, -1});
+    RunFor(1.0f);
+    const Vector3 wedged = walrus->transform().position();
+    ASSERT_LT(wedged.y, 1.3f) << "sunk into the gap";
+    ASSERT_GT(wedged.z, 9.5f);
+    ASSERT_LT(wedged.z, 11.5f);
+    for (int touch = 1; touch <= 5; ++touch) {
+        SCOPED_TRACE(touch);
+        game().input().TouchBegin(0, {960, 400});
+        Step();
+        game().input().TouchEnd(0, {960, 400});
+        RunFor(0.5f);
+        EXPECT_EQ(Jumps(), touch);
+        RunFor(1.0f);
+        EXPECT_LT(walrus->transform().position().y, 1.3f) << "back in the gap";
+    }
+}
+
 TEST_F(WalrusControllerTest, TheWalrusFallsUnderTwoAndAHalfTimesGravity) {
     for (int level : {1, 5}) {
         SCOPED_TRACE(level);

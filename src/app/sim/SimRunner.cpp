@@ -1,5 +1,7 @@
 #include "app/sim/SimRunner.h"
 
+#include "app/sim/Autopilot.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +39,7 @@ const char* kUsage =
     "                   beside the packaged assets)\n"
     "  --trace-ui       also trace UI texts and shown/hidden objects\n"
     "  --trace-spawns   also trace objects made from templates during play (spawn NAME X Y Z)\n"
+    "  --autopilot      the autopilot plays the level; the run ends a moment after the level does\n"
     "  --help           this text\n"
     "\n"
     "Script commands: tilt X Y Z | touch begin|move|end X Y [FINGER] | key space|escape |\n"
@@ -266,13 +269,21 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             content::StartGame(game.engine(), options.scene);
             const auto frames = static_cast<long long>(std::llround(options.seconds / options.frameTime));
             size_t next = 0;
+            Autopilot autopilot([&printer](const std::string& line) { printer.Note("autopilot", line); });
+            if (options.autopilot) printer.hearEvent = [&autopilot](std::string_view event) { autopilot.Hear(event); };
             for (long long frame = 0; frame < frames && !game.engine().quitRequested(); ++frame) {
                 const double now = static_cast<double>(frame) * options.frameTime;
                 while (next < commands.size() && commands[next].at <= now + 1e-9) ApplyCommand(commands[next++], game);
+                if (options.autopilot) {
+                    autopilot.Drive(game, static_cast<float>(now));
+                    if (autopilot.finished()) break;
+                }
                 if (game.engine().quitRequested()) break;
                 game.engine().Frame(static_cast<float>(options.frameTime));
             }
+            if (options.autopilot) autopilot.Finish();
             game.engine().Shutdown();
+            printer.hearEvent = nullptr;
         }
     }
     engine::trace::SetObserver(nullptr);
@@ -303,6 +314,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
             options.traceUi = true;
         } else if (arg == "--trace-spawns") {
             options.traceSpawns = true;
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
         } else if (arg == "--scene" && value(v) && ParseInt(v, n)) {
             options.scene = static_cast<int>(n);
         } else if (arg == "--seconds" && value(v) && ParseDouble(v, d) && d >= 0) {

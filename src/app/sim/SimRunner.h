@@ -1,6 +1,7 @@
 // icefloe-sim: runs the game headless at a fixed frame time, driven by a script, and prints a trace.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct Options {
     std::string config;
     bool traceUi = false;
     bool traceSpawns = false;
+    // The autopilot plays the level (Autopilot.h); the run ends a moment after the level does.
+    bool autopilot = false;
 };
 
 struct Command {
@@ -46,7 +49,10 @@ class TracePrinter final : public engine::TraceObserver {
 public:
     TracePrinter(std::ostream& out, bool traceUi, bool traceSpawns = false)
         : out_(out), traceUi_(traceUi), traceSpawns_(traceSpawns) {}
-    void OnEvent(std::string_view name) override { Line("event", name); }
+    void OnEvent(std::string_view name) override {
+        Line("event", name);
+        if (hearEvent) hearEvent(name);
+    }
     void OnSoundPlay(std::string_view name) override { Line("sound play", name); }
     void OnSoundStop(std::string_view name) override { Line("sound stop", name); }
     void OnLog(engine::LogLevel level, std::string_view text) override;
@@ -55,6 +61,10 @@ public:
     void OnActive(std::string_view object, bool active) override;
     void OnImage(std::string_view object, std::string_view sprite) override;
     void OnSpawn(std::string_view object, const engine::Vector3& position) override;
+    // Told every event too (the autopilot hears the warnings a player would).
+    std::function<void(std::string_view)> hearEvent;
+    // A line of the runner's own: the autopilot's.
+    void Note(std::string_view kind, std::string_view detail) { Line(kind, detail); }
 
 private:
     void Line(std::string_view kind, std::string_view detail);

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "backend/desktop/Window.h"
+#include "engine/Engine.h"
+#include "engine/Settings.h"
 
 namespace desktop {
 
@@ -246,6 +248,10 @@ void SdlInput::Poll(std::vector<InputEvent>& out) {
     const float seconds =
         static_cast<float>(now - lastPoll_) / static_cast<float>(SDL_GetPerformanceFrequency());
     lastPoll_ = now;
+    // The player's sensitivity from the settings, as soon as it changes there.
+    if (engine::Engine::HasCurrent())
+        tilt_.SetSensitivity(
+            engine::Settings::GetFloat(engine::SteeringSensitivity::key, engine::SteeringSensitivity::standard));
     tilt_.Advance(std::min(seconds, 0.25f));
     engine::Vector3 reading{0, 0, -1};
     float data[3] = {0, 0, 0};

@@ -5,6 +5,14 @@
 
 namespace desktop {
 
+namespace {
+// Closer than this to the pose asked for (a hundredth of the full tilt), the device is there (and,
+// let go, level again).
+constexpr float kArrived = 0.01f;
+// The steepest tilt: short of a device on its edge, where the steering would stop growing.
+constexpr float kSteepestDegrees = 80.0f;
+}  // namespace
+
 void VirtualTilt::SetKey(Direction direction, bool held) {
     keys_[direction] = held;
 }
@@ -19,6 +27,13 @@ void VirtualTilt::ReleaseAll() {
     stick_ = {};
 }
 
+void VirtualTilt::SetSensitivity(float sensitivity) {
+    using engine::SteeringSensitivity;
+    sensitivity_ = std::isfinite(sensitivity)
+                       ? std::clamp(sensitivity, SteeringSensitivity::lowest, SteeringSensitivity::highest)
+                       : SteeringSensitivity::standard;
+}
+
 void VirtualTilt::Advance(float seconds) {
     if (!(seconds > 0)) return;
     engine::Vector2 wanted{static_cast<float>(keys_[Right]) - static_cast<float>(keys_[Left]),
@@ -26,11 +41,13 @@ void VirtualTilt::Advance(float seconds) {
     wanted = wanted + stick_;
     // Two keys at once tilt diagonally, no further than one.
     if (const float m = wanted.magnitude(); m > 1.0f) wanted = wanted / m;
-    const float step = seconds / EaseSeconds;
-    auto approach = [step](float from, float to) {
-        return from < to ? std::min(to, from + step) : std::max(to, from - step);
+    // The same share of the way each instant, whatever the frame rate: quick, without a jolt.
+    const float share = 1.0f - std::exp(-seconds / FollowSeconds);
+    auto follow = [share](float from, float to) {
+        const float next = from + (to - from) * share;
+        return std::fabs(to - next) < kArrived ? to : next;
     };
-    tilt_ = {approach(tilt_.x, wanted.x), approach(tilt_.y, wanted.y)};
+    tilt_ = {follow(tilt_.x, wanted.x), follow(tilt_.y, wanted.y)};
 }
 
 bool VirtualTilt::active() const {
@@ -43,7 +60,8 @@ engine::Vector3 VirtualTilt::Reading() const {
     // a length of one.
     const float amount = std::min(1.0f, tilt_.magnitude());
     if (amount <= 0.0f) return {0, 0, -1};
-    const float angle = amount * MaxDegrees * engine::mathf::Deg2Rad;
+    const float degrees = std::min(amount * MaxDegrees * sensitivity_, kSteepestDegrees);
+    const float angle = degrees * engine::mathf::Deg2Rad;
     const engine::Vector2 towards = tilt_ / tilt_.magnitude();
     return {towards.x * std::sin(angle), towards.y * std::sin(angle), -std::cos(angle)};
 }

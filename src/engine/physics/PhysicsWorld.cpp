@@ -87,6 +87,26 @@ bool UsablePose(const btTransform& pose, const Collider* c, const Rigidbody* rb)
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// How far a body may move in one step before it could pass through something as thin as itself: the
+// radius of a sphere inside its shape (the sphere's own radius, a box's smallest half edge, half that
+// of anything else's bounds). Faster than that, the body is swept along its path as a sphere of this
+// radius and stops at the first collider it meets.
+btScalar SweptRadius(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return h[h.minAxis()];
+        }
+        default: {
+            btVector3 low, high;
+            shape.getAabb(btTransform::getIdentity(), low, high);
+            const btVector3 h = (high - low) * btScalar(0.5);
+            return h[h.minAxis()] * btScalar(0.5);
+        }
+    }
+}
+
 uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
 
 int DepthOf(const Transform& t) {
@@ -436,6 +456,13 @@ void PhysicsWorld::ApplySettings(BodyState& b) {
         body.setMassProps(rb.mass_, inertia);
         if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     }
+    // Continuous collision detection on fast bodies: a meteor or a walrus knocked flying does not pass
+    // through the ice or the sea floor between two steps. Bullet sweeps only bodies that move further
+    // than the threshold in a step, so slow bodies cost nothing; a compound shape is not swept.
+    const bool swept = !rb.isKinematic_ && shape != &b.empty && shape->isConvex();
+    const btScalar radius = swept ? SweptRadius(*shape) : btScalar(0);
+    body.setCcdMotionThreshold(radius);
+    body.setCcdSweptSphereRadius(radius);
     body.updateInertiaTensor();
     body.setDamping(BulletDamping(rb.drag_, dampingStep_), BulletDamping(rb.angularDrag_, dampingStep_));
     if (rb.useGravity_) {

@@ -1,5 +1,8 @@
 // A rigid body: the object (and the colliders on it and below it) moves under gravity, forces and
 // contacts, and the engine writes its pose back to the object's transform after every physics step.
+// A body with one convex collider that moves further than about its own radius in a step is swept
+// along its path (continuous collision detection): it stops at the first solid collider in its way
+// instead of passing through it, and the contact begins in that step. Triggers are not swept for.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,53 @@
+// The settings screen's steering sensitivity: shown from the store, kept there, and there again at the
+// next start.
+#include <gtest/gtest.h>
+
+#include "backend/headless/Headless.h"
+#include "content/Game.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Settings.h"
+#include "engine/UI.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::SteeringSensitivity;
+
+engine::Slider* OpenSettings(headless::HeadlessGame& game) {
+    content::RegisterGame();
+    game.engine().LoadFirstScene(0);
+    game.Step();
+    GameObject* open = GameObject::Find("SettingsBtn");
+    if (!open) return nullptr;
+    open->GetComponent<engine::Button>()->Click();
+    game.Step();
+    GameObject* slider = GameObject::Find("SteeringSlider");
+    return slider ? slider->GetComponent<engine::Slider>() : nullptr;
+}
+
+TEST(SettingsScreenTest, TheSteeringSliderShowsStoresAndKeepsTheSensitivity) {
+    testing_support::TempDir data;
+    headless::HeadlessGame::Options options;
+    options.dataDir = data.path();
+    {
+        headless::HeadlessGame game(options);
+        engine::Slider* slider = OpenSettings(game);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->value(), SteeringSensitivity::standard) << "nothing stored yet";
+        EXPECT_EQ(slider->minValue, SteeringSensitivity::lowest);
+        EXPECT_EQ(slider->maxValue, SteeringSensitivity::highest);
+        slider->SetValue(1.6f);
+        EXPECT_FLOAT_EQ(engine::Settings::GetFloat(SteeringSensitivity::key), 1.6f);
+        slider->SetValue(9.0f);
+        EXPECT_FLOAT_EQ(engine::Settings::GetFloat(SteeringSensitivity::key), SteeringSensitivity::highest);
+        game.engine().Shutdown();
+    }
+    headless::HeadlessGame again(options);
+    engine::Slider* slider = OpenSettings(again);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->value(), SteeringSensitivity::highest) << "kept in the settings file";
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Steering with keys and a gamepad: how quickly and how far the virtual device tilts, on a table of
+// key inputs, and the player's sensitivity from the settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SessionFixture.h"
+#include "backend/desktop/VirtualTilt.h"
+#include "engine/Input.h"
+#include "engine/Settings.h"
+
+namespace {
+
+using desktop::VirtualTilt;
+using engine::Vector3;
+
+float Sin(float degrees) { return std::sin(degrees * engine::mathf::Deg2Rad); }
+
+// What the player does: keys held from the start, then (after `before` seconds) another set.
+struct KeyCase {
+    std::string name;
+    std::vector<VirtualTilt::Direction> before;  // held for half a second first
+    std::vector<VirtualTilt::Direction> keys;    // then held instead
+    float sensitivity;
+    Vector3 wanted;  // the reading a tenth of a second after the change
+};
+
+TEST(VirtualTiltTest, TheTiltFollowsTheKeysWithinATenthOfASecond) {
+    using D = VirtualTilt::Direction;
+    const float full = Sin(30), diagonal = Sin(30) / std::sqrt(2.0f);
+    const KeyCase cases[] = {
+        {"right", {}, {D::Right}, 1, {full, 0, -std::cos(0.5236f)}},
+        {"left", {}, {D::Left}, 1, {-full, 0, -std::cos(0.5236f)}},
+        {"up (away from the player)", {}, {D::Up}, 1, {0, full, -std::cos(0.5236f)}},
+        {"down", {}, {D::Down}, 1, {0, -full, -std::cos(0.5236f)}},
+        {"right and up", {}, {D::Right, D::Up}, 1, {diagonal, diagonal, -std::cos(0.5236f)}},
+        {"left and right cancel", {}, {D::Left, D::Right}, 1, {0, 0, -1}},
+        {"right to left", {D::Right}, {D::Left}, 1, {-full, 0, -std::cos(0.5236f)}},
+        {"up to right", {D::Up}, {D::Right}, 1, {full, 0, -std::cos(0.5236f)}},
+        {"let go", {D::Left, D::Down}, {}, 1, {0, 0, -1}},
+        {"twice as sensitive", {}, {D::Right}, 2, {Sin(60), 0, -std::cos(1.0472f)}},
+        {"half as sensitive", {}, {D::Down}, 0.5f, {0, -Sin(15), -std::cos(0.2618f)}},
+        {"far beyond the range: as sensitive as it goes", {}, {D::Right}, 40, {Sin(60), 0, -std::cos(1.0472f)}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualTilt tilt;
+        tilt.SetSensitivity(c.sensitivity);
+        for (D d : c.before) tilt.SetKey(d, true);
+        for (int frame = 0; frame < 30; ++frame) tilt.Advance(1.0f / 60.0f);
+        for (D d : c.before) tilt.SetKey(d, false);
+        for (D d : c.keys) tilt.SetKey(d, true);
+        // Six frames of 1/60 s: a tenth of a second later the device is (all but) where it was asked to be.
+        for (int frame = 0; frame < 6; ++frame) tilt.Advance(1.0f / 60.0f);
+        const Vector3 r = tilt.Reading();
+        EXPECT_LT((r - c.wanted).magnitude(), 0.01f) << r.x << " " << r.y << " " << r.z;
+        EXPECT_NEAR(r.magnitude(), 1.0f, 1e-5f) << "gravity keeps a length of one";
+        if (c.keys.empty()) {
+            EXPECT_FALSE(tilt.active()) << "level again and at rest";
+        }
+        // Just after a change it has not jumped there: the tilt follows, it does not snap.
+        VirtualTilt eased;
+        eased.SetSensitivity(c.sensitivity);
+        for (D d : c.keys) eased.SetKey(d, true);
+        eased.Advance(VirtualTilt::FollowSeconds / 2);
+        const Vector3 e = eased.Reading();
+        if (std::hypot(c.wanted.x, c.wanted.y) > 0.1f) {
+            EXPECT_LT(std::hypot(e.x, e.y), 0.7f * std::hypot(c.wanted.x, c.wanted.y));
+        }
+    }
+}
+
+TEST(VirtualTiltTest, TheSameTiltWhateverTheFrameRate) {
+    VirtualTilt fine, coarse;
+    fine.SetKey(VirtualTilt::Right, true);
+    coarse.SetKey(VirtualTilt::Right, true);
+    for (int i = 0; i < 12; ++i) fine.Advance(0.005f);
+    for (int i = 0; i < 2; ++i) coarse.Advance(0.03f);
+    EXPECT_NEAR(fine.Reading().x, coarse.Reading().x, 1e-4f);
+    fine.SetSensitivity(NAN);
+    EXPECT_EQ(fine.sensitivity(), engine::SteeringSensitivity::standard);
+}
+
+class SteeringSensitivityTest : public desktop_testing::SessionTest {};
+
+TEST_F(SteeringSensitivityTest, TheArrowKeysTiltAsFarAsTheSettingsSay) {
+    for (const float sensitivity : {1.0f, 2.0f, 0.5f}) {
+        SCOPED_TRACE(sensitivity);
+        engine::Settings::SetFloat(engine::SteeringSensitivity::key, sensitivity);
+        Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
+        Frame();
+        SDL_Delay(150);  // real time: the tilt follows within a tenth of a second
+        Frame();
+        EXPECT_NEAR(engine::Input::acceleration().x, Sin(30 * sensitivity), 0.01f);
+        Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT, false);
+        Frame();
+        SDL_Delay(150);
+        Frame();
+        EXPECT_EQ(engine::Input::acceleration(), (Vector3{0, 0, -1}));
+    }
+}
+
+}  // namespace
