@@ -66,6 +66,13 @@ soak: build deps $(BUILD_ASAN)/build.ninja
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)/bench
 
+# The code's one layout: `make format` lays every file out, `make format-check` fails on any drift.
+format: deps
+	@tools/format.sh
+
+format-check: deps
+	@tools/format.sh --check
+
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
 

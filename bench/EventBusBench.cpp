@@ -9,24 +9,24 @@
 #include <memory>
 #include <vector>
 
+#include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "engine/GameObject.h"
 #include "level/EventManager.h"
-#include "Reporting.h"
 
 namespace {
 
 using icefloe::EventManager;
 
 class Counter : public engine::Component {
-public:
+  public:
     void Count() { benchmark::DoNotOptimize(++count); }
     long count = 0;
 };
 
 void Record(benchmark::State& state, const char* kind) {
-    state.counters["ns/trigger"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/trigger"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     (void)kind;
 }
 
@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
         if (!busRun || !plainRun || !signalsRun) continue;
         const double bus = busRun->GetAdjustedCPUTime(), plain = plainRun->GetAdjustedCPUTime(),
                      signals = signalsRun->GetAdjustedCPUTime();
-        std::printf("%2s listener(s): bus %.1f ns, plain loop %.1f ns, Signals2 %.1f ns -> bus/plain %.2f "
-                    "(goal <= 1.5), Signals2/bus %.1f (goal >= 5)\n",
-                    listeners, bus, plain, signals, bus / plain, signals / bus);
+        std::printf(
+            "%2s listener(s): bus %.1f ns, plain loop %.1f ns, Signals2 %.1f ns -> bus/plain %.2f "
+            "(goal <= 1.5), Signals2/bus %.1f (goal >= 5)\n",
+            listeners, bus, plain, signals, bus / plain, signals / bus);
     }
     benchmark::Shutdown();
     return 0;

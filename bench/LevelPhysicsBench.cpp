@@ -8,8 +8,6 @@
 // bodies, steered by a tilt that turns round), BareWorld straight on Bullet with the same bodies, the
 // same slide force and the same extra gravity while falling.
 #include <benchmark/benchmark.h>
-
-#include "Reporting.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "content/WalrusTemplates.h"
 #include "engine/GameObject.h"
@@ -127,20 +126,23 @@ void BuildEngineLevel(const LevelLayout& l) {
 
 // The same bodies with the settings the engine gives them (margins, damping, sleeping thresholds).
 class BareWorld {
-public:
+  public:
     explicit BareWorld(const LevelLayout& l)
         : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
         world_.setGravity({0, -9.81f, 0});
         // In the order the engine adds them: bodies, then static colliders, then joints.
-        for (const Vector3& p : l.rocks) AddBody(std::make_unique<btBoxShape>(Half(l.rockSize)), p, l.rockMass);
-        btRigidBody& body = AddBody(std::make_unique<btSphereShape>(l.bodyRadius), l.walrusBody, l.bodyMass, true);
+        for (const Vector3& p : l.rocks)
+            AddBody(std::make_unique<btBoxShape>(Half(l.rockSize)), p, l.rockMass);
+        btRigidBody& body =
+            AddBody(std::make_unique<btSphereShape>(l.bodyRadius), l.walrusBody, l.bodyMass, true);
         nose_ = &AddBody(std::make_unique<btSphereShape>(l.noseRadius), l.walrusNose, l.noseMass, true);
         body_ = &body;
         AddStatic(std::make_unique<btBoxShape>(Half(l.seaSize)), {0, l.seaTop - l.seaSize.y * 0.5f, 0}, 0);
         for (const Floe& f : l.floes) {
             if (f.convex) {
                 auto hull = std::make_unique<btConvexHullShape>();
-                for (const Vector3& v : HexFloeMesh(l.hexRadius)->vertices) hull->addPoint({v.x, v.y, v.z}, false);
+                for (const Vector3& v : HexFloeMesh(l.hexRadius)->vertices)
+                    hull->addPoint({v.x, v.y, v.z}, false);
                 hull->recalcLocalAabb();
                 hull->optimizeConvexHull();
                 hull->setMargin(0.01f);
@@ -150,7 +152,8 @@ public:
             }
         }
         joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(
-            body, *nose_, body.getWorldTransform().inverse() * nose_->getWorldTransform(), btTransform::getIdentity());
+            body, *nose_, body.getWorldTransform().inverse() * nose_->getWorldTransform(),
+            btTransform::getIdentity());
         for (int i = 0; i < 6; ++i) joint_->setLimit(i, 0, 0);
         world_.addConstraint(joint_.get(), true);
     }
@@ -175,13 +178,14 @@ public:
             world_.updateSingleAabb(nose_);
         }
         if (nose_->getLinearVelocity().y() < 0)
-            for (btRigidBody* b : {body_, nose_}) b->setLinearVelocity(b->getLinearVelocity() + btVector3(0, kExtraFall, 0));
+            for (btRigidBody* b : {body_, nose_})
+                b->setLinearVelocity(b->getLinearVelocity() + btVector3(0, kExtraFall, 0));
         nose_->applyCentralForce(Bt(SlideForceAt(step_++)));
         nose_->activate(true);
         world_.stepSimulation(kStep, 0, kStep);
     }
 
-private:
+  private:
     static btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
     static btVector3 Half(const Vector3& size) { return Bt(size * 0.5f); }
 
@@ -200,7 +204,8 @@ private:
         shapes_.push_back(std::move(shape));
         objects_.push_back(std::move(o));
     }
-    btRigidBody& AddBody(std::unique_ptr<btCollisionShape> shape, const Vector3& p, float mass, bool walrus = false) {
+    btRigidBody& AddBody(std::unique_ptr<btCollisionShape> shape, const Vector3& p, float mass,
+                         bool walrus = false) {
         if (auto* box = dynamic_cast<btBoxShape*>(shape.get())) {
             const btVector3 h = box->getHalfExtentsWithMargin();
             box->setMargin(std::min(btScalar(0.04), h[h.minAxis()] * btScalar(0.2)));
@@ -211,7 +216,9 @@ private:
         info.m_startWorldTransform.setOrigin(Bt(p));
         auto body = std::make_unique<btRigidBody>(info);
         // The engine's drags as Bullet damping: the walrus's own, the default angular drag otherwise.
-        auto damping = [](double drag) { return static_cast<btScalar>(1.0 - std::pow(1.0 / (1.0 + drag * kStep), 1.0 / kStep)); };
+        auto damping = [](double drag) {
+            return static_cast<btScalar>(1.0 - std::pow(1.0 / (1.0 + drag * kStep), 1.0 / kStep));
+        };
         body->setDamping(walrus ? damping(content::WalrusTuning::drag) : 0,
                          damping(walrus ? content::WalrusTuning::angularDrag : 0.05));
         body->setSleepingThresholds(0.1f, 0.1f);
@@ -270,7 +277,6 @@ void LevelSecond(benchmark::State& state) {
     state.counters["frames_per_s"] = 60.0 * n / engineSeconds;
 }
 BENCHMARK(LevelSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-
 
 }  // namespace
 

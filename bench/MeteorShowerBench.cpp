@@ -4,11 +4,10 @@
 // what the early one does. Prints the ratio (goal: within 1.1) and the bodies in the world.
 #include <benchmark/benchmark.h>
 
-#include "Reporting.h"
-
 #include <cstdio>
 #include <memory>
 
+#include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
 #include "engine/Files.h"
@@ -83,10 +82,12 @@ int main(int argc, char** argv) {
     const auto* early = reporter.Fastest("BM_ShowerAtTheStart");
     const auto* late = reporter.Fastest("BM_ShowerAfterTenMinutes");
     if (early && late && early->GetAdjustedCPUTime() > 0)
-        std::printf("a second of meteors on the moon: %.2f ms at the start, %.2f ms after ten minutes -> late/early "
-                    "%.2f (goal <= 1.1); %.0f frames of 20 ms a second on one core\n",
-                    early->GetAdjustedCPUTime(), late->GetAdjustedCPUTime(),
-                    late->GetAdjustedCPUTime() / early->GetAdjustedCPUTime(), 50.0 * 1000.0 / late->GetAdjustedCPUTime());
+        std::printf(
+            "a second of meteors on the moon: %.2f ms at the start, %.2f ms after ten minutes -> late/early "
+            "%.2f (goal <= 1.1); %.0f frames of 20 ms a second on one core\n",
+            early->GetAdjustedCPUTime(), late->GetAdjustedCPUTime(),
+            late->GetAdjustedCPUTime() / early->GetAdjustedCPUTime(),
+            50.0 * 1000.0 / late->GetAdjustedCPUTime());
     benchmark::Shutdown();
     return 0;
 }

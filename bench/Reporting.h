@@ -11,7 +11,7 @@
 namespace bench {
 
 class KeepingReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
@@ -19,7 +19,8 @@ public:
     }
     // The last run of the benchmark registered as `function` with arguments `args` ("16"): its plain
     // run, or the aggregate of that name ("median") over its repetitions; nullptr if there was none.
-    const Run* Find(std::string_view function, std::string_view args = {}, std::string_view aggregate = {}) const {
+    const Run* Find(std::string_view function, std::string_view args = {},
+                    std::string_view aggregate = {}) const {
         for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
             if (it->run_name.function_name != function || it->run_name.args != args) continue;
             const bool wanted = aggregate.empty()
@@ -35,13 +36,14 @@ public:
     const Run* Fastest(std::string_view function, std::string_view args = {}) const {
         const Run* best = nullptr;
         for (const Run& r : kept_)
-            if (r.run_name.function_name == function && r.run_name.args == args && r.run_type == Run::RT_Iteration &&
-                r.iterations > 0 && (!best || r.GetAdjustedCPUTime() < best->GetAdjustedCPUTime()))
+            if (r.run_name.function_name == function && r.run_name.args == args &&
+                r.run_type == Run::RT_Iteration && r.iterations > 0 &&
+                (!best || r.GetAdjustedCPUTime() < best->GetAdjustedCPUTime()))
                 best = &r;
         return best;
     }
 
-private:
+  private:
     std::vector<Run> kept_;
 };
 

@@ -5,14 +5,13 @@
 // shows up as several times the reference) and how many frames a second one core could animate.
 #include <benchmark/benchmark.h>
 
-#include "Reporting.h"
-
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
 
+#include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "content/LevelLayout.h"
 #include "content/Meshes.h"
@@ -44,7 +43,8 @@ void BM_GenerateWaves(benchmark::State& state) {
         benchmark::DoNotOptimize(sea.water->mesh->vertices.data());
     }
     state.counters["places"] = static_cast<double>(sea.water->wavePlaceCount());
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sea.water->vertices.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(sea.water->vertices.size()));
 }
 
 void BM_OneSinePerPlace(benchmark::State& state) {
@@ -92,9 +92,10 @@ int main(int argc, char** argv) {
     const double waves = wavesRun ? wavesRun->GetAdjustedCPUTime() : 0;  // in the benchmarks' unit (us)
     const double reference = referenceRun ? referenceRun->GetAdjustedCPUTime() : 0;
     if (waves > 0 && reference > 0)
-        std::printf("waves of the game's sea (%d by %d cells): %.0f us a frame, one sine per place alone %.0f us -> "
-                    "waves/reference %.2f (goal <= 1.5); one core animates the sea %.0f times a second\n",
-                    SeaGrid::cellsX, SeaGrid::cellsZ, waves, reference, waves / reference, 1e6 / waves);
+        std::printf(
+            "waves of the game's sea (%d by %d cells): %.0f us a frame, one sine per place alone %.0f us -> "
+            "waves/reference %.2f (goal <= 1.5); one core animates the sea %.0f times a second\n",
+            SeaGrid::cellsX, SeaGrid::cellsZ, waves, reference, waves / reference, 1e6 / waves);
     benchmark::Shutdown();
     return 0;
 }

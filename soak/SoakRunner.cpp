@@ -66,7 +66,8 @@ class RandomInput final : public SoakInput {
 
     void Drive(headless::HeadlessGame& game) override {
         auto& input = game.input();
-        if (Chance(0.02)) input.SetAcceleration({Uniform(-0.7f, 0.7f), Uniform(-0.7f, 0.7f), Uniform(-1.0f, -0.5f)});
+        if (Chance(0.02))
+            input.SetAcceleration({Uniform(-0.7f, 0.7f), Uniform(-0.7f, 0.7f), Uniform(-1.0f, -0.5f)});
         if (Chance(0.01)) {
             const engine::Vector2 p{Uniform(0, 1920), Uniform(0, 1080)};
             input.TouchBegin(0, p);
@@ -87,7 +88,8 @@ class RandomInput final : public SoakInput {
         std::vector<engine::Slider*> sliders;
         const std::vector<engine::ui::Node> nodes = engine::ui::Layout();
         for (engine::GameObject* o : engine::AllObjects()) {
-            if (!o->activeInHierarchy() || o->destroyQueued() || !engine::ui::IsReachable(nodes, *o)) continue;
+            if (!o->activeInHierarchy() || o->destroyQueued() || !engine::ui::IsReachable(nodes, *o))
+                continue;
             if (o->name().find("Quit") != std::string::npos) continue;
             if (auto* b = o->GetComponent<engine::Button>(); b && b->IsInteractable()) buttons.push_back(b);
             if (auto* s = o->GetComponent<engine::Slider>(); s && s->IsInteractable()) sliders.push_back(s);
@@ -116,7 +118,8 @@ struct Options {
 };
 
 // One scene for `seconds` of game time; false (with the reason printed) on a fault.
-bool Soak(int scene, const Options& options, const engine::Configuration& configuration, const std::string& dataDir) {
+bool Soak(int scene, const Options& options, const engine::Configuration& configuration,
+          const std::string& dataDir) {
     auto input = MakeInput(options.input, options.seed * 7919 + static_cast<uint64_t>(scene));
     // The heap one game second after each start of the scene, when the scene is in the same state
     // each time: growth compares the last third of these samples with the first (after the very
@@ -145,7 +148,7 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
         game.engine().scenes().LoadScene(scene);
         game.Step(1, kFrameTime);
         float lastTime = engine::Time::time();
-        double frozenFor = 0;  // real seconds since game time last moved
+        double frozenFor = 0;   // real seconds since game time last moved
         double elsewhere = 0;   // real seconds spent in another scene
         double sinceStart = 0;  // game seconds since the scene last started
         for (; played < options.seconds && frame < frameCap && !game.engine().quitRequested(); ++frame) {
@@ -159,14 +162,16 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             lastTime = now;
             const bool home = game.engine().scenes().GetActiveScene().buildIndex() == scene;
             const float sinceLoad = engine::Time::timeSinceLevelLoad();
-            if (home && sinceLoad >= 1.0f && sinceLoad - static_cast<float>(moved) < 1.0f) heap.push_back(HeapInUse());
+            if (home && sinceLoad >= 1.0f && sinceLoad - static_cast<float>(moved) < 1.0f)
+                heap.push_back(HeapInUse());
             if (moved > 0) {
                 played += moved;
                 sinceStart += moved;
                 frozenFor = 0;
             } else if ((frozenFor += kFrameTime) > 60) {
-                std::printf("soak scene %d: game time stood still for 60 s at %.1f s of play (time scale %.2f)\n",
-                            scene, played, engine::Time::timeScale());
+                std::printf(
+                    "soak scene %d: game time stood still for 60 s at %.1f s of play (time scale %.2f)\n",
+                    scene, played, engine::Time::timeScale());
 
                 return false;
             }
@@ -186,8 +191,8 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
         game.engine().Shutdown();
     }
     if (played < options.seconds) {
-        std::printf("soak scene %d: only %.1f of %.0f game seconds in %lld frames\n", scene, played, options.seconds,
-                    frame);
+        std::printf("soak scene %d: only %.1f of %.0f game seconds in %lld frames\n", scene, played,
+                    options.seconds, frame);
         return false;
     }
     if (heap.size() < 3) {
@@ -195,16 +200,18 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
         return false;
     }
     const auto median = [&](size_t from, size_t to) {
-        std::vector<size_t> part(heap.begin() + static_cast<long>(from), heap.begin() + static_cast<long>(to));
+        std::vector<size_t> part(heap.begin() + static_cast<long>(from),
+                                 heap.begin() + static_cast<long>(to));
         std::nth_element(part.begin(), part.begin() + static_cast<long>(part.size() / 2), part.end());
         return static_cast<double>(part[part.size() / 2]);
     };
     const size_t n = heap.size() - 1, third = std::max<size_t>(1, n / 3);
     const double early = median(1, 1 + third), late = median(heap.size() - third, heap.size());
     const double growth = early > 0 ? late / early - 1 : 0;
-    std::printf("soak scene %d: %.0f game seconds, %lld frames, %zu scene starts, "
-                "heap %.2f -> %.2f MiB (%+.1f %%)\n",
-                scene, played, frame, heap.size(), early / 1048576.0, late / 1048576.0, growth * 100);
+    std::printf(
+        "soak scene %d: %.0f game seconds, %lld frames, %zu scene starts, "
+        "heap %.2f -> %.2f MiB (%+.1f %%)\n",
+        scene, played, frame, heap.size(), early / 1048576.0, late / 1048576.0, growth * 100);
     if (growth > 0.05) {
         std::printf("soak scene %d: the heap grew by more than 5 %%\n", scene);
         return false;
@@ -219,12 +226,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
-        else if (arg == "--scene" && hasValue) options.scenes.push_back(std::atoi(argv[++i]));
-        else if (arg == "--seed" && hasValue) options.seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--input" && hasValue) options.input = argv[++i];
+        if (arg == "--seconds" && hasValue)
+            options.seconds = std::atof(argv[++i]);
+        else if (arg == "--scene" && hasValue)
+            options.scenes.push_back(std::atoi(argv[++i]));
+        else if (arg == "--seed" && hasValue)
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--input" && hasValue)
+            options.input = argv[++i];
         else {
-            std::fprintf(stderr, "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random]\n");
+            std::fprintf(stderr,
+                         "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random]\n");
             return 2;
         }
     }
@@ -233,11 +245,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.scenes.empty())
-        for (int scene = content::MenuSceneIndex; scene <= content::LevelCount; ++scene) options.scenes.push_back(scene);
+        for (int scene = content::MenuSceneIndex; scene <= content::LevelCount; ++scene)
+            options.scenes.push_back(scene);
 
     std::string error;
-    const auto configuration =
-        engine::Configuration::Load(engine::files::Join(engine::files::PackagedAssetsDir(), "icefloe.conf"), error);
+    const auto configuration = engine::Configuration::Load(
+        engine::files::Join(engine::files::PackagedAssetsDir(), "icefloe.conf"), error);
     if (!configuration) {
         std::fprintf(stderr, "icefloe-soak: %s\n", error.c_str());
         return 2;

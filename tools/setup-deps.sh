@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libsqlcipher-dev sqlcipher
   libbullet-dev
   libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri

@@ -43,13 +43,16 @@ void BuildFish(GameObject& root) {
     const Color white{1, 1, 1, 1}, pupil{0.05f, 0.05f, 0.08f, 1};
     Item(root, "FatItem");
     // A plump fish, head forward: its body narrow from side to side.
-    const std::vector<engine::Vector2> profile = {{-0.62f, 0.07f}, {-0.35f, 0.28f}, {0.0f, 0.42f}, {0.32f, 0.38f},
-                                                  {0.55f, 0.2f}, {0.68f, 0.0f}};
+    const std::vector<engine::Vector2> profile = {{-0.62f, 0.07f}, {-0.35f, 0.28f}, {0.0f, 0.42f},
+                                                  {0.32f, 0.38f},  {0.55f, 0.2f},   {0.68f, 0.0f}};
     MeshObject(root, "FishBody", MakeLathe(profile, 8, back, belly, -0.15f), {0, 0, 0}, {0.55f, 1.0f, 1.0f});
-    MeshObject(root, "FishTail", MakeFin({0, 0, -0.55f}, {0, 0.45f, -0.98f}, {0, -0.45f, -0.98f}, 0.06f, fin), {0, 0, 0});
-    MeshObject(root, "FishFin", MakeFin({0, 0.38f, 0.2f}, {0, 0.36f, -0.28f}, {0, 0.64f, -0.22f}, 0.05f, fin), {0, 0, 0});
+    MeshObject(root, "FishTail", MakeFin({0, 0, -0.55f}, {0, 0.45f, -0.98f}, {0, -0.45f, -0.98f}, 0.06f, fin),
+               {0, 0, 0});
+    MeshObject(root, "FishFin", MakeFin({0, 0.38f, 0.2f}, {0, 0.36f, -0.28f}, {0, 0.64f, -0.22f}, 0.05f, fin),
+               {0, 0, 0});
     for (const float side : {-1.0f, 1.0f}) {
-        MeshObject(root, side < 0 ? "EyeLeft" : "EyeRight", MakeIcosphere(0.085f, 0, white), {side * 0.14f, 0.1f, 0.38f});
+        MeshObject(root, side < 0 ? "EyeLeft" : "EyeRight", MakeIcosphere(0.085f, 0, white),
+                   {side * 0.14f, 0.1f, 0.38f});
         MeshObject(root, side < 0 ? "PupilLeft" : "PupilRight", MakeIcosphere(0.045f, 0, pupil),
                    {side * 0.19f, 0.1f, 0.41f});
     }
@@ -62,13 +65,16 @@ void BuildGrease(GameObject& root) {
     Item(root, "SpeedItem");
     MeshObject(root, "GreaseCan", MakeCylinder(0.36f, 0.7f, 10, can), {0, -0.1f, 0});
     MeshObject(root, "GreaseShoulder", MakeCone(0.36f, 0.3f, 10, metal), {0, 0.4f, 0});
-    MeshObject(root, "GreaseSpout", MakeCylinder(0.05f, 0.7f, 6, metal), {0, 0.72f, 0.2f}, Vector3::one(), {45, 0, 0});
+    MeshObject(root, "GreaseSpout", MakeCylinder(0.05f, 0.7f, 6, metal), {0, 0.72f, 0.2f}, Vector3::one(),
+               {45, 0, 0});
     for (const float side : {-1.0f, 1.0f}) {
         const float z = side * 0.37f;
         MeshObject(root, side < 0 ? "BoltBackUpper" : "BoltUpper",
-                   MakeFin({0.14f, 0.28f, z}, {-0.15f, -0.04f, z}, {0.03f, -0.02f, z}, 0.03f, bolt), {0, -0.1f, 0});
+                   MakeFin({0.14f, 0.28f, z}, {-0.15f, -0.04f, z}, {0.03f, -0.02f, z}, 0.03f, bolt),
+                   {0, -0.1f, 0});
         MeshObject(root, side < 0 ? "BoltBackLower" : "BoltLower",
-                   MakeFin({-0.14f, -0.3f, z}, {0.15f, 0.04f, z}, {-0.03f, 0.02f, z}, 0.03f, bolt), {0, -0.1f, 0});
+                   MakeFin({-0.14f, -0.3f, z}, {0.15f, 0.04f, z}, {-0.03f, 0.02f, z}, 0.03f, bolt),
+                   {0, -0.1f, 0});
     }
 }
 
@@ -77,17 +83,22 @@ void BuildLong(GameObject& root) {
     const Color green{0.28f, 0.82f, 0.34f, 1}, white{0.96f, 0.98f, 0.96f, 1};
     Item(root, "LongItem");
     for (int i = 0; i < 5; ++i)
-        MeshObject(root, "Segment" + std::to_string(i + 1), MakeCylinder(0.12f, 0.28f, 8, i % 2 ? white : green),
+        MeshObject(root, "Segment" + std::to_string(i + 1),
+                   MakeCylinder(0.12f, 0.28f, 8, i % 2 ? white : green),
                    {0, 0, 0.28f * static_cast<float>(i) - 0.56f}, Vector3::one(), {90, 0, 0});
     MeshObject(root, "ArrowFront", MakeCone(0.3f, 0.42f, 8, green), {0, 0, 0.9f}, Vector3::one(), {90, 0, 0});
-    MeshObject(root, "ArrowBack", MakeCone(0.3f, 0.42f, 8, green), {0, 0, -0.9f}, Vector3::one(), {-90, 0, 0});
+    MeshObject(root, "ArrowBack", MakeCone(0.3f, 0.42f, 8, green), {0, 0, -0.9f}, Vector3::one(),
+               {-90, 0, 0});
 }
 
 // A walrus lady with a bow and lashes, facing whoever comes to her: the girl of the level and,
 // smaller, of the minigame.
 void WalrusLady(GameObject& root, float size) {
-    const WalrusColors lady{{0.86f, 0.55f, 0.6f, 1}, {0.96f, 0.76f, 0.76f, 1}, {0.74f, 0.42f, 0.5f, 1},
-                            {0.98f, 0.8f, 0.78f, 1}, {0.95f, 0.15f, 0.45f, 1}};
+    const WalrusColors lady{{0.86f, 0.55f, 0.6f, 1},
+                            {0.96f, 0.76f, 0.76f, 1},
+                            {0.74f, 0.42f, 0.5f, 1},
+                            {0.98f, 0.8f, 0.78f, 1},
+                            {0.95f, 0.15f, 0.45f, 1}};
     GameObject& body = GameObject::Create("Body", &root);
     body.transform().SetLocalPosition({0, 0.82f * size, 0});
     body.transform().SetLocalScale(Vector3::one() * size * 0.85f);
@@ -145,7 +156,8 @@ void BuildMiniGirl(GameObject& root) {
 void BuildMeteor(GameObject& root) {
     const Color hot{1.0f, 0.5f, 0.12f, 1}, crust{0.3f, 0.22f, 0.2f, 1};
     MeshObject(root, "MeteorRock", MakeCraggy(MeteorTuning::radius, 1, 0.32f, 7, crust), {0, 0, 0});
-    GameObject& glow = MeshObject(root, "MeteorGlow", MakeIcosphere(MeteorTuning::radius * 0.92f, 1, hot), {0, 0, 0});
+    GameObject& glow =
+        MeshObject(root, "MeteorGlow", MakeIcosphere(MeteorTuning::radius * 0.92f, 1, hot), {0, 0, 0});
     auto* heart = glow.GetComponent<engine::MeshRenderer>();
     heart->surface = engine::Surface::Glow;
     heart->castShadows = false;

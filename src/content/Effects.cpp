@@ -202,7 +202,7 @@ ParticleSystem& AddConfetti(GameObject& o) {
     p.drag = 1.2f;
     p.acceleration = {0, -2.2f, 0};
     p.spin = {200, 500};
-    p.palette = {Color{1.0f, 0.3f, 0.35f, 1}, Color{1.0f, 0.8f, 0.2f, 1}, Color{0.3f, 0.8f, 0.4f, 1},
+    p.palette = {Color{1.0f, 0.3f, 0.35f, 1}, Color{1.0f, 0.8f, 0.2f, 1},   Color{0.3f, 0.8f, 0.4f, 1},
                  Color{0.3f, 0.6f, 1.0f, 1},  Color{0.85f, 0.4f, 0.95f, 1}, Color{1, 1, 1, 1}};
     p.endColor = Color{1, 1, 1, 0.6f};
     return p;
@@ -225,8 +225,9 @@ GameObject* SpawnConfetti() {
     if (!camera) return nullptr;
     if (!engine::Resources::Load(ConfettiTemplatePath)) RegisterEffectTemplates();
     const engine::Transform& eye = camera->transform();
-    GameObject* o = engine::Instantiate(*engine::Resources::Load(ConfettiTemplatePath),
-                                        eye.position() + eye.forward() * 4.0f + eye.up() * 1.6f, eye.rotation());
+    GameObject* o =
+        engine::Instantiate(*engine::Resources::Load(ConfettiTemplatePath),
+                            eye.position() + eye.forward() * 4.0f + eye.up() * 1.6f, eye.rotation());
     engine::Destroy(o, kConfettiSeconds);
     return o;
 }

@@ -1,13 +1,12 @@
 #include "content/Game.h"
 
+#include <ostream>
+
 #include "content/DirectorTemplates.h"
 #include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/WalrusTemplates.h"
 #include "engine/Engine.h"
-
-#include <ostream>
-
 #include "progress/Stars.h"
 #include "shell/MenuController.h"
 #include "shell/SettingsKeys.h"
@@ -20,14 +19,16 @@ void RegisterGame() {
     auto& scenes = engine::Engine::Current().scenes();
     scenes.Register(MenuSceneIndex, "Menu", std::function<void(engine::Scene&)>(BuildMenuScene));
     for (int level = 1; level <= LevelCount; ++level)
-        scenes.Register(level, "Level" + std::to_string(level),
-                        engine::SceneBuilder([level](engine::Scene& s) { return BuildLevelScene(s, level); }));
+        scenes.Register(
+            level, "Level" + std::to_string(level),
+            engine::SceneBuilder([level](engine::Scene& s) { return BuildLevelScene(s, level); }));
     RegisterWalrusTemplates();
     RegisterDirectorTemplates();
     RegisterPictures();
 }
 
-std::optional<engine::Configuration> LoadBuildSettings(const std::string& program, const std::string& flagValue,
+std::optional<engine::Configuration> LoadBuildSettings(const std::string& program,
+                                                       const std::string& flagValue,
                                                        const std::string& assetsDir, std::ostream& err) {
     const engine::Configuration::Choice choice = engine::Configuration::Choose(flagValue, assetsDir);
     std::string error;

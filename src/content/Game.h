@@ -23,7 +23,8 @@ void RegisterGame();
 // icefloe.conf in the packaged assets. A named file that is missing or damaged stops the program
 // (nothing is returned); without the default file the game goes on, but without its score database.
 // Messages go to `err`, prefixed with the program's name; they never show a value.
-std::optional<engine::Configuration> LoadBuildSettings(const std::string& program, const std::string& flagValue,
+std::optional<engine::Configuration> LoadBuildSettings(const std::string& program,
+                                                       const std::string& flagValue,
                                                        const std::string& assetsDir, std::ostream& err);
 
 // Loads the first scene. A game that starts in a level has not passed the menu, which opens the score

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "content/DirectorTemplates.h"
+#include "content/Meshes.h"
+#include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
-#include "content/Meshes.h"
-#include "content/Pictures.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -18,9 +18,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "level/DelayStart.h"
 #include "level/DifficultyController.h"
-#include "scores/ShowHighestScore.h"
-#include "walrus/WalrusMiniController.h"
-#include "shell/PauseMenu.h"
 #include "level/GameOverService.h"
 #include "level/GirlService.h"
 #include "level/InstructionController.h"
@@ -28,7 +25,10 @@
 #include "level/ScoreService.h"
 #include "level/SpawnService.h"
 #include "level/Timer.h"
+#include "scores/ShowHighestScore.h"
+#include "shell/PauseMenu.h"
 #include "walrus/MultiCamera.h"
+#include "walrus/WalrusMiniController.h"
 
 namespace content {
 
@@ -113,19 +113,23 @@ Hud BuildDirectorHud(LevelContext& level) {
         o.GetComponent<engine::Image>()->raycastTarget = false;
         return o;
     };
-    GameObject& scorePanel = plate(ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {340, 210}}, palette::Plate));
+    GameObject& scorePanel =
+        plate(ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {340, 210}}, palette::Plate));
     ui::MakePicture(scorePanel, "ScoreIcon", sprites::Fish, {{0, 1}, {22, -30}, {84, 60}}, palette::SoftText);
     h.score = &ui::MakeText(scorePanel, "HudScoreTxt", "0", {{1, 1}, {-14, -8}, {220, 110}}, 88);
     h.score->bold = true;
-    h.disable2 = &plate(ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 12}, {316, 74}}, palette::CardDeep));
-    h.enable2 =
-        &plate(ui::MakePanel(scorePanel, "NewBestBar", {{0.5f, 0}, {0, 12}, {316, 74}}, Color{0.36f, 0.22f, 0.0f, 1}));
+    h.disable2 =
+        &plate(ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 12}, {316, 74}}, palette::CardDeep));
+    h.enable2 = &plate(ui::MakePanel(scorePanel, "NewBestBar", {{0.5f, 0}, {0, 12}, {316, 74}},
+                                     Color{0.36f, 0.22f, 0.0f, 1}));
     h.enable2->SetActive(false);
-    h.bestImage = &ui::MakePicture(scorePanel, "HighscoreImage", sprites::Trophy, {{0, 0}, {22, 22}, {50, 50}});
+    h.bestImage =
+        &ui::MakePicture(scorePanel, "HighscoreImage", sprites::Trophy, {{0, 0}, {22, 22}, {50, 50}});
     auto& bestLabel = ui::MakeText(scorePanel, "BestLabel", "Best", {{0, 0}, {82, 18}, {140, 56}}, 38);
     bestLabel.alignment = engine::TextAlignment::Left;
     h.disable = &bestLabel.gameObject();
-    auto& newBest = ui::MakeText(scorePanel, "NewBestLabel", "New best", {{0, 0}, {82, 18}, {160, 56}}, 34, palette::Gold);
+    auto& newBest = ui::MakeText(scorePanel, "NewBestLabel", "New best", {{0, 0}, {82, 18}, {160, 56}}, 34,
+                                 palette::Gold);
     newBest.alignment = engine::TextAlignment::Left;
     h.enable = &newBest.gameObject();
     h.enable->SetActive(false);
@@ -134,8 +138,9 @@ Hud BuildDirectorHud(LevelContext& level) {
 
     // The girl hearts, below the score.
     for (int i = 0; i < 3; ++i) {
-        engine::Image& heart = ui::MakePicture(hud, "heart" + std::to_string(i + 1), sprites::Heart,
-                                               {{0, 1}, {40 + 92.0f * static_cast<float>(i), -250}, {80, 76}}, HeartPink);
+        engine::Image& heart =
+            ui::MakePicture(hud, "heart" + std::to_string(i + 1), sprites::Heart,
+                            {{0, 1}, {40 + 92.0f * static_cast<float>(i), -250}, {80, 76}}, HeartPink);
         heart.gameObject().AddComponent<engine::Animator>().controller = HeartAnimation();
         h.hearts[i] = &heart;
     }
@@ -147,18 +152,20 @@ Hud BuildDirectorHud(LevelContext& level) {
     GameObject& tilt = ui::MakeText(instructions, "TiltInstruction", "Tilt to slide, touch to jump",
                                     {{0.5f, 1}, {0, -4}, {1120, 52}}, 40)
                            .gameObject();
-    GameObject& stick = ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
-                                     {{0.5f, 1}, {0, -4}, {1120, 52}}, 40)
-                            .gameObject();
-    GameObject& items = ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
-                                     {{0.5f, 0}, {0, 42}, {1120, 40}}, 34, palette::SoftText)
-                            .gameObject();
+    GameObject& stick =
+        ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
+                     {{0.5f, 1}, {0, -4}, {1120, 52}}, 40)
+            .gameObject();
+    GameObject& items =
+        ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
+                     {{0.5f, 0}, {0, 42}, {1120, 40}}, 34, palette::SoftText)
+            .gameObject();
     // Level 5 sends meteors with the points instead of girl walruses.
     const char* second = level.level == 5 ? "Every point brings a meteor down: keep moving!"
                                           : "Catch three girl walruses for a bonus game";
-    GameObject& girls =
-        ui::MakeText(instructions, "GirlsHint", second, {{0.5f, 0}, {0, 4}, {1120, 40}}, 34, palette::SoftText)
-            .gameObject();
+    GameObject& girls = ui::MakeText(instructions, "GirlsHint", second, {{0.5f, 0}, {0, 4}, {1120, 40}}, 34,
+                                     palette::SoftText)
+                            .gameObject();
     items.SetActive(false);
     girls.SetActive(false);
     auto& instruction = instructions.AddComponent<InstructionController>();
@@ -188,7 +195,8 @@ Hud BuildDirectorHud(LevelContext& level) {
         h.gameOverText = level.gameOverText;
     } else {
         GameObject& panel = ui::MakeFullPanel(hud, "GameOverPanel", ui::palette::Screen);
-        h.gameOverText = &ui::MakeText(panel, "GameOverTxt", "Game over", {{0.5f, 1}, {0, -60}, {1400, 120}}, 80);
+        h.gameOverText =
+            &ui::MakeText(panel, "GameOverTxt", "Game over", {{0.5f, 1}, {0, -60}, {1400, 120}}, 80);
         panel.SetActive(false);
         h.gameOverPanel = &panel;
     }
@@ -243,7 +251,8 @@ Minigame BuildMinigameArea(const LevelContext& level) {
                                    MinigameOrigin + Vector3{0, 1.1f, 0}, Quaternion::Euler(0, 180, 0));
     m.walrus->SetName("MiniWalrus");
     // The minigame steers with the level's own on-screen joystick (the level walrus is frozen then).
-    if (auto* mini = m.walrus->GetComponentInChildren<WalrusMiniController>(true)) mini->joystick = level.joystick;
+    if (auto* mini = m.walrus->GetComponentInChildren<WalrusMiniController>(true))
+        mini->joystick = level.joystick;
     m.walrus->SetActive(false);
     return m;
 }

@@ -1,7 +1,6 @@
 #include "content/LevelLayout.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -23,7 +22,8 @@ struct Fault {
     std::string what;
 };
 
-float Number(const json& j, const std::string& where, float low = -MaxCoordinate, float high = MaxCoordinate) {
+float Number(const json& j, const std::string& where, float low = -MaxCoordinate,
+             float high = MaxCoordinate) {
     if (!j.is_number()) throw Fault{where + " must be a number"};
     const double v = j.get<double>();
     if (!std::isfinite(v) || v < low || v > high)
@@ -41,15 +41,16 @@ const json* Key(const json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-float NumberOr(const json& object, const char* key, const std::string& where, float fallback, float low = -MaxCoordinate,
-               float high = MaxCoordinate) {
+float NumberOr(const json& object, const char* key, const std::string& where, float fallback,
+               float low = -MaxCoordinate, float high = MaxCoordinate) {
     const json* v = Key(object, key);
     return v ? Number(*v, where + "." + key, low, high) : fallback;
 }
 
 const json& List(const json& j, const std::string& where) {
     if (!j.is_array()) throw Fault{where + " must be a list"};
-    if (j.size() > MaxEntries) throw Fault{where + " has more than " + std::to_string(MaxEntries) + " entries"};
+    if (j.size() > MaxEntries)
+        throw Fault{where + " has more than " + std::to_string(MaxEntries) + " entries"};
     return j;
 }
 
@@ -60,7 +61,8 @@ const json& Object(const json& j, const std::string& where) {
 
 engine::Color Rgb(const json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 3) throw Fault{where + " must be a list of three numbers"};
-    return {Number(j[0], where + "[0]", 0, 1), Number(j[1], where + "[1]", 0, 1), Number(j[2], where + "[2]", 0, 1), 1};
+    return {Number(j[0], where + "[0]", 0, 1), Number(j[1], where + "[1]", 0, 1),
+            Number(j[2], where + "[2]", 0, 1), 1};
 }
 
 std::string Text(const json& j, const std::string& where) {
@@ -72,7 +74,8 @@ std::vector<Vector3> Points(const json& root, const char* key) {
     std::vector<Vector3> out;
     if (const json* list = Key(root, key)) {
         const json& l = List(*list, key);
-        for (size_t i = 0; i < l.size(); ++i) out.push_back(Vec3(l[i], std::string(key) + "[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < l.size(); ++i)
+            out.push_back(Vec3(l[i], std::string(key) + "[" + std::to_string(i) + "]"));
     }
     return out;
 }
@@ -109,7 +112,8 @@ LevelLayout Parse(const json& root) {
         const json* name = Key(f, "name");
         floe.name = name ? Text(*name, where + ".name") : "IceFloe" + std::to_string(i + 1);
         for (const FloeLayout& other : layout.floes)
-            if (other.name == floe.name) throw Fault{where + ".name \"" + floe.name + "\" is taken by another floe"};
+            if (other.name == floe.name)
+                throw Fault{where + ".name \"" + floe.name + "\" is taken by another floe"};
         const json* position = Key(f, "position");
         const json* size = Key(f, "size");
         if (!position || !size) throw Fault{where + " needs a position and a size"};
@@ -152,7 +156,8 @@ LevelLayout Parse(const json& root) {
             const json& f = Object(l[i], where);
             const json* position = Key(f, "position");
             if (!position) throw Fault{where + " needs a position"};
-            layout.fences.push_back({Vec3(*position, where + ".position"), NumberOr(f, "yaw", where, 0.0f, -360.0f, 360.0f),
+            layout.fences.push_back({Vec3(*position, where + ".position"),
+                                     NumberOr(f, "yaw", where, 0.0f, -360.0f, 360.0f),
                                      NumberOr(f, "length", where, 3.0f, 0.5f, 20.0f)});
         }
     }
@@ -163,7 +168,8 @@ LevelLayout Parse(const json& root) {
             const json& r = Object(l[i], where);
             const json* position = Key(r, "position");
             if (!position) throw Fault{where + " needs a position"};
-            layout.rocks.push_back({Vec3(*position, where + ".position"), NumberOr(r, "radius", where, 0.5f, 0.1f, 5.0f)});
+            layout.rocks.push_back(
+                {Vec3(*position, where + ".position"), NumberOr(r, "radius", where, 0.5f, 0.1f, 5.0f)});
         }
     }
     if (const json* island = Key(root, "flagIsland")) {
@@ -240,11 +246,13 @@ std::optional<LevelLayout> ParseLevelLayout(const std::string& text, std::string
 }
 
 LevelLayout LoadLevelLayout(int level) {
-    const std::string path = engine::files::Join(engine::files::Join(engine::Application::packagedAssetsPath(), "levels"),
-                                                 "level" + std::to_string(level) + ".json");
+    const std::string path =
+        engine::files::Join(engine::files::Join(engine::Application::packagedAssetsPath(), "levels"),
+                            "level" + std::to_string(level) + ".json");
     const auto text = engine::files::Read(path);
     if (!text) {
-        engine::Log::Warning("Level " + std::to_string(level) + ": cannot read " + path + "; using the default layout");
+        engine::Log::Warning("Level " + std::to_string(level) + ": cannot read " + path +
+                             "; using the default layout");
         return DefaultLayout();
     }
     std::string error;

@@ -25,8 +25,8 @@ std::string Units(float v) {
 
 std::string Point(const Vector3& p) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
-                  static_cast<double>(p.z));
+    std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
+                  static_cast<double>(p.y), static_cast<double>(p.z));
     return buffer;
 }
 
@@ -42,8 +42,12 @@ struct Outline {
     Vector2 half;
 };
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Distance from p to the segment a-b.
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
@@ -60,8 +64,10 @@ bool Inside(const std::vector<Vector2>& poly, Vector2 p) {
     for (size_t i = 0; i < poly.size(); ++i) {
         const float c = Cross(poly[(i + 1) % poly.size()] - poly[i], p - poly[i]);
         if (c == 0) continue;
-        if (sign == 0) sign = c;
-        else if ((c > 0) != (sign > 0)) return false;
+        if (sign == 0)
+            sign = c;
+        else if ((c > 0) != (sign > 0))
+            return false;
     }
     return true;
 }
@@ -93,7 +99,8 @@ float Gap(const Outline& a, const Outline& b) {
                 return;
             }
             for (Vector2 p : from)
-                for (size_t i = 0; i < to.size(); ++i) d = std::min(d, SegmentDistance(p, to[i], to[(i + 1) % to.size()]));
+                for (size_t i = 0; i < to.size(); ++i)
+                    d = std::min(d, SegmentDistance(p, to[i], to[(i + 1) % to.size()]));
         };
         edges(a.corners, b.corners);
         edges(b.corners, a.corners);
@@ -104,7 +111,8 @@ float Gap(const Outline& a, const Outline& b) {
 // How far inside the outline's edge a point lies (negative: outside).
 float Depth(const Outline& o, Vector2 p) {
     if (o.corners.size() == 1) return o.radius - (p - o.centre).magnitude();
-    const Vector3 local = Quaternion::Inverse(Quaternion::Euler(0, o.yaw, 0)) * Vector3{p.x - o.centre.x, 0, p.y - o.centre.y};
+    const Vector3 local =
+        Quaternion::Inverse(Quaternion::Euler(0, o.yaw, 0)) * Vector3{p.x - o.centre.x, 0, p.y - o.centre.y};
     return std::min(o.half.x - std::fabs(local.x), o.half.y - std::fabs(local.z));
 }
 
@@ -135,7 +143,9 @@ Ground FloeGround(const FloeLayout& f) {
     const Vector2 centre{f.position.x, f.position.z};
     std::vector<Vector2> drifts{{0, 0}};
     if (f.drift.period > 0)
-        for (int k = 1; k < 16; ++k) drifts.push_back(f.drift.offset * std::sin(engine::mathf::PI * 2.0f * static_cast<float>(k) / 16.0f));
+        for (int k = 1; k < 16; ++k)
+            drifts.push_back(f.drift.offset *
+                             std::sin(engine::mathf::PI * 2.0f * static_cast<float>(k) / 16.0f));
     std::vector<float> turns{0};
     // The turning floe of level 4 may stand at any angle (half a turn brings a rectangle back).
     if (f.role == "rotate")
@@ -143,14 +153,16 @@ Ground FloeGround(const FloeLayout& f) {
     std::vector<float> sinks{0};
     if (f.weaken.sink > 0 || f.weaken.tilt != 0) {
         // Tipped, one edge of the floe rises and the other sinks: the lowest and highest its top gets.
-        const float lean = std::sin(std::fabs(f.weaken.tilt) * engine::mathf::Deg2Rad) * std::max(half.x, half.y);
+        const float lean =
+            std::sin(std::fabs(f.weaken.tilt) * engine::mathf::Deg2Rad) * std::max(half.x, half.y);
         sinks.push_back(f.weaken.sink);
         sinks.push_back(f.weaken.sink - lean);
         sinks.push_back(f.weaken.sink + lean);
     }
     for (float sink : sinks)
         for (float turn : turns)
-            for (Vector2 drift : drifts) g.poses.push_back(Rectangle(centre + drift, f.yaw + turn, half, f.top() - sink));
+            for (Vector2 drift : drifts)
+                g.poses.push_back(Rectangle(centre + drift, f.yaw + turn, half, f.top() - sink));
     return g;
 }
 
@@ -201,15 +213,17 @@ LevelCheckResult CheckLevelLayout(const LevelLayout& layout, int level) {
     for (const FloeLayout& f : layout.floes) {
         if (!f.role.empty() && ++roles[f.role] == 2) fault("more than one floe has the role " + f.role);
         if (std::min(f.size.x, f.size.z) < Rules::Narrowest)
-            fault(f.name + " is " + Units(std::min(f.size.x, f.size.z)) + " wide, narrower than the walrus can cross (" +
-                  Units(Rules::Narrowest) + ")");
+            fault(f.name + " is " + Units(std::min(f.size.x, f.size.z)) +
+                  " wide, narrower than the walrus can cross (" + Units(Rules::Narrowest) + ")");
     }
-    if (level == 4 && !roles.count("rotate")) fault("level 4 has no floe with the role rotate (it turns after the second step)");
+    if (level == 4 && !roles.count("rotate"))
+        fault("level 4 has no floe with the role rotate (it turns after the second step)");
     std::set<std::pair<size_t, size_t>> jumps;
     for (const auto& [from, to] : layout.jumps) {
         const auto a = byName.find(from), b = byName.find(to);
         if (a == byName.end() || b == byName.end()) {
-            fault("the jump " + from + " - " + to + " names " + (a == byName.end() ? from : to) + ", which is not there");
+            fault("the jump " + from + " - " + to + " names " + (a == byName.end() ? from : to) +
+                  ", which is not there");
             continue;
         }
         jumps.insert(std::minmax(a->second, b->second));
@@ -225,12 +239,15 @@ LevelCheckResult CheckLevelLayout(const LevelLayout& layout, int level) {
             const bool jump = jumps.count({i, j}) > 0;
             if (jump) {
                 if (s.nearest <= Rules::Touching || s.farthest > Rules::LongestJump)
-                    fault("the jump between " + pair + " is " + Units(s.nearest) + " to " + Units(s.farthest) +
-                          " wide; a jump is from " + Units(Rules::Touching) + " to " + Units(Rules::LongestJump));
+                    fault("the jump between " + pair + " is " + Units(s.nearest) + " to " +
+                          Units(s.farthest) + " wide; a jump is from " + Units(Rules::Touching) + " to " +
+                          Units(Rules::LongestJump));
             } else if (s.farthest > Rules::Touching && s.nearest < Rules::Wedging) {
-                fault("the gap between " + pair + " is " + Units(std::max(s.nearest, Rules::Touching)) + " to " +
-                      Units(std::min(s.farthest, Rules::Wedging)) + " wide somewhere: the walrus can get caught in it (keep it under " +
-                      Units(Rules::Touching) + ", make it " + Units(Rules::Wedging) + " or more, or list it as a jump)");
+                fault("the gap between " + pair + " is " + Units(std::max(s.nearest, Rules::Touching)) +
+                      " to " + Units(std::min(s.farthest, Rules::Wedging)) +
+                      " wide somewhere: the walrus can get caught in it (keep it under " +
+                      Units(Rules::Touching) + ", make it " + Units(Rules::Wedging) +
+                      " or more, or list it as a jump)");
             }
             const bool meet = jump ? s.farthest <= Rules::LongestJump : s.farthest <= Rules::Touching;
             if (!meet) continue;
@@ -253,14 +270,16 @@ LevelCheckResult CheckLevelLayout(const LevelLayout& layout, int level) {
             if (Depth(rest, flat) < 0) continue;
             above = true;
             bool always = true;
-            for (const Outline& pose : grounds[i].poses) always = always && Depth(pose, flat) >= Rules::EdgeMargin;
+            for (const Outline& pose : grounds[i].poses)
+                always = always && Depth(pose, flat) >= Rules::EdgeMargin;
             const float height = p.y - rest.top;
             if (!always) {
-                fault(what + " at " + Point(p) + " is less than " + Units(Rules::EdgeMargin) + " inside the edge of " +
-                      grounds[i].name + (grounds[i].poses.size() > 1 ? " in some pose" : ""));
+                fault(what + " at " + Point(p) + " is less than " + Units(Rules::EdgeMargin) +
+                      " inside the edge of " + grounds[i].name +
+                      (grounds[i].poses.size() > 1 ? " in some pose" : ""));
             } else if (height < lowest || height > highest) {
-                fault(what + " at " + Point(p) + " is " + Units(height) + " above the top of " + grounds[i].name +
-                      " (from " + Units(lowest) + " to " + Units(highest) + ")");
+                fault(what + " at " + Point(p) + " is " + Units(height) + " above the top of " +
+                      grounds[i].name + " (from " + Units(lowest) + " to " + Units(highest) + ")");
             } else {
                 on.push_back(i);
             }
@@ -269,7 +288,8 @@ LevelCheckResult CheckLevelLayout(const LevelLayout& layout, int level) {
         return on;
     };
 
-    const auto start = standsOn(layout.walrusPosition, Rules::WalrusLowest, Rules::WalrusHighest, "the walrus's start");
+    const auto start =
+        standsOn(layout.walrusPosition, Rules::WalrusLowest, Rules::WalrusHighest, "the walrus's start");
     std::vector<bool> reached(n, false);
     std::queue<size_t> next;
     for (size_t i : start) {
@@ -290,30 +310,34 @@ LevelCheckResult CheckLevelLayout(const LevelLayout& layout, int level) {
     };
 
     if (layout.itemSpawnPoints.size() < Rules::MinItemPoints)
-        fault("there are " + std::to_string(layout.itemSpawnPoints.size()) + " item spawn points; a level needs " +
-              std::to_string(Rules::MinItemPoints));
+        fault("there are " + std::to_string(layout.itemSpawnPoints.size()) +
+              " item spawn points; a level needs " + std::to_string(Rules::MinItemPoints));
     const bool girls = level != 5;
     if (girls && layout.girlSpawnPoints.size() < Rules::MinGirlPoints)
-        fault("there are " + std::to_string(layout.girlSpawnPoints.size()) + " girl spawn points; a level needs " +
-              std::to_string(Rules::MinGirlPoints));
-    if (!girls && !layout.girlSpawnPoints.empty()) fault("level 5 sends no girl walruses but has girl spawn points");
+        fault("there are " + std::to_string(layout.girlSpawnPoints.size()) +
+              " girl spawn points; a level needs " + std::to_string(Rules::MinGirlPoints));
+    if (!girls && !layout.girlSpawnPoints.empty())
+        fault("level 5 sends no girl walruses but has girl spawn points");
     for (size_t i = 0; i < layout.itemSpawnPoints.size(); ++i) {
         const std::string what = "item spawn point " + std::to_string(i + 1);
         const auto on = standsOn(layout.itemSpawnPoints[i], Rules::ItemLowest, Rules::ItemHighest, what);
         if (!on.empty() && !start.empty() && !reachable(on))
-            fault(what + " at " + Point(layout.itemSpawnPoints[i]) + " cannot be reached from the walrus's start");
+            fault(what + " at " + Point(layout.itemSpawnPoints[i]) +
+                  " cannot be reached from the walrus's start");
     }
     for (size_t i = 0; i < layout.girlSpawnPoints.size(); ++i) {
         const std::string what = "girl spawn point " + std::to_string(i + 1);
         const auto on = standsOn(layout.girlSpawnPoints[i], Rules::GirlLowest, Rules::GirlHighest, what);
         if (!on.empty() && !start.empty() && !reachable(on))
-            fault(what + " at " + Point(layout.girlSpawnPoints[i]) + " cannot be reached from the walrus's start");
+            fault(what + " at " + Point(layout.girlSpawnPoints[i]) +
+                  " cannot be reached from the walrus's start");
     }
     if (layout.flagIsland && !start.empty() && !reached[byName[FlagIslandName]])
         fault("the flag island cannot be reached from the walrus's start");
 
-    result.summary = std::to_string(layout.floes.size()) + " floes, " + std::to_string(layout.itemSpawnPoints.size()) +
-                     " item spawn points, " + std::to_string(layout.girlSpawnPoints.size()) + " girl spawn points, " +
+    result.summary = std::to_string(layout.floes.size()) + " floes, " +
+                     std::to_string(layout.itemSpawnPoints.size()) + " item spawn points, " +
+                     std::to_string(layout.girlSpawnPoints.size()) + " girl spawn points, " +
                      std::to_string(layout.jumps.size()) + (layout.jumps.size() == 1 ? " jump" : " jumps") +
                      (layout.flagIsland ? ", a flag island" : ", no flag island");
     return result;

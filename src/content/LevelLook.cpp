@@ -134,8 +134,10 @@ void BuildLevelLook(LevelContext& level) {
         air.transform().SetLocalPosition({0, -2, 24});
         air.transform().SetLocalEulerAngles({0, 0, 0});
         const Vector3 extent{26, 12, 16};
-        if (look.air == LevelLook::Air::Embers) AddEmbers(air, extent);
-        else AddSnow(air, extent);
+        if (look.air == LevelLook::Air::Embers)
+            AddEmbers(air, extent);
+        else
+            AddSnow(air, extent);
     }
 }
 

@@ -1,8 +1,8 @@
-#include "content/LevelLook.h"
 #include "content/Effects.h"
+#include "content/LevelLook.h"
 #include "content/Pictures.h"
-#include "content/ScoreUi.h"
 #include "content/Scenes.h"
+#include "content/ScoreUi.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "engine/Animation.h"
@@ -11,9 +11,9 @@
 #include "hud/TimerNotification.h"
 #include "level/EventManager.h"
 #include "level/Timer.h"
-#include "scores/SQLiteHelper.h"
 #include "progress/StarAnimator.h"
 #include "progress/StarControl.h"
+#include "scores/SQLiteHelper.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
 #include "shell/MenuController.h"
@@ -88,7 +88,8 @@ std::shared_ptr<engine::AnimatorController> TimerPanelAnimation() {
     auto big = std::make_shared<engine::AnimationClip>();
     big->name = "Big";
     big->length = 0.2f;
-    big->curves.push_back({"", engine::AnimatedProperty::LocalScale, {{0, Vector3::one()}, {0.2f, {1.4f, 1.4f, 1.4f}}}});
+    big->curves.push_back(
+        {"", engine::AnimatedProperty::LocalScale, {{0, Vector3::one()}, {0.2f, {1.4f, 1.4f, 1.4f}}}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{"Normal", normal}, {"Big", big}};
     controller->defaultState = "Normal";
@@ -102,7 +103,8 @@ std::shared_ptr<engine::AnimatorController> PopInAnimation() {
     auto pop = std::make_shared<engine::AnimationClip>();
     pop->name = "PopIn";
     pop->length = 0.25f;
-    pop->curves.push_back({"", engine::AnimatedProperty::LocalScale,
+    pop->curves.push_back({"",
+                           engine::AnimatedProperty::LocalScale,
                            {{0, {0.6f, 0.6f, 0.6f}}, {0.15f, {1.1f, 1.1f, 1.1f}}, {0.25f, Vector3::one()}}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{"PopIn", pop}};
@@ -118,7 +120,8 @@ std::shared_ptr<engine::AnimatorController> StarPopAnimation() {
     auto pop = std::make_shared<engine::AnimationClip>();
     pop->name = "PopIn";
     pop->length = 0.3f;
-    pop->curves.push_back({"", engine::AnimatedProperty::LocalScale,
+    pop->curves.push_back({"",
+                           engine::AnimatedProperty::LocalScale,
                            {{0, {0.2f, 0.2f, 0.2f}}, {0.2f, {1.25f, 1.25f, 1.25f}}, {0.3f, Vector3::one()}}});
     pop->events.push_back({0.0f, "SpawnPoof"});
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -139,8 +142,10 @@ const engine::Prefab& StarPoofTemplate() {
         auto burst = std::make_shared<engine::AnimationClip>();
         burst->name = "Burst";
         burst->length = 0.6f;
-        burst->curves.push_back({"", engine::AnimatedProperty::LocalScale, {{0, Vector3::one()}, {0.6f, {2.2f, 2.2f, 2.2f}}}});
-        burst->curves.push_back({"", engine::AnimatedProperty::ColorAlpha, {{0, {0.8f, 0, 0}}, {0.6f, {0, 0, 0}}}});
+        burst->curves.push_back(
+            {"", engine::AnimatedProperty::LocalScale, {{0, Vector3::one()}, {0.6f, {2.2f, 2.2f, 2.2f}}}});
+        burst->curves.push_back(
+            {"", engine::AnimatedProperty::ColorAlpha, {{0, {0.8f, 0, 0}}, {0.6f, {0, 0, 0}}}});
         auto controller = std::make_shared<engine::AnimatorController>();
         controller->states = {{"Burst", burst}};
         controller->defaultState = "Burst";
@@ -152,7 +157,7 @@ const engine::Prefab& StarPoofTemplate() {
 namespace {
 // Confetti rains over the end screen while the perfect mark shows.
 class ConfettiOnShow : public engine::Component {
-public:
+  public:
     void OnEnable() override { SpawnConfetti(); }
 };
 }  // namespace
@@ -176,10 +181,12 @@ void BuildGameOverPanel(LevelContext& level) {
     auto& stars = starsObject.AddComponent<StarControl>();
     engine::Ref<engine::Image>* pictures[] = {&stars.star1, &stars.star2, &stars.star3};
     for (int i = 0; i < 3; ++i) {
-        engine::Image& slot = ui::MakePicture(starsObject, "StarSlot" + std::to_string(i + 1), sprites::StarSlot,
-                                              {{0.5f, 1}, {static_cast<float>(i - 1) * 190.0f, -10}, {170, 170}},
-                                              Color{0.34f, 0.42f, 0.52f, 1});
-        GameObject& star = ui::MakeFullPanel(slot.gameObject(), "Star" + std::to_string(i + 1), Color::white());
+        engine::Image& slot =
+            ui::MakePicture(starsObject, "StarSlot" + std::to_string(i + 1), sprites::StarSlot,
+                            {{0.5f, 1}, {static_cast<float>(i - 1) * 190.0f, -10}, {170, 170}},
+                            Color{0.34f, 0.42f, 0.52f, 1});
+        GameObject& star =
+            ui::MakeFullPanel(slot.gameObject(), "Star" + std::to_string(i + 1), Color::white());
         star.GetComponent<engine::Image>()->sprite = sprites::Star;
         star.GetComponent<engine::Image>()->raycastTarget = false;
         star.AddComponent<StarAnimator>().PoofItem = &StarPoofTemplate();
@@ -216,20 +223,25 @@ void BuildLevelHud(LevelContext& level) {
     };
 
     // Countdown, top centre, with its bonus notice beside it.
-    GameObject& timerPanel = plate(ui::MakePanel(hud, "TimerPanel", {{0.5f, 1}, {0, -20}, {270, 120}}, palette::Plate));
+    GameObject& timerPanel =
+        plate(ui::MakePanel(hud, "TimerPanel", {{0.5f, 1}, {0, -20}, {270, 120}}, palette::Plate));
     timerPanel.AddComponent<engine::Animator>().controller = TimerPanelAnimation();
-    ui::MakePicture(timerPanel, "TimerIcon", sprites::Clock, {{0, 0.5f}, {18, 0}, {64, 64}}, palette::SoftText);
+    ui::MakePicture(timerPanel, "TimerIcon", sprites::Clock, {{0, 0.5f}, {18, 0}, {64, 64}},
+                    palette::SoftText);
     auto& timerText = ui::MakeText(timerPanel, "TimerTxt", "30", {{1, 0.5f}, {-10, 0}, {170, 120}}, 88);
     timerText.bold = true;
     timerText.outlineWidth = 4;
-    GameObject& notice = plate(ui::MakePanel(hud, "TimerNotificationPanel", {{0.5f, 1}, {300, -40}, {300, 84}},
-                                             Color{0.06f, 0.42f, 0.18f, 1}));
-    auto& additionText = ui::MakeText(notice, "AdditionTxt", "+5 seconds", {{0.5f, 0.5f}, {0, 0}, {290, 80}}, 44);
+    GameObject& notice = plate(ui::MakePanel(
+        hud, "TimerNotificationPanel", {{0.5f, 1}, {300, -40}, {300, 84}}, Color{0.06f, 0.42f, 0.18f, 1}));
+    auto& additionText =
+        ui::MakeText(notice, "AdditionTxt", "+5 seconds", {{0.5f, 0.5f}, {0, 0}, {290, 80}}, 44);
     notice.SetActive(false);
 
     // Pop-up messages, centre; the animated box is a child so that the panel's own scale is free.
-    GameObject& popupPanel = plate(ui::MakePanel(hud, "PopupPanel", {{0.5f, 0.5f}, {0, 230}, {940, 150}}, Color::clear()));
-    GameObject& popupBox = plate(ui::MakeFullPanel(popupPanel, "PopupBox", Color{0.04f, 0.17f, 0.34f, 0.92f}));
+    GameObject& popupPanel =
+        plate(ui::MakePanel(hud, "PopupPanel", {{0.5f, 0.5f}, {0, 230}, {940, 150}}, Color::clear()));
+    GameObject& popupBox =
+        plate(ui::MakeFullPanel(popupPanel, "PopupBox", Color{0.04f, 0.17f, 0.34f, 0.92f}));
     popupBox.AddComponent<engine::Animator>().controller = PopInAnimation();
     auto& popupText = ui::MakeText(popupBox, "PopupText", "", {{0.5f, 0.5f}, {0, 0}, {900, 140}}, 60);
     popupText.bold = true;
@@ -267,9 +279,12 @@ void BuildLevelHud(LevelContext& level) {
     pause.musicSlider = &musicSlider;
     volume.onValueChanged.AddListener([&pause](float) { pause.SetVolume(); });
     musicSlider.onValueChanged.AddListener([&pause](float) { pause.SetMusic(); });
-    ui::MakeButton(pauseCard, "ResumeBtn", "Resume", {{0.5f, 0}, {0, 300}, {460, 110}}, [&pause] { pause.Resume(); });
-    ui::MakeButton(pauseCard, "RestartBtn", "Restart", {{0.5f, 0}, {0, 170}, {460, 110}}, [&pause] { pause.Restart(); });
-    ui::MakeButton(pauseCard, "MenuBtn", "Menu", {{0.5f, 0}, {0, 40}, {460, 110}}, [&pause] { pause.LoadMenu(); });
+    ui::MakeButton(pauseCard, "ResumeBtn", "Resume", {{0.5f, 0}, {0, 300}, {460, 110}},
+                   [&pause] { pause.Resume(); });
+    ui::MakeButton(pauseCard, "RestartBtn", "Restart", {{0.5f, 0}, {0, 170}, {460, 110}},
+                   [&pause] { pause.Restart(); });
+    ui::MakeButton(pauseCard, "MenuBtn", "Menu", {{0.5f, 0}, {0, 40}, {460, 110}},
+                   [&pause] { pause.LoadMenu(); });
     pausePanel.SetActive(false);
     level.pauseMenu = &pause;
 
@@ -279,8 +294,10 @@ void BuildLevelHud(LevelContext& level) {
     level.pauseButton = &pauseButton.gameObject();
     // The back key presses the pause button while it shows, and resume in the pause menu.
     GameObject::Create("BackButton").AddComponent<BackButtonController>();
-    auto& recalibrate = ui::MakeButton(hud, "RecalibrateBtn", "Recalibrate", {{1, 1}, {-170, -20}, {340, 120}}, nullptr);
-    ui::MakePicture(recalibrate.gameObject(), "RecalibrateIcon", sprites::Tilt, {{0, 0.5f}, {12, 0}, {64, 64}});
+    auto& recalibrate =
+        ui::MakeButton(hud, "RecalibrateBtn", "Recalibrate", {{1, 1}, {-170, -20}, {340, 120}}, nullptr);
+    ui::MakePicture(recalibrate.gameObject(), "RecalibrateIcon", sprites::Tilt,
+                    {{0, 0.5f}, {12, 0}, {64, 64}});
     GameObject& label = recalibrate.transform().Find("RecalibrateBtnTxt")->gameObject();
     label.GetComponent<engine::RectTransform>()->At({36, 0}, {256, 120});
     label.GetComponent<engine::Text>()->fontSize = 44;

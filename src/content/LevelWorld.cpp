@@ -5,12 +5,12 @@
 #include <string>
 
 #include "content/LevelLayout.h"
+#include "content/Meshes.h"
+#include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
-#include "content/Pictures.h"
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
-#include "content/Meshes.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -71,10 +71,15 @@ std::shared_ptr<engine::AnimatorController> WeakenAnimation(const std::string& s
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = state;
     clip->length = 2.0f;
-    clip->curves.push_back({"", engine::AnimatedProperty::LocalPosition,
-                            {{0, p}, {0.4f, p + Vector3{0, -sink * 0.5f, 0}}, {2.0f, p + Vector3{0, -sink, 0}}}});
-    clip->curves.push_back({"", engine::AnimatedProperty::LocalEulerAngles,
-                            {{0, e}, {0.4f, e + Vector3{tilt, 0, tilt * 0.5f}}, {2.0f, e + Vector3{tilt * 0.6f, 0, tilt * 0.3f}}}});
+    clip->curves.push_back(
+        {"",
+         engine::AnimatedProperty::LocalPosition,
+         {{0, p}, {0.4f, p + Vector3{0, -sink * 0.5f, 0}}, {2.0f, p + Vector3{0, -sink, 0}}}});
+    clip->curves.push_back({"",
+                            engine::AnimatedProperty::LocalEulerAngles,
+                            {{0, e},
+                             {0.4f, e + Vector3{tilt, 0, tilt * 0.5f}},
+                             {2.0f, e + Vector3{tilt * 0.6f, 0, tilt * 0.3f}}}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{state, clip}};
     return controller;
@@ -121,18 +126,25 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
                             : f.role == "berg2" ? "berg2Animation"
                             : f.role == "block" ? "railblockAnimation"
                                                 : nullptr;
-        if (state) floe.AddComponent<engine::Animator>().controller = WeakenAnimation(state, floe, f.weaken.tilt, f.weaken.sink);
-        if (f.role == "berg1") level.berg1 = &floe;
-        else if (f.role == "berg2") level.berg2 = &floe;
-        else if (f.role == "block") level.block = &floe;
-        else if (f.role == "rotate") level.rotate = &floe;
+        if (state)
+            floe.AddComponent<engine::Animator>().controller =
+                WeakenAnimation(state, floe, f.weaken.tilt, f.weaken.sink);
+        if (f.role == "berg1")
+            level.berg1 = &floe;
+        else if (f.role == "berg2")
+            level.berg2 = &floe;
+        else if (f.role == "block")
+            level.block = &floe;
+        else if (f.role == "rotate")
+            level.rotate = &floe;
     }
 }
 
 // The level's sky and sunlight (the camera and the light come with the scene's shell).
 void ApplyPalette(const LevelContext& level, const LevelLayout& layout) {
     if (level.camera)
-        if (auto* camera = level.camera->GetComponent<engine::Camera>()) camera->backgroundColor = layout.palette.sky;
+        if (auto* camera = level.camera->GetComponent<engine::Camera>())
+            camera->backgroundColor = layout.palette.sky;
     for (auto* light : engine::FindObjectsOfType<engine::Light>()) light->color = layout.palette.light;
 }
 
@@ -140,7 +152,8 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     GameObject& surface = GameObject::Create("SeaSurface");
     surface.transform().SetPosition({0, 0, 10});
     // Shades that differ a little from facet to facet, so that the light picks out the waves.
-    auto seaMesh = MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, layout.sea.color);
+    auto seaMesh =
+        MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, layout.sea.color);
     TintVertices(*seaMesh, 0.05f, static_cast<uint32_t>(level.level));
     Visual(surface, std::move(seaMesh));
     auto& water = surface.AddComponent<icefloe::LowPolyWater>();
@@ -225,7 +238,8 @@ void BuildFlagIsland(Vector3 at, const engine::Prefab* poof) {
     clip->name = "flagAnimation";
     clip->length = 1.5f;
     const Vector3 low = flag.transform().localPosition();
-    clip->curves.push_back({"", engine::AnimatedProperty::LocalPosition, {{0, low}, {1.5f, low + Vector3{0, 1.8f, 0}}}});
+    clip->curves.push_back(
+        {"", engine::AnimatedProperty::LocalPosition, {{0, low}, {1.5f, low + Vector3{0, 1.8f, 0}}}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{"flagAnimation", clip}};
     flag.AddComponent<engine::Animator>().controller = controller;
@@ -272,8 +286,9 @@ void BuildLevelWorld(LevelContext& level) {
     level.itemSpawnPoints = SpawnPoints("ItemSpawnPoints", "ItemSpawnPoint", layout.itemSpawnPoints);
     level.girlSpawnPoints = SpawnPoints("GirlSpawnPoints", "GirlSpawnPoint", layout.girlSpawnPoints);
 
-    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(WalrusTemplatePath), layout.walrusPosition,
-                                             Quaternion::Euler(0, layout.walrusYaw, 0));
+    GameObject* walrus =
+        engine::Instantiate(*engine::Resources::Load(WalrusTemplatePath), layout.walrusPosition,
+                            Quaternion::Euler(0, layout.walrusYaw, 0));
     GameObject* nose = WalrusNose(*walrus);
     level.walrus = walrus;
     level.walrusController = nose ? nose->GetComponent<icefloe::WalrusController>() : nullptr;
@@ -290,7 +305,8 @@ void BuildLevelWorld(LevelContext& level) {
         engine::Image& base =
             ui::MakePicture(*level.hud, "Joystick", sprites::JoystickBase, {{0, 0}, {40, 40}, {300, 300}});
         GameObject& stick = base.gameObject();
-        engine::Image& knob = ui::MakePicture(stick, "JoystickKnob", sprites::JoystickKnob, {{0.5f, 0.5f}, {0, 0}, {120, 120}});
+        engine::Image& knob =
+            ui::MakePicture(stick, "JoystickKnob", sprites::JoystickKnob, {{0.5f, 0.5f}, {0, 0}, {120, 120}});
         level.joystick = &stick.AddComponent<engine::Joystick>();
         level.joystick->handle = knob.GetComponent<engine::RectTransform>();
         stick.SetActive(false);
@@ -298,9 +314,10 @@ void BuildLevelWorld(LevelContext& level) {
     if (auto* controller = level.walrusController) {
         controller->joystick = level.joystick;
         if (level.recalibrateButton)
-            level.recalibrateButton->onClick.AddListener([walrus = engine::Ref<icefloe::WalrusController>(controller)] {
-                if (walrus) walrus->reCalibrateAccelerometer();
-            });
+            level.recalibrateButton->onClick.AddListener(
+                [walrus = engine::Ref<icefloe::WalrusController>(controller)] {
+                    if (walrus) walrus->reCalibrateAccelerometer();
+                });
     }
     if (level.cameraTargets) {
         level.cameraTargets->clear();

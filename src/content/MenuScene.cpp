@@ -2,8 +2,8 @@
 
 #include "content/Game.h"
 #include "content/Pictures.h"
-#include "content/ScoreUi.h"
 #include "content/Scenes.h"
+#include "content/ScoreUi.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "engine/Input.h"
@@ -56,11 +56,12 @@ GameObject& Screen(GameObject& canvas, const std::string& name, const std::strin
 std::array<engine::Image*, 3> StarRow(GameObject& parent, Vector2 at, float size) {
     std::array<engine::Image*, 3> stars{};
     for (int i = 0; i < 3; ++i) {
-        engine::Image& slot =
-            ui::MakePicture(parent, "StarSlot" + std::to_string(i + 1), sprites::StarSlot,
-                            {{0.5f, 0.5f}, {at.x + (static_cast<float>(i) - 1) * size * 1.25f, at.y}, {size, size}},
-                            kSlotGrey);
-        GameObject& star = ui::MakeFullPanel(slot.gameObject(), "Star" + std::to_string(i + 1), Color::white());
+        engine::Image& slot = ui::MakePicture(
+            parent, "StarSlot" + std::to_string(i + 1), sprites::StarSlot,
+            {{0.5f, 0.5f}, {at.x + (static_cast<float>(i) - 1) * size * 1.25f, at.y}, {size, size}},
+            kSlotGrey);
+        GameObject& star =
+            ui::MakeFullPanel(slot.gameObject(), "Star" + std::to_string(i + 1), Color::white());
         star.GetComponent<engine::Image>()->sprite = sprites::Star;
         star.GetComponent<engine::Image>()->raycastTarget = false;
         star.SetActive(false);
@@ -79,8 +80,8 @@ void LevelCard(GameObject& strip, int level, float y, LoadingService& loading, c
         loading.LoadLevel();
     });
     button.SetInteractable(false);  // the lock opens it
-    ui::MakeText(card, "LevelTitle", "Level " + std::to_string(level), {{0.5f, 1}, {0, -40}, {800, 150}}, 110).bold =
-        true;
+    ui::MakeText(card, "LevelTitle", "Level " + std::to_string(level), {{0.5f, 1}, {0, -40}, {800, 150}}, 110)
+        .bold = true;
     const auto stars = StarRow(card, {0, -80}, 150);
     auto& menuStars = card.AddComponent<StarControlMenu>();
     menuStars.level = level;
@@ -102,7 +103,8 @@ void LevelCard(GameObject& strip, int level, float y, LoadingService& loading, c
 
 GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, LoadingService& loading) {
     GameObject& screen = Screen(canvas, "LevelSelection", "Choose a level");
-    GameObject& total = ui::MakePanel(screen, "StarTotal", {{1, 1}, {-40, -45}, {280, 110}}, palette::CardDeep);
+    GameObject& total =
+        ui::MakePanel(screen, "StarTotal", {{1, 1}, {-40, -45}, {280, 110}}, palette::CardDeep);
     total.GetComponent<engine::Image>()->raycastTarget = false;
     ui::MakePicture(total, "StarTotalIcon", sprites::Star, {{0, 0.5f}, {20, 0}, {90, 90}});
     auto& counterText = ui::MakeText(total, "StarCounter", "0", {{1, 0.5f}, {-20, 0}, {150, 100}}, 72);
@@ -111,7 +113,8 @@ GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, Loadin
 
     // The carousel: one card in view at a time; the strip moves 1000 units per step. A copy of the last
     // card sits before the first and a copy of the first after the last, so that the wrap is invisible.
-    GameObject& view = ui::MakePanel(screen, "LevelView", {{0.5f, 0.5f}, {0, 20}, {900, 560}}, Color::clear());
+    GameObject& view =
+        ui::MakePanel(screen, "LevelView", {{0.5f, 0.5f}, {0, 20}, {900, 560}}, Color::clear());
     view.AddComponent<PreventClickDrag>().vertical = true;
     GameObject& strip = GameObject::Create("LevelStrip", &view);
     auto& stripRect = strip.AddComponent<engine::RectTransform>();
@@ -136,19 +139,22 @@ GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, Loadin
                                      {{0.5f, 0.5f}, {620, 20}, {200, 100}}, 64);
     auto& down = ui::MakeButton(screen, "NextLevelBtn", "", {{0.5f, 0.5f}, {620, -130}, {170, 150}},
                                 [&carousel] { carousel.setMove(-1000); });
-    ui::MakePicture(down.gameObject(), "NextLevelIcon", sprites::ArrowDown, {{0.5f, 0.5f}, {0, 0}, {110, 110}});
+    ui::MakePicture(down.gameObject(), "NextLevelIcon", sprites::ArrowDown,
+                    {{0.5f, 0.5f}, {0, 0}, {110, 110}});
     auto& play = ui::MakeButton(screen, "PlayLevelBtn", "Play", {{0.5f, 0}, {0, 50}, {460, 130}},
                                 [&loading] { loading.LoadLevel(); });
     carousel.play = &play;
 
     // How to play; hidden as soon as a level starts loading.
-    GameObject& tips = ui::MakePanel(screen, "InstructionPanel", {{0, 0.5f}, {40, 20}, {440, 560}}, palette::CardDeep);
+    GameObject& tips =
+        ui::MakePanel(screen, "InstructionPanel", {{0, 0.5f}, {40, 20}, {440, 560}}, palette::CardDeep);
     tips.GetComponent<engine::Image>()->raycastTarget = false;
     ui::MakeText(tips, "InstructionTitle", "How to play", {{0.5f, 1}, {0, -20}, {400, 70}}, 48).bold = true;
-    ui::MakeText(tips, "InstructionText",
-                 "Tilt to slide the walrus.\nTouch to jump.\n\nFish, grease and long items give a point and time.\n\n"
-                 "Catch three girl walruses for the bonus game!",
-                 {{0.5f, 0}, {0, 30}, {400, 430}}, 36, palette::SoftText);
+    ui::MakeText(
+        tips, "InstructionText",
+        "Tilt to slide the walrus.\nTouch to jump.\n\nFish, grease and long items give a point and time.\n\n"
+        "Catch three girl walruses for the bonus game!",
+        {{0.5f, 0}, {0, 30}, {400, 430}}, 36, palette::SoftText);
     loading.InstructionPanel = &tips;
     BackButton(screen, mainMenu);
     screen.SetActive(false);
@@ -163,19 +169,22 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
     auto& volume = ui::MakeSlider(settings, "VolumeSlider", {{0.5f, 0.5f}, {100, 250}, {640, 60}});
     ui::MakeText(settings, "MusicLabel", "Music", {{0.5f, 0.5f}, {-440, 140}, {300, 80}}, 48);
     auto& musicSlider = ui::MakeSlider(settings, "MusicSlider", {{0.5f, 0.5f}, {100, 140}, {640, 60}});
-    auto& remember = ui::MakeToggle(settings, "RememberToggle", "Remember me", {{0.5f, 0.5f}, {0, 10}, {760, 90}});
-    auto& email =
-        ui::MakeToggle(settings, "RememberToggleEmail", "Ask for e-mail", {{0.5f, 0.5f}, {0, -100}, {760, 90}});
-    auto& joy =
-        ui::MakeToggle(settings, "RememberToggleJoy", "Steer with joystick", {{0.5f, 0.5f}, {0, -210}, {760, 90}});
+    auto& remember =
+        ui::MakeToggle(settings, "RememberToggle", "Remember me", {{0.5f, 0.5f}, {0, 10}, {760, 90}});
+    auto& email = ui::MakeToggle(settings, "RememberToggleEmail", "Ask for e-mail",
+                                 {{0.5f, 0.5f}, {0, -100}, {760, 90}});
+    auto& joy = ui::MakeToggle(settings, "RememberToggleJoy", "Steer with joystick",
+                               {{0.5f, 0.5f}, {0, -210}, {760, 90}});
     // How far the keys and a gamepad tilt the walrus's ice (on a machine without a tilt sensor).
     using engine::SteeringSensitivity;
     ui::MakeText(settings, "SteeringLabel", "Steering", {{0.5f, 0.5f}, {-440, -320}, {300, 80}}, 48);
     auto& steering = ui::MakeSlider(settings, "SteeringSlider", {{0.5f, 0.5f}, {100, -320}, {640, 60}});
     steering.minValue = SteeringSensitivity::lowest;
     steering.maxValue = SteeringSensitivity::highest;
-    steering.SetValueWithoutNotify(engine::Settings::GetFloat(SteeringSensitivity::key, SteeringSensitivity::standard));
-    steering.onValueChanged.AddListener([](float v) { engine::Settings::SetFloat(SteeringSensitivity::key, v); });
+    steering.SetValueWithoutNotify(
+        engine::Settings::GetFloat(SteeringSensitivity::key, SteeringSensitivity::standard));
+    steering.onValueChanged.AddListener(
+        [](float v) { engine::Settings::SetFloat(SteeringSensitivity::key, v); });
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;
     controller.RememberToggle = &remember;
@@ -210,7 +219,8 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     GameObject& card = ui::MakePopup(canvas, "FirstRunPanel", {1400, 780});
     GameObject& panel = card.transform().parent()->gameObject();
     panel.AddComponent<FirstRunController>();
-    ui::MakeText(card, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -50}, {1300, 130}}, 96).bold = true;
+    ui::MakeText(card, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -50}, {1300, 130}}, 96).bold =
+        true;
     ui::MakeText(card, "FirstRunText",
                  "Tilt the device to slide, touch the screen to jump\n"
                  "(on a computer: arrow keys or a gamepad, a click or the space key).\n"
@@ -225,7 +235,8 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     // the platform puts the question when this button is pressed.
     if (engine::Input::motionNeedsPermission()) {
         GameObject& motion =
-            ui::MakeButton(card, "MotionBtn", "Allow tilting", {{1, 0}, {-50, 50}, {400, 120}}, {}).gameObject();
+            ui::MakeButton(card, "MotionBtn", "Allow tilting", {{1, 0}, {-50, 50}, {400, 120}}, {})
+                .gameObject();
         motion.GetComponent<engine::Button>()->onClick.AddListener([&motion] { motion.SetActive(false); });
     }
     return panel;
@@ -281,11 +292,11 @@ void BuildMenuScene(engine::Scene&) {
     };
     const char* names[] = {"PlayBtn", "ScoresBtn", "SettingsBtn", "AboutBtn", "QuitBtn"};
     const char* labels[] = {"Play", "Scores", "Settings", "About", "Quit"};
-    std::function<void()> actions[] = {show(levelSelection), show(scoreboards), show(settingsScreen), show(about),
-                                       [] { MenuController::QuitGame(); }};
+    std::function<void()> actions[] = {show(levelSelection), show(scoreboards), show(settingsScreen),
+                                       show(about), [] { MenuController::QuitGame(); }};
     for (int i = 0; i < 5; ++i)
-        ui::MakeButton(mainMenu, names[i], labels[i], {{0.5f, 0.5f}, {0, 130 - 125.0f * static_cast<float>(i)}, {500, 105}},
-                       actions[i]);
+        ui::MakeButton(mainMenu, names[i], labels[i],
+                       {{0.5f, 0.5f}, {0, 130 - 125.0f * static_cast<float>(i)}, {500, 105}}, actions[i]);
 
     // Back from a level that asked for it: straight to the level selection, without the welcome.
     auto& selection = mainMenu.AddComponent<MenuSelectionController>();

@@ -1,13 +1,13 @@
 #include "content/Meshes.h"
 
-#include "engine/GameObject.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "engine/GameObject.h"
 
 namespace content {
 
@@ -250,8 +250,8 @@ std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_
     return b.Finish("Floe");
 }
 
-std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int segments, Color skin, Color belly,
-                                float bellyLine, float squash) {
+std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int segments, Color skin,
+                                Color belly, float bellyLine, float squash) {
     segments = std::max(3, segments);
     Builder b;
     if (profile.size() < 2) return b.Finish("Lathe");
@@ -276,15 +276,18 @@ std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int
             const size_t ii = static_cast<size_t>(i);
             Vector3 outward = (r0[ii] + r0[j] + r1[ii] + r1[j]) * 0.25f - Vector3{0, 0, midZ};
             if (outward.sqrMagnitude() < 1e-10f) outward = Vector3{0, 1, 0};
-            const Color c = shade((r0[ii] + r0[j] + r1[ii] + r1[j]) * 0.25f, std::max(profile[k].y, profile[k + 1].y));
+            const Color c =
+                shade((r0[ii] + r0[j] + r1[ii] + r1[j]) * 0.25f, std::max(profile[k].y, profile[k + 1].y));
             if (profile[k].y > 1e-4f && profile[k + 1].y > 1e-4f) {
                 const int a = b.Add(r0[ii], outward, c), d = b.Add(r0[j], outward, c);
                 const int e = b.Add(r1[j], outward, c), f = b.Add(r1[ii], outward, c);
                 b.Quad(a, d, e, f, outward);
             } else if (profile[k].y > 1e-4f) {
-                b.Triangle(b.Add(r0[ii], outward, c), b.Add(r0[j], outward, c), b.Add(r1[ii], outward, c), outward);
+                b.Triangle(b.Add(r0[ii], outward, c), b.Add(r0[j], outward, c), b.Add(r1[ii], outward, c),
+                           outward);
             } else if (profile[k + 1].y > 1e-4f) {
-                b.Triangle(b.Add(r0[ii], outward, c), b.Add(r1[j], outward, c), b.Add(r1[ii], outward, c), outward);
+                b.Triangle(b.Add(r0[ii], outward, c), b.Add(r1[j], outward, c), b.Add(r1[ii], outward, c),
+                           outward);
             }
         }
     }
@@ -297,20 +300,23 @@ std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int
         const int centre = b.Add(front ? axisFront : axisBack, normal, skin);
         for (int i = 0; i < segments; ++i) {
             const size_t j = static_cast<size_t>((i + 1) % segments);
-            b.Triangle(centre, b.Add(r[static_cast<size_t>(i)], normal, shade(r[static_cast<size_t>(i)], p.y)),
+            b.Triangle(centre,
+                       b.Add(r[static_cast<size_t>(i)], normal, shade(r[static_cast<size_t>(i)], p.y)),
                        b.Add(r[j], normal, shade(r[j], p.y)), normal);
         }
     }
     return b.Finish("Lathe");
 }
 
-std::shared_ptr<Mesh> MakeCraggy(float radius, int subdivisions, float roughness, uint32_t seed, Color color) {
+std::shared_ptr<Mesh> MakeCraggy(float radius, int subdivisions, float roughness, uint32_t seed,
+                                 Color color) {
     auto mesh = MakeIcosphere(1.0f, std::clamp(subdivisions, 0, 3), color);
     Jitter jitter(seed);
     // Corners at the same place move together, so that the surface stays closed.
     std::map<std::tuple<int, int, int>, float> scaleAt;
     for (Vector3& v : mesh->vertices) {
-        const auto key = std::make_tuple(static_cast<int>(std::lround(v.x * 1000)), static_cast<int>(std::lround(v.y * 1000)),
+        const auto key = std::make_tuple(static_cast<int>(std::lround(v.x * 1000)),
+                                         static_cast<int>(std::lround(v.y * 1000)),
                                          static_cast<int>(std::lround(v.z * 1000)));
         auto [it, added] = scaleAt.try_emplace(key, 0.0f);
         if (added) it->second = jitter.Range(1.0f - roughness, 1.0f + roughness * 0.5f);
@@ -329,7 +335,8 @@ std::shared_ptr<Mesh> MakeFin(Vector3 a, Vector3 c1, Vector3 c2, float thickness
     const Vector3 h = n * (thickness * 0.5f);
     const Vector3 front[3] = {a + h, c1 + h, c2 + h}, back[3] = {a - h, c1 - h, c2 - h};
     b.Triangle(b.Add(front[0], n, color), b.Add(front[1], n, color), b.Add(front[2], n, color), n);
-    b.Triangle(b.Add(back[0], n * -1.0f, color), b.Add(back[1], n * -1.0f, color), b.Add(back[2], n * -1.0f, color), n * -1.0f);
+    b.Triangle(b.Add(back[0], n * -1.0f, color), b.Add(back[1], n * -1.0f, color),
+               b.Add(back[2], n * -1.0f, color), n * -1.0f);
     const Vector3 middle = (a + c1 + c2) / 3.0f;
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
@@ -367,8 +374,10 @@ std::shared_ptr<Mesh> MakeSheet(float width, float height, int cellsX, int cells
         for (int i = 0; i < cellsX; ++i) {
             const int v00 = j * row + i, v10 = v00 + 1, v01 = v00 + row, v11 = v01 + 1;
             // Alternating diagonals, so that the cloth folds evenly either way.
-            if ((i + j) % 2) triangles.insert(triangles.end(), {v00, v01, v10, v10, v01, v11});
-            else triangles.insert(triangles.end(), {v00, v01, v11, v00, v11, v10});
+            if ((i + j) % 2)
+                triangles.insert(triangles.end(), {v00, v01, v10, v10, v01, v11});
+            else
+                triangles.insert(triangles.end(), {v00, v01, v11, v00, v11, v10});
         }
     mesh->SetTriangles(std::move(triangles));
     mesh->RecalculateNormals();
@@ -376,8 +385,8 @@ std::shared_ptr<Mesh> MakeSheet(float width, float height, int cellsX, int cells
     return mesh;
 }
 
-engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
-                               Vector3 position, Vector3 scale, Vector3 euler) {
+engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name,
+                               std::shared_ptr<Mesh> mesh, Vector3 position, Vector3 scale, Vector3 euler) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent);
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
     o.AddComponent<engine::MeshRenderer>();

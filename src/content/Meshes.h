@@ -46,8 +46,8 @@ std::shared_ptr<Mesh> MakeSheet(float width, float height, int cellsX, int cells
 // (at least two rings; a radius of 0 closes the end in a point), `segments` corners a ring (at least
 // 3), squashed to `squash` of its height; corners below `bellyLine` (a fraction of the radius, -1 to
 // 1) take `belly`, the rest `skin`. The creatures' bodies, the fish, the tail.
-std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int segments, Color skin, Color belly,
-                                float bellyLine = -0.35f, float squash = 1.0f);
+std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int segments, Color skin,
+                                Color belly, float bellyLine = -0.35f, float squash = 1.0f);
 // A rough rock: an icosphere (`subdivisions` 0 to 3) whose corners lie between (1 - roughness) and
 // (1 + roughness / 2) times `radius`, the same for the same seed.
 std::shared_ptr<Mesh> MakeCraggy(float radius, int subdivisions, float roughness, uint32_t seed, Color color);
@@ -55,7 +55,8 @@ std::shared_ptr<Mesh> MakeCraggy(float radius, int subdivisions, float roughness
 std::shared_ptr<Mesh> MakeFin(Vector3 a, Vector3 b, Vector3 c, float thickness, Color color);
 
 // A child object of `parent` that shows `mesh`, placed by its local position, scale and Euler angles.
-engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
-                               Vector3 position, Vector3 scale = Vector3::one(), Vector3 euler = {});
+engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name,
+                               std::shared_ptr<Mesh> mesh, Vector3 position, Vector3 scale = Vector3::one(),
+                               Vector3 euler = {});
 
 }  // namespace content

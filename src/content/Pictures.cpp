@@ -33,7 +33,8 @@ PictureShape Disc(Vector2 centre, float radius, Color color, bool tinted = true,
     return s;
 }
 
-PictureShape Rounded(Vector2 from, Vector2 to, float radius, Color color, bool tinted = true, float lineWidth = 0) {
+PictureShape Rounded(Vector2 from, Vector2 to, float radius, Color color, bool tinted = true,
+                     float lineWidth = 0) {
     PictureShape s = Shape(Kind::Box, {from, to}, color, tinted);
     s.radius = radius;
     s.lineWidth = lineWidth;
@@ -113,7 +114,8 @@ Picture LockPicture() {
     shackle.lineWidth = 0.09f;
     p.shapes.push_back(shackle);
     p.shapes.push_back(Rounded({0.08f, 0.04f}, {0.92f, 0.56f}, 0.08f, Color{0.98f, 0.78f, 0.25f, 1}));
-    p.shapes.push_back(Rounded({0.08f, 0.04f}, {0.92f, 0.56f}, 0.08f, Color{0.45f, 0.3f, 0.05f, 1}, false, 0.025f));
+    p.shapes.push_back(
+        Rounded({0.08f, 0.04f}, {0.92f, 0.56f}, 0.08f, Color{0.45f, 0.3f, 0.05f, 1}, false, 0.025f));
     p.shapes.push_back(Disc({0.5f, 0.34f}, 0.07f, Color{0.25f, 0.16f, 0.02f, 1}, false));
     p.shapes.push_back(Shape(Kind::Polygon, {{0.46f, 0.32f}, {0.54f, 0.32f}, {0.56f, 0.15f}, {0.44f, 0.15f}},
                              Color{0.25f, 0.16f, 0.02f, 1}, false));
@@ -146,7 +148,8 @@ Picture PoofPicture() {
     p.aspect = 1;
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * kPi / 4;
-        p.shapes.push_back(Disc({0.5f + 0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a)}, 0.12f, Color{1, 1, 1, 0.8f}));
+        p.shapes.push_back(
+            Disc({0.5f + 0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a)}, 0.12f, Color{1, 1, 1, 0.8f}));
     }
     p.shapes.push_back(Disc({0.5f, 0.5f}, 0.22f, Color{1, 1, 1, 0.6f}));
     return p;
@@ -156,14 +159,16 @@ Picture TrophyPicture() {
     Picture p;
     p.aspect = 1;
     const Color gold{1.0f, 0.8f, 0.2f, 1}, dark{0.6f, 0.4f, 0.05f, 1};
-    PictureShape handles = Shape(Kind::Line, {{0.28f, 0.85f}, {0.1f, 0.85f}, {0.12f, 0.66f}, {0.3f, 0.56f}}, gold);
+    PictureShape handles =
+        Shape(Kind::Line, {{0.28f, 0.85f}, {0.1f, 0.85f}, {0.12f, 0.66f}, {0.3f, 0.56f}}, gold);
     handles.lineWidth = 0.07f;
     p.shapes.push_back(handles);
     handles.points = {{0.72f, 0.85f}, {0.9f, 0.85f}, {0.88f, 0.66f}, {0.7f, 0.56f}};
     p.shapes.push_back(handles);
-    p.shapes.push_back(Shape(Kind::Polygon, {{0.22f, 0.92f}, {0.78f, 0.92f}, {0.72f, 0.6f}, {0.58f, 0.46f}, {0.42f, 0.46f},
-                                             {0.28f, 0.6f}},
-                             gold));
+    p.shapes.push_back(
+        Shape(Kind::Polygon,
+              {{0.22f, 0.92f}, {0.78f, 0.92f}, {0.72f, 0.6f}, {0.58f, 0.46f}, {0.42f, 0.46f}, {0.28f, 0.6f}},
+              gold));
     p.shapes.push_back(Rounded({0.44f, 0.26f}, {0.56f, 0.48f}, 0, dark));
     p.shapes.push_back(Rounded({0.26f, 0.06f}, {0.74f, 0.26f}, 0.04f, gold));
     return p;
@@ -214,7 +219,8 @@ std::vector<Vector2> Ellipse(Vector2 c, float rx, float ry, int corners = 28, fl
     for (int i = 0; i < corners; ++i) {
         const float a = static_cast<float>(i) * 2 * kPi / static_cast<float>(corners);
         const float x = rx * std::cos(a), y = ry * std::sin(a);
-        points.push_back({c.x + x * std::cos(turn) - y * std::sin(turn), c.y + x * std::sin(turn) + y * std::cos(turn)});
+        points.push_back(
+            {c.x + x * std::cos(turn) - y * std::sin(turn), c.y + x * std::sin(turn) + y * std::cos(turn)});
     }
     return points;
 }
@@ -248,7 +254,8 @@ Picture TiltPicture() {
     // A phone held at a slant, with an arrow round it.
     const float turn = -0.35f;
     std::vector<Vector2> phone;
-    for (const Vector2 corner : {Vector2{-0.17f, -0.3f}, Vector2{0.17f, -0.3f}, Vector2{0.17f, 0.3f}, Vector2{-0.17f, 0.3f}})
+    for (const Vector2 corner :
+         {Vector2{-0.17f, -0.3f}, Vector2{0.17f, -0.3f}, Vector2{0.17f, 0.3f}, Vector2{-0.17f, 0.3f}})
         phone.push_back({0.5f + corner.x * std::cos(turn) - corner.y * std::sin(turn),
                          0.5f + corner.x * std::sin(turn) + corner.y * std::cos(turn)});
     PictureShape outline = Shape(Kind::Line, phone, white);
@@ -271,7 +278,8 @@ Picture WalrusBadgePicture() {
     Picture p;
     p.aspect = 1;
     p.shapes.push_back(Disc({0.5f, 0.5f}, 0.5f, Color{0.10f, 0.38f, 0.62f, 1}, false));
-    p.shapes.push_back(Shape(Kind::Polygon, Ellipse({0.5f, 0.22f}, 0.38f, 0.12f), Color{0.93f, 0.97f, 1, 1}, false));
+    p.shapes.push_back(
+        Shape(Kind::Polygon, Ellipse({0.5f, 0.22f}, 0.38f, 0.12f), Color{0.93f, 0.97f, 1, 1}, false));
     const Color hide{0.52f, 0.36f, 0.26f, 1}, dark{0.1f, 0.08f, 0.07f, 1}, tusk{1, 1, 0.94f, 1};
     p.shapes.push_back(Disc({0.5f, 0.5f}, 0.25f, hide, false));
     p.shapes.push_back(Disc({0.41f, 0.58f}, 0.035f, dark, false));

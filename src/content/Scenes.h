@@ -51,7 +51,7 @@ struct LevelContext {
     // The world of the level's layout file.
     std::vector<engine::GameObject*> itemSpawnPoints;
     std::vector<engine::GameObject*> girlSpawnPoints;
-    engine::GameObject* berg1 = nullptr;   // floes the difficulty steps animate ("berg1Animation", ...)
+    engine::GameObject* berg1 = nullptr;  // floes the difficulty steps animate ("berg1Animation", ...)
     engine::GameObject* berg2 = nullptr;
     engine::GameObject* block = nullptr;   // "railblockAnimation"
     engine::GameObject* rotate = nullptr;  // the floe that turns after the second step on level 4
@@ -60,8 +60,8 @@ struct LevelContext {
     // The level director and what it shows.
     icefloe::DifficultyController* director = nullptr;  // its highscore and highscoreTxt: the best to beat
     icefloe::ScoreService* scoreService = nullptr;
-    engine::Text* scoreText = nullptr;         // the HUD's score display
-    engine::GameObject* countDown = nullptr;   // the start countdown overlay
+    engine::Text* scoreText = nullptr;        // the HUD's score display
+    engine::GameObject* countDown = nullptr;  // the start countdown overlay
     // Hidden until the level ends; the end-of-level screens (score entry, result stars) go inside it
     // and start their work when it is shown.
     engine::GameObject* gameOverPanel = nullptr;

@@ -83,10 +83,11 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     ui::MakeText(form, "ScoreTitle", "Your score", {{0.5f, 1}, {0, -20}, {800, 70}}, 48, palette::SoftText);
     engine::Text& scoreTxt = ui::MakeText(form, "ScoreTxt", "0", {{0.5f, 1}, {0, -90}, {800, 110}}, 100);
     scoreTxt.bold = true;
-    engine::InputField& name = ui::MakeInputField(form, "NameInput", "Your name", {{0.5f, 0.5f}, {0, 30}, {780, 100}},
-                                                  HighScoreService::NameLimit);
-    engine::InputField& email = ui::MakeInputField(form, "EmailInput", "Your e-mail",
-                                                   {{0.5f, 0.5f}, {0, -90}, {780, 100}}, HighScoreService::EmailLimit);
+    engine::InputField& name = ui::MakeInputField(
+        form, "NameInput", "Your name", {{0.5f, 0.5f}, {0, 30}, {780, 100}}, HighScoreService::NameLimit);
+    engine::InputField& email =
+        ui::MakeInputField(form, "EmailInput", "Your e-mail", {{0.5f, 0.5f}, {0, -90}, {780, 100}},
+                           HighScoreService::EmailLimit);
     email.contentType = engine::ContentType::EmailAddress;
     engine::Button& save = ui::MakeButton(form, "SaveBtn", "Save", {{0.5f, 0}, {0, 30}, {460, 110}},
                                           [&service] { service.SaveHighScore(); });
@@ -98,7 +99,8 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     GameObject& board =
         ui::MakePanel(root, "ScoreboardView", {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
     ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 52).bold = true;
-    GameObject& rows = ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -110}, {880, 480}}, Color::clear());
+    GameObject& rows =
+        ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -110}, {880, 480}}, Color::clear());
     rows.GetComponent<engine::Image>()->raycastTarget = false;
     auto& layout = rows.AddComponent<engine::LayoutGroup>();
     layout.spacing = 12;

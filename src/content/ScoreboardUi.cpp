@@ -30,7 +30,8 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     // as its caption.
     GameObject& userView = ui::MakeFullPanel(screen, "UserViewPanel", Color::clear());
     userView.GetComponent<engine::Image>()->raycastTarget = false;
-    ui::MakeText(userView, "ScoreboardsTitle", "Scoreboards", {{0.5f, 1}, {0, -30}, {1000, 130}}, 96).bold = true;
+    ui::MakeText(userView, "ScoreboardsTitle", "Scoreboards", {{0.5f, 1}, {0, -30}, {1000, 130}}, 96).bold =
+        true;
     auto boards = std::make_shared<std::vector<GameObject*>>();
     auto tabs = std::make_shared<std::vector<engine::Image*>>();
     auto show = [boards, tabs](size_t shown) {
@@ -42,18 +43,21 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     for (int level = 1; level <= LevelCount; ++level) {
         const std::string n = std::to_string(level);
         const auto index = static_cast<size_t>(level - 1);
-        auto& tab = ui::MakeButton(userView, "BoardTab" + n, "Level " + n,
-                                   {{0.5f, 1}, {-620.0f + 310.0f * static_cast<float>(level - 1), -190}, {280, 100}},
-                                   [show, index] { show(index); });
+        auto& tab =
+            ui::MakeButton(userView, "BoardTab" + n, "Level " + n,
+                           {{0.5f, 1}, {-620.0f + 310.0f * static_cast<float>(level - 1), -190}, {280, 100}},
+                           [show, index] { show(index); });
         tabs->push_back(tab.GetComponent<engine::Image>());
         GameObject& board =
             ui::MakePanel(userView, "Board" + n, {{0.5f, 0}, {0, 40}, {1240, 700}}, palette::Card);
         board.GetComponent<engine::Image>()->raycastTarget = false;
-        ui::MakeText(board, "BoardTitle" + n, "Level " + n, {{0.5f, 1}, {0, -20}, {1100, 80}}, 60).bold = true;
-        auto& caption = ui::MakeText(board, "HighScoreTxt" + n, "HIGHSCORE : 0", {{0.5f, 1}, {0, -105}, {1100, 60}},
-                                     44, palette::Gold);
+        ui::MakeText(board, "BoardTitle" + n, "Level " + n, {{0.5f, 1}, {0, -20}, {1100, 80}}, 60).bold =
+            true;
+        auto& caption = ui::MakeText(board, "HighScoreTxt" + n, "HIGHSCORE : 0",
+                                     {{0.5f, 1}, {0, -105}, {1100, 60}}, 44, palette::Gold);
         caption.gameObject().AddComponent<ShowHighestScore>().level = level;
-        GameObject& rows = ui::MakePanel(board, "BoardRows" + n, {{0.5f, 1}, {0, -180}, {1120, 500}}, Color::clear());
+        GameObject& rows =
+            ui::MakePanel(board, "BoardRows" + n, {{0.5f, 1}, {0, -180}, {1120, 500}}, Color::clear());
         rows.GetComponent<engine::Image>()->raycastTarget = false;
         auto& layout = rows.AddComponent<engine::LayoutGroup>();
         layout.spacing = 12;
@@ -69,7 +73,8 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     // The password popup, with the message for a wrong password inside it.
     GameObject& card = ui::MakePopup(screen, "PwdPopup", {1000, 560});
     GameObject& popup = card.transform().parent()->gameObject();
-    ui::MakeText(card, "PwdTitle", "Administrator password", {{0.5f, 1}, {0, -30}, {940, 90}}, 56).bold = true;
+    ui::MakeText(card, "PwdTitle", "Administrator password", {{0.5f, 1}, {0, -30}, {940, 90}}, 56).bold =
+        true;
     engine::InputField& password =
         ui::MakeInputField(card, "InputPassword", "Password", {{0.5f, 0.5f}, {0, 60}, {760, 100}}, 64);
     password.contentType = engine::ContentType::Password;
@@ -77,10 +82,13 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
         ui::MakePanel(card, "ErrorPanel", {{0.5f, 0.5f}, {0, -65}, {760, 80}}, palette::Warning);
     ui::MakeText(error, "ErrorTxt", "Wrong password", {{0.5f, 0.5f}, {0, 0}, {740, 76}}, 44);
     error.SetActive(false);
-    ui::MakeButton(card, "OkBtn", "OK", {{0.5f, 0}, {-300, 40}, {260, 110}}, [&admin] { admin.ConfirmPassword(); });
-    ui::MakeButton(card, "ClearBtn", "Clear", {{0.5f, 0}, {0, 40}, {260, 110}}, [&admin] { admin.ClearText(); });
+    ui::MakeButton(card, "OkBtn", "OK", {{0.5f, 0}, {-300, 40}, {260, 110}},
+                   [&admin] { admin.ConfirmPassword(); });
+    ui::MakeButton(card, "ClearBtn", "Clear", {{0.5f, 0}, {0, 40}, {260, 110}},
+                   [&admin] { admin.ClearText(); });
     // The popup's way back: the back key presses it while the popup shows.
-    ui::MakeButton(card, "CancelBtn", "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}}, [&popup] { popup.SetActive(false); });
+    ui::MakeButton(card, "CancelBtn", "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}},
+                   [&popup] { popup.SetActive(false); });
     popup.SetActive(false);
 
     // The administrator view: every stored row of every level.
@@ -97,7 +105,8 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     }
     GameObject& scroll =
         ui::MakePanel(adminView, "AdminScroll", {{0.5f, 0.5f}, {0, -70}, {1600, 700}}, palette::CardDeep);
-    GameObject& content = ui::MakePanel(scroll, "AdminRows", {{0.5f, 1}, {0, 0}, {1600, 700}}, Color::clear());
+    GameObject& content =
+        ui::MakePanel(scroll, "AdminRows", {{0.5f, 1}, {0, 0}, {1600, 700}}, Color::clear());
     content.GetComponent<engine::Image>()->raycastTarget = false;
     auto& rowsLayout = content.AddComponent<engine::LayoutGroup>();
     rowsLayout.spacing = 4;
@@ -116,7 +125,8 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     confirm.SetActive(false);
     adminView.SetActive(false);
 
-    ui::MakeButton(userView, "AdminBtn", "Admin", {{1, 1}, {-40, -40}, {240, 100}}, [&popup] { popup.SetActive(true); });
+    ui::MakeButton(userView, "AdminBtn", "Admin", {{1, 1}, {-40, -40}, {240, 100}},
+                   [&popup] { popup.SetActive(true); });
     ui::MakeButton(screen, "BackBtn", "Back", {{0, 1}, {40, -40}, {240, 100}},
                    [&screen, &mainMenu, &userView, &adminView, &popup, &error] {
                        popup.SetActive(false);

@@ -16,10 +16,13 @@ constexpr float kTau = 6.2831853f;
 
 using Samples = std::vector<float>;
 
-size_t Frames(float seconds) { return static_cast<size_t>(seconds * kRate); }
+size_t Frames(float seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
 
 // A tone with a short attack and an exponential decay.
-void Tone(Samples& out, float start, float length, float freq, float amp, float decay = 6.0f, bool square = false) {
+void Tone(Samples& out, float start, float length, float freq, float amp, float decay = 6.0f,
+          bool square = false) {
     const size_t from = Frames(start), n = Frames(length);
     if (out.size() < from + n) out.resize(from + n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
@@ -59,7 +62,9 @@ void Noise(Samples& out, float start, float length, float amp, float smooth, flo
     }
 }
 
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+float Note(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
 
 // The music is made at a lower rate than the effects: its tones stay far below the highest
 // frequency that rate holds, and a quarter less memory goes to the three loops.
@@ -68,8 +73,8 @@ constexpr int kMusicRate = 16000;
 // A voice of a tune: harmonics of a note (band-limited, so that nothing folds back below the
 // rate's limit) under an envelope with a short attack. The note turns as a phasor and its
 // harmonics follow from it by the angle sums, which keeps the synthesis quick at start-up.
-void Voice(Samples& out, float start, float length, float freq, float amp, std::initializer_list<float> harmonics,
-           float decay, float vibrato = 0.0f) {
+void Voice(Samples& out, float start, float length, float freq, float amp,
+           std::initializer_list<float> harmonics, float decay, float vibrato = 0.0f) {
     const size_t from = static_cast<size_t>(start * kMusicRate), n = static_cast<size_t>(length * kMusicRate);
     if (out.size() < from + n) out.resize(from + n, 0.0f);
     const float nyquist = kMusicRate * 0.45f;
@@ -88,7 +93,8 @@ void Voice(Samples& out, float start, float length, float freq, float amp, std::
         const float env = std::min(1.0f, t * 150.0f) * sustain * std::min(1.0f, (length - t) * 60.0f);
         sustain *= fade;
         if (vibrato != 0.0f) {
-            const float step = plainStep * (1.0f + vibrato * std::sin(kTau * 5.5f * t) * std::min(1.0f, t * 3.0f));
+            const float step =
+                plainStep * (1.0f + vibrato * std::sin(kTau * 5.5f * t) * std::min(1.0f, t * 3.0f));
             sd = std::sin(step);
             cd = std::cos(step);
         }
@@ -148,9 +154,15 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
         if (melody[i] <= -99) continue;
         const float at = beat * static_cast<float>(i), f = Note(melody[i]);
         switch (lead) {
-            case Lead::Pluck: Voice(out, at, beat * 0.95f, f, 0.2f, {1.0f, 0.35f, 0.12f}, 3.5f); break;
-            case Lead::Whistle: Voice(out, at, beat * 0.95f, f, 0.2f, {1.0f, 0.08f}, 1.2f, 0.006f); break;
-            case Lead::Square: Voice(out, at, beat * 0.9f, f, 0.13f, {1.0f, 0, 1.0f / 3, 0, 1.0f / 5, 0, 1.0f / 7}, 2.0f); break;
+            case Lead::Pluck:
+                Voice(out, at, beat * 0.95f, f, 0.2f, {1.0f, 0.35f, 0.12f}, 3.5f);
+                break;
+            case Lead::Whistle:
+                Voice(out, at, beat * 0.95f, f, 0.2f, {1.0f, 0.08f}, 1.2f, 0.006f);
+                break;
+            case Lead::Square:
+                Voice(out, at, beat * 0.9f, f, 0.13f, {1.0f, 0, 1.0f / 3, 0, 1.0f / 5, 0, 1.0f / 7}, 2.0f);
+                break;
         }
     }
     uint32_t noise = 0x2545F491u;
@@ -159,11 +171,13 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
         const int root = bass[bar];
         // The bass on the first and third beats, a soft triangle-like tone.
         for (int half = 0; half < 2; ++half)
-            Voice(out, at + beat * 2.0f * static_cast<float>(half), beat * 1.9f, Note(root - 24), 0.2f, {1.0f, 0, 1.0f / 9}, 2.5f);
+            Voice(out, at + beat * 2.0f * static_cast<float>(half), beat * 1.9f, Note(root - 24), 0.2f,
+                  {1.0f, 0, 1.0f / 9}, 2.5f);
         // The chord broken into eighths.
         const int chord[] = {0, 4, 7, 12, 7, 4, 0, 4};
         for (int e = 0; e < 8; ++e)
-            Voice(out, at + beat * 0.5f * static_cast<float>(e), beat * 0.45f, Note(root - 12 + chord[e]), 0.05f, {1.0f, 0.2f}, 4.0f);
+            Voice(out, at + beat * 0.5f * static_cast<float>(e), beat * 0.45f, Note(root - 12 + chord[e]),
+                  0.05f, {1.0f, 0.2f}, 4.0f);
         for (int b = 0; b < 4; ++b) {
             Drum(out, at + beat * static_cast<float>(b), b % 2 == 0 ? 'k' : 's', noise);
             Drum(out, at + beat * (static_cast<float>(b) + 0.5f), 'h', noise);
@@ -178,28 +192,65 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
     return out;
 }
 
-bool IsMusic(const std::string& name) { return name == "Party" || name == "CheerfulWhistle" || name == "Uplifting"; }
+bool IsMusic(const std::string& name) {
+    return name == "Party" || name == "CheerfulWhistle" || name == "Uplifting";
+}
 
 Samples Make(const std::string& name) {
     Samples s;
-    if (name == "Boop") Tone(s, 0, 0.15f, 880, 0.5f);
-    else if (name == "Boop2") Tone(s, 0, 0.35f, 1320, 0.5f, 4.0f);
-    else if (name == "Collect") { Tone(s, 0, 0.08f, 988, 0.4f); Tone(s, 0.07f, 0.18f, 1319, 0.4f); }
-    else if (name == "Crack") Noise(s, 0, 0.6f, 0.8f, 0.6f, 7.0f);
-    else if (name == "FlagIsland") { Tone(s, 0, 0.15f, 523, 0.35f); Tone(s, 0.12f, 0.15f, 659, 0.35f); Tone(s, 0.24f, 0.4f, 784, 0.35f); }
-    else if (name == "Warning") for (int i = 0; i < 4; ++i) Tone(s, i * 0.3f, 0.28f, i % 2 ? 330.0f : 440.0f, 0.35f, 1.0f, true);
-    else if (name == "Whistle") { Sweep(s, 0, 0.25f, 1200, 2000, 0.4f); Sweep(s, 0.28f, 0.35f, 1000, 2200, 0.4f); }
-    else if (name == "Kiss") Sweep(s, 0, 0.18f, 1800, 900, 0.45f);
-    else if (name == "GameOver") { Tone(s, 0, 0.3f, 392, 0.4f); Tone(s, 0.3f, 0.3f, 330, 0.4f); Tone(s, 0.6f, 0.7f, 262, 0.4f); }
-    else if (name == "Jump") Sweep(s, 0, 0.25f, 300, 900, 0.45f);
-    else if (name == "JumpToWater") Noise(s, 0, 0.7f, 0.7f, 0.25f, 4.0f);
-    else if (name == "Broil") Noise(s, 0, 1.0f, 0.5f, 0.9f, 2.5f);
-    else if (name == "FenceBreak") { Noise(s, 0, 0.25f, 0.9f, 0.8f, 14.0f); Tone(s, 0.02f, 0.3f, 140, 0.4f, 5.0f); Noise(s, 0.12f, 0.35f, 0.5f, 0.5f, 9.0f); }
-    else if (name == "Fanfare") { Tone(s, 0, 0.2f, 523, 0.35f); Tone(s, 0.2f, 0.2f, 659, 0.35f); Tone(s, 0.4f, 0.2f, 784, 0.35f); Tone(s, 0.6f, 0.9f, 1047, 0.4f, 3.0f); }
-    else if (name == "TickTock") for (int i = 0; i < 3; ++i) Tone(s, i * 0.5f, 0.05f, i % 2 ? 1500.0f : 1000.0f, 0.5f, 8.0f);
-    else if (name == "Party") s = Tune({0, 4, 7, 12, 7, 4, 0, 4, 2, 5, 9, 14, 9, 5, 2, 5, 4, 7, 11, 16, 11, 7, 4, 7, 0, 4, 7, 12, 12, -99, 0, -99}, {0, 2, 4, 0, 5, 7, 5, 0}, 132, Lead::Pluck);
-    else if (name == "CheerfulWhistle") s = Tune({12, 14, 16, 12, 16, 17, 19, -99, 19, 17, 16, 14, 12, 11, 12, -99, 7, 9, 11, 12, 14, 12, 11, 9, 7, 9, 11, 7, 12, -99, 12, -99}, {0, 0, 5, 7, 0, 5, 7, 0}, 120, Lead::Whistle);
-    else if (name == "Uplifting") s = Tune({7, 11, 14, 19, 14, 11, 7, 11, 9, 12, 16, 21, 16, 12, 9, 12, 11, 14, 18, 23, 18, 14, 11, 14, 19, 18, 16, 14, 19, -99, 19, -99}, {7, 9, 11, 7, 7, 9, 11, 7}, 150, Lead::Square);
+    if (name == "Boop")
+        Tone(s, 0, 0.15f, 880, 0.5f);
+    else if (name == "Boop2")
+        Tone(s, 0, 0.35f, 1320, 0.5f, 4.0f);
+    else if (name == "Collect") {
+        Tone(s, 0, 0.08f, 988, 0.4f);
+        Tone(s, 0.07f, 0.18f, 1319, 0.4f);
+    } else if (name == "Crack")
+        Noise(s, 0, 0.6f, 0.8f, 0.6f, 7.0f);
+    else if (name == "FlagIsland") {
+        Tone(s, 0, 0.15f, 523, 0.35f);
+        Tone(s, 0.12f, 0.15f, 659, 0.35f);
+        Tone(s, 0.24f, 0.4f, 784, 0.35f);
+    } else if (name == "Warning")
+        for (int i = 0; i < 4; ++i) Tone(s, i * 0.3f, 0.28f, i % 2 ? 330.0f : 440.0f, 0.35f, 1.0f, true);
+    else if (name == "Whistle") {
+        Sweep(s, 0, 0.25f, 1200, 2000, 0.4f);
+        Sweep(s, 0.28f, 0.35f, 1000, 2200, 0.4f);
+    } else if (name == "Kiss")
+        Sweep(s, 0, 0.18f, 1800, 900, 0.45f);
+    else if (name == "GameOver") {
+        Tone(s, 0, 0.3f, 392, 0.4f);
+        Tone(s, 0.3f, 0.3f, 330, 0.4f);
+        Tone(s, 0.6f, 0.7f, 262, 0.4f);
+    } else if (name == "Jump")
+        Sweep(s, 0, 0.25f, 300, 900, 0.45f);
+    else if (name == "JumpToWater")
+        Noise(s, 0, 0.7f, 0.7f, 0.25f, 4.0f);
+    else if (name == "Broil")
+        Noise(s, 0, 1.0f, 0.5f, 0.9f, 2.5f);
+    else if (name == "FenceBreak") {
+        Noise(s, 0, 0.25f, 0.9f, 0.8f, 14.0f);
+        Tone(s, 0.02f, 0.3f, 140, 0.4f, 5.0f);
+        Noise(s, 0.12f, 0.35f, 0.5f, 0.5f, 9.0f);
+    } else if (name == "Fanfare") {
+        Tone(s, 0, 0.2f, 523, 0.35f);
+        Tone(s, 0.2f, 0.2f, 659, 0.35f);
+        Tone(s, 0.4f, 0.2f, 784, 0.35f);
+        Tone(s, 0.6f, 0.9f, 1047, 0.4f, 3.0f);
+    } else if (name == "TickTock")
+        for (int i = 0; i < 3; ++i) Tone(s, i * 0.5f, 0.05f, i % 2 ? 1500.0f : 1000.0f, 0.5f, 8.0f);
+    else if (name == "Party")
+        s = Tune({0, 4, 7,  12, 7,  4, 0, 4, 2, 5, 9, 14, 9,  5,   2, 5,
+                  4, 7, 11, 16, 11, 7, 4, 7, 0, 4, 7, 12, 12, -99, 0, -99},
+                 {0, 2, 4, 0, 5, 7, 5, 0}, 132, Lead::Pluck);
+    else if (name == "CheerfulWhistle")
+        s = Tune({12, 14, 16, 12, 16, 17, 19, -99, 19, 17, 16, 14, 12, 11,  12, -99,
+                  7,  9,  11, 12, 14, 12, 11, 9,   7,  9,  11, 7,  12, -99, 12, -99},
+                 {0, 0, 5, 7, 0, 5, 7, 0}, 120, Lead::Whistle);
+    else if (name == "Uplifting")
+        s = Tune({7,  11, 14, 19, 14, 11, 7,  11, 9,  12, 16, 21, 16, 12,  9,  12,
+                  11, 14, 18, 23, 18, 14, 11, 14, 19, 18, 16, 14, 19, -99, 19, -99},
+                 {7, 9, 11, 7, 7, 9, 11, 7}, 150, Lead::Square);
     if (s.empty()) s.assign(Frames(0.1f), 0.0f);
     return s;
 }
@@ -211,7 +262,8 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
     static std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
     std::lock_guard guard(lock);
     auto& slot = clips[name];
-    if (!slot) slot = std::make_shared<engine::AudioClip>(name, IsMusic(name) ? kMusicRate : kRate, 1, Make(name));
+    if (!slot)
+        slot = std::make_shared<engine::AudioClip>(name, IsMusic(name) ? kMusicRate : kRate, 1, Make(name));
     return slot;
 }
 
@@ -222,10 +274,14 @@ std::vector<icefloe::Sound> GameSounds() {
         bool loop;
     };
     static const Entry entries[] = {
-        {"Party", 0.6f, true},  {"CheerfulWhistle", 0.6f, true}, {"Uplifting", 0.6f, true}, {"Boop", 1, false},
-        {"Boop2", 1, false},    {"Collect", 1, false},          {"Crack", 1, false},       {"FlagIsland", 1, false},
-        {"Warning", 1, false},  {"Whistle", 1, false},          {"Kiss", 1, false},        {"GameOver", 1, false},
-        {"Jump", 1, false},     {"JumpToWater", 1, false},      {"Broil", 1, false},       {"Fanfare", 1, false},
+        {"Party", 0.6f, true},     {"CheerfulWhistle", 0.6f, true},
+        {"Uplifting", 0.6f, true}, {"Boop", 1, false},
+        {"Boop2", 1, false},       {"Collect", 1, false},
+        {"Crack", 1, false},       {"FlagIsland", 1, false},
+        {"Warning", 1, false},     {"Whistle", 1, false},
+        {"Kiss", 1, false},        {"GameOver", 1, false},
+        {"Jump", 1, false},        {"JumpToWater", 1, false},
+        {"Broil", 1, false},       {"Fanfare", 1, false},
         {"TickTock", 1, false},
     };
     std::vector<icefloe::Sound> sounds;
@@ -244,7 +300,11 @@ engine::AudioMixer& GameMixer() {
 }
 }  // namespace
 
-engine::AudioMixerGroup& MasterGroup() { return *GameMixer().FindGroup("Master"); }
-engine::AudioMixerGroup& MusicGroup() { return *GameMixer().FindGroup("Music"); }
+engine::AudioMixerGroup& MasterGroup() {
+    return *GameMixer().FindGroup("Master");
+}
+engine::AudioMixerGroup& MusicGroup() {
+    return *GameMixer().FindGroup("Music");
+}
 
 }  // namespace content

@@ -41,8 +41,8 @@ GameObject& MakeFullPanel(GameObject& parent, const std::string& name, Color col
     return o;
 }
 
-engine::Image& MakePicture(GameObject& parent, const std::string& name, const std::string& sprite, const Place& place,
-                           Color tint) {
+engine::Image& MakePicture(GameObject& parent, const std::string& name, const std::string& sprite,
+                           const Place& place, Color tint) {
     auto& image = *MakePanel(parent, name, place, tint).GetComponent<engine::Image>();
     image.sprite = sprite;
     image.raycastTarget = false;
@@ -56,8 +56,8 @@ GameObject& MakePopup(GameObject& parent, const std::string& name, Vector2 size,
     return card;
 }
 
-engine::Text& MakeText(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
-                       float fontSize, Color color) {
+engine::Text& MakeText(GameObject& parent, const std::string& name, const std::string& text,
+                       const Place& place, float fontSize, Color color) {
     GameObject& o = GameObject::Create(name, &parent);
     o.SetLayer(5);
     Placed(o, place);
@@ -68,8 +68,8 @@ engine::Text& MakeText(GameObject& parent, const std::string& name, const std::s
     return t;
 }
 
-engine::Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label, const Place& place,
-                           std::function<void()> onClick) {
+engine::Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label,
+                           const Place& place, std::function<void()> onClick) {
     GameObject& o = MakePanel(parent, name, place, palette::Button);
     auto& b = o.AddComponent<engine::Button>();
     if (onClick) b.onClick.AddListener(std::move(onClick));
@@ -83,25 +83,28 @@ engine::Slider& MakeSlider(GameObject& parent, const std::string& name, const Pl
     return o.AddComponent<engine::Slider>();
 }
 
-engine::Toggle& MakeToggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place) {
+engine::Toggle& MakeToggle(GameObject& parent, const std::string& name, const std::string& label,
+                           const Place& place) {
     GameObject& o = MakePanel(parent, name, place, palette::Control);
     auto& toggle = o.AddComponent<engine::Toggle>();
     // The box is drawn at the left end; the label follows it.
     const float h = place.size.y;
-    auto& text = MakeText(o, name + "Txt", label, {{0, 0.5f}, {h, 0}, {place.size.x - h * 1.2f, h}}, h * 0.42f);
+    auto& text =
+        MakeText(o, name + "Txt", label, {{0, 0.5f}, {h, 0}, {place.size.x - h * 1.2f, h}}, h * 0.42f);
     text.alignment = engine::TextAlignment::Left;
     return toggle;
 }
 
-engine::InputField& MakeInputField(GameObject& parent, const std::string& name, const std::string& placeholder,
-                                   const Place& place, int characterLimit) {
+engine::InputField& MakeInputField(GameObject& parent, const std::string& name,
+                                   const std::string& placeholder, const Place& place, int characterLimit) {
     GameObject& o = MakePanel(parent, name, place, palette::Field);
     auto& field = o.AddComponent<engine::InputField>();
     field.characterLimit = characterLimit;
     const Vector2 inside{place.size.x - 40, place.size.y};
-    auto& hint = MakeText(o, name + "Placeholder", placeholder, {{0.5f, 0.5f}, {0, 0}, inside}, place.size.y * 0.42f,
-                          palette::Hint);
-    auto& display = MakeText(o, name + "Txt", "", {{0.5f, 0.5f}, {0, 0}, inside}, place.size.y * 0.42f, palette::Ink);
+    auto& hint = MakeText(o, name + "Placeholder", placeholder, {{0.5f, 0.5f}, {0, 0}, inside},
+                          place.size.y * 0.42f, palette::Hint);
+    auto& display =
+        MakeText(o, name + "Txt", "", {{0.5f, 0.5f}, {0, 0}, inside}, place.size.y * 0.42f, palette::Ink);
     display.overflow = engine::TextOverflow::Ellipsis;
     field.placeholder = &hint;
     field.textComponent = &display;

@@ -17,19 +17,19 @@ using engine::Vector2;
 // The game's colours. Texts are white on the blues (each at least 4.5 times as light), dark on the
 // white fields.
 namespace palette {
-inline constexpr Color Screen{0.04f, 0.16f, 0.30f, 1};       // a menu screen
-inline constexpr Color Card{0.07f, 0.23f, 0.40f, 1};         // a card or popup on a screen
-inline constexpr Color CardDeep{0.03f, 0.11f, 0.21f, 1};     // a box inside a card
-inline constexpr Color Popup{0.08f, 0.27f, 0.46f, 1};        // a popup's card, over a scrim
-inline constexpr Color Scrim{0.01f, 0.03f, 0.07f, 0.7f};     // dims what lies behind a popup
-inline constexpr Color Plate{0.02f, 0.08f, 0.16f, 0.74f};    // a HUD plate over the world
+inline constexpr Color Screen{0.04f, 0.16f, 0.30f, 1};     // a menu screen
+inline constexpr Color Card{0.07f, 0.23f, 0.40f, 1};       // a card or popup on a screen
+inline constexpr Color CardDeep{0.03f, 0.11f, 0.21f, 1};   // a box inside a card
+inline constexpr Color Popup{0.08f, 0.27f, 0.46f, 1};      // a popup's card, over a scrim
+inline constexpr Color Scrim{0.01f, 0.03f, 0.07f, 0.7f};   // dims what lies behind a popup
+inline constexpr Color Plate{0.02f, 0.08f, 0.16f, 0.74f};  // a HUD plate over the world
 inline constexpr Color Button{0.10f, 0.36f, 0.62f, 1};
-inline constexpr Color Control{0.05f, 0.17f, 0.30f, 1};      // the face of sliders and toggles
+inline constexpr Color Control{0.05f, 0.17f, 0.30f, 1};  // the face of sliders and toggles
 inline constexpr Color Field{1, 1, 1, 1};
-inline constexpr Color Ink{0.05f, 0.05f, 0.10f, 1};          // text in a field
-inline constexpr Color Hint{0.36f, 0.38f, 0.44f, 1};         // a field's hint
+inline constexpr Color Ink{0.05f, 0.05f, 0.10f, 1};   // text in a field
+inline constexpr Color Hint{0.36f, 0.38f, 0.44f, 1};  // a field's hint
 inline constexpr Color Text{1, 1, 1, 1};
-inline constexpr Color SoftText{0.80f, 0.88f, 0.96f, 1};     // captions and second lines
+inline constexpr Color SoftText{0.80f, 0.88f, 0.96f, 1};  // captions and second lines
 inline constexpr Color Gold{1.0f, 0.84f, 0.25f, 1};
 inline constexpr Color Warning{0.55f, 0.08f, 0.08f, 1};
 }  // namespace palette
@@ -46,21 +46,22 @@ GameObject& MakePanel(GameObject& parent, const std::string& name, const Place& 
 // A panel that covers its parent.
 GameObject& MakeFullPanel(GameObject& parent, const std::string& name, Color color);
 // A picture from the game's named pictures (content/Pictures.h); decoration, it takes no presses.
-engine::Image& MakePicture(GameObject& parent, const std::string& name, const std::string& sprite, const Place& place,
-                           Color tint = Color::white());
+engine::Image& MakePicture(GameObject& parent, const std::string& name, const std::string& sprite,
+                           const Place& place, Color tint = Color::white());
 // A popup: a scrim over the whole of `parent` that takes every press (so nothing behind can be used)
 // with an opaque card of `size` in its middle; returns the card. The scrim, named `name`, is what
 // shows and hides the popup: it is the card's parent.
 GameObject& MakePopup(GameObject& parent, const std::string& name, Vector2 size, Vector2 position = {});
-engine::Text& MakeText(GameObject& parent, const std::string& name, const std::string& text, const Place& place,
-                       float fontSize = 40.0f, Color color = palette::Text);
+engine::Text& MakeText(GameObject& parent, const std::string& name, const std::string& text,
+                       const Place& place, float fontSize = 40.0f, Color color = palette::Text);
 // A button with a label object named name + "Txt".
-engine::Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label, const Place& place,
-                           std::function<void()> onClick);
+engine::Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label,
+                           const Place& place, std::function<void()> onClick);
 engine::Slider& MakeSlider(GameObject& parent, const std::string& name, const Place& place);
-engine::Toggle& MakeToggle(GameObject& parent, const std::string& name, const std::string& label, const Place& place);
+engine::Toggle& MakeToggle(GameObject& parent, const std::string& name, const std::string& label,
+                           const Place& place);
 // An input field with its display text (name + "Txt") and a placeholder.
-engine::InputField& MakeInputField(GameObject& parent, const std::string& name, const std::string& placeholder,
-                                   const Place& place, int characterLimit);
+engine::InputField& MakeInputField(GameObject& parent, const std::string& name,
+                                   const std::string& placeholder, const Place& place, int characterLimit);
 
 }  // namespace content::ui

@@ -72,8 +72,9 @@ const Color kTusk{0.97f, 0.95f, 0.86f, 1}, kEye{0.06f, 0.05f, 0.05f, 1}, kGlint{
 
 void AddWalrusBody(GameObject& body, const WalrusColors& c) {
     // Broad shoulders tapering to the tail, a little flat, the bottom on the ice.
-    const std::vector<engine::Vector2> profile = {{-1.4f, 0.3f}, {-1.05f, 0.62f}, {-0.5f, 0.9f}, {0.15f, 1.0f},
-                                                  {0.7f, 0.9f},  {1.05f, 0.64f}, {1.3f, 0.34f}};
+    const std::vector<engine::Vector2> profile = {{-1.4f, 0.3f}, {-1.05f, 0.62f}, {-0.5f, 0.9f},
+                                                  {0.15f, 1.0f}, {0.7f, 0.9f},    {1.05f, 0.64f},
+                                                  {1.3f, 0.34f}};
     MeshObject(body, "BodyMesh", MakeLathe(profile, 10, c.skin, c.belly, -0.3f, 0.85f), {0, -0.1f, 0});
     for (const float side : {-1.0f, 1.0f}) {
         MeshObject(body, side < 0 ? "FlipperLeft" : "FlipperRight", MakeIcosphere(0.5f, 1, c.flipper),
@@ -123,12 +124,13 @@ GameObject* WalrusNose(GameObject& walrus) {
 
 void RegisterWalrusTemplates() {
     using engine::Resources;
-    const WalrusColors brown{{0.56f, 0.38f, 0.27f, 1}, {0.74f, 0.56f, 0.43f, 1}, {0.42f, 0.28f, 0.2f, 1},
-                             {0.8f, 0.64f, 0.52f, 1}};
+    const WalrusColors brown{
+        {0.56f, 0.38f, 0.27f, 1}, {0.74f, 0.56f, 0.43f, 1}, {0.42f, 0.28f, 0.2f, 1}, {0.8f, 0.64f, 0.52f, 1}};
     // The minigame's walrus is the same fellow in his lighter summer coat.
-    const WalrusColors pale{{0.72f, 0.54f, 0.42f, 1}, {0.86f, 0.72f, 0.6f, 1}, {0.58f, 0.42f, 0.32f, 1},
-                            {0.9f, 0.78f, 0.68f, 1}};
-    Resources::Register(WalrusTemplatePath, [brown](GameObject& root) { BuildWalrus<icefloe::WalrusController>(root, brown); });
+    const WalrusColors pale{
+        {0.72f, 0.54f, 0.42f, 1}, {0.86f, 0.72f, 0.6f, 1}, {0.58f, 0.42f, 0.32f, 1}, {0.9f, 0.78f, 0.68f, 1}};
+    Resources::Register(WalrusTemplatePath,
+                        [brown](GameObject& root) { BuildWalrus<icefloe::WalrusController>(root, brown); });
     Resources::Register(MiniWalrusTemplatePath,
                         [pale](GameObject& root) { BuildWalrus<icefloe::WalrusMiniController>(root, pale); });
     Resources::Register(PoofTemplatePath, [](GameObject& root) { AddPoof(root); });

@@ -48,7 +48,9 @@ void Animator::Play(const std::string& state) {
     time_ = kNotStarted;
 }
 
-void Animator::SetBool(const std::string& parameter, bool value) { bools_[parameter] = value; }
+void Animator::SetBool(const std::string& parameter, bool value) {
+    bools_[parameter] = value;
+}
 
 bool Animator::GetBool(const std::string& parameter) const {
     auto it = bools_.find(parameter);
@@ -107,9 +109,15 @@ void Animator::Sample() {
         if (!target) continue;
         const Vector3 v = curve.Evaluate(time_);
         switch (curve.property) {
-            case AnimatedProperty::LocalPosition: target->SetLocalPosition(v); break;
-            case AnimatedProperty::LocalEulerAngles: target->SetLocalEulerAngles(v); break;
-            case AnimatedProperty::LocalScale: target->SetLocalScale(v); break;
+            case AnimatedProperty::LocalPosition:
+                target->SetLocalPosition(v);
+                break;
+            case AnimatedProperty::LocalEulerAngles:
+                target->SetLocalEulerAngles(v);
+                break;
+            case AnimatedProperty::LocalScale:
+                target->SetLocalScale(v);
+                break;
             case AnimatedProperty::ColorAlpha:
                 if (auto* g = target->gameObject().GetComponent<Graphic>()) g->color.a = v.x;
                 break;

@@ -55,7 +55,7 @@ struct AnimatorController {
 };
 
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<const AnimatorController> controller;
 
     // Plays the state from its start.
@@ -70,7 +70,7 @@ public:
     // Advances the playing state; the engine runs it after the timed sequences of each frame.
     void Advance(float deltaTime);
 
-private:
+  private:
     void Sample();
     void CheckTransitions();
     std::map<std::string, bool> bools_;

@@ -7,8 +7,12 @@
 
 namespace engine {
 
-void Application::Quit() { Engine::Current().RequestQuit(); }
-bool Application::isQuitting() { return Engine::Current().quitRequested(); }
+void Application::Quit() {
+    Engine::Current().RequestQuit();
+}
+bool Application::isQuitting() {
+    return Engine::Current().quitRequested();
+}
 
 namespace {
 // Only web pages: an http or https address without spaces or control characters.
@@ -36,9 +40,17 @@ void Application::OpenURL(const std::string& url) {
     if (!shell || !shell->OpenUrl(url)) Log::Warning("The web page could not be opened");
 }
 
-int Application::targetFrameRate() { return Engine::Current().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
-const std::string& Application::persistentDataPath() { return Engine::Current().config().dataDir; }
-const std::string& Application::packagedAssetsPath() { return Engine::Current().config().assetsDir; }
+int Application::targetFrameRate() {
+    return Engine::Current().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Current().targetFrameRate = fps;
+}
+const std::string& Application::persistentDataPath() {
+    return Engine::Current().config().dataDir;
+}
+const std::string& Application::packagedAssetsPath() {
+    return Engine::Current().config().assetsDir;
+}
 
 }  // namespace engine

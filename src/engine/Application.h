@@ -6,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     // Ends the application after the current frame.
     static void Quit();
     static bool isQuitting();

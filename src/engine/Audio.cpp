@@ -23,7 +23,8 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
       samples_(std::move(samples)) {}
 
 float AudioClip::length() const {
-    return static_cast<float>(samples_.size()) / static_cast<float>(channels_) / static_cast<float>(sampleRate_);
+    return static_cast<float>(samples_.size()) / static_cast<float>(channels_) /
+           static_cast<float>(sampleRate_);
 }
 
 void AudioMixer::ExposeParameter(const std::string& parameter, float decibels) {
@@ -69,7 +70,9 @@ float AudioMixerGroup::gain() const {
 // --- channels --------------------------------------------------------------------------------------
 
 namespace {
-AudioSystem& System() { return Engine::Current().audio(); }
+AudioSystem& System() {
+    return Engine::Current().audio();
+}
 }  // namespace
 
 void AudioSource::Awake() {
@@ -155,7 +158,8 @@ void AudioSystem::Update(float realDeltaSeconds) {
 // --- the silent device -----------------------------------------------------------------------------
 
 SilentAudioDevice::Voice* SilentAudioDevice::Find(int voice) {
-    return voice >= 0 && static_cast<size_t>(voice) < voices_.size() && voices_[static_cast<size_t>(voice)].used
+    return voice >= 0 && static_cast<size_t>(voice) < voices_.size() &&
+                   voices_[static_cast<size_t>(voice)].used
                ? &voices_[static_cast<size_t>(voice)]
                : nullptr;
 }

@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
     const std::string& name() const { return name_; }
     int frequency() const { return sampleRate_; }
@@ -24,7 +24,7 @@ public:
     // uploaded sound of a clip without mistaking a later clip at the same address for it.
     uint64_t id() const { return id_; }
 
-private:
+  private:
     uint64_t id_;
     std::string name_;
     int sampleRate_;
@@ -38,7 +38,7 @@ class AudioMixerGroup;
 // minus infinity: the mixer takes it (and anything below the floor, or not a number) as its floor,
 // -80 dB, which is silence.
 class AudioMixer {
-public:
+  public:
     static constexpr float Floor = -80.0f;
     static constexpr float Ceiling = 20.0f;
 
@@ -52,7 +52,7 @@ public:
     AudioMixerGroup* FindGroup(const std::string& name) const;
     uint64_t version() const { return version_; }
 
-private:
+  private:
     std::string name_;
     std::map<std::string, float> parameters_;
     std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
@@ -60,7 +60,7 @@ private:
 };
 
 class AudioMixerGroup {
-public:
+  public:
     AudioMixerGroup(AudioMixer& mixer, std::string name, std::string volumeParameter)
         : mixer_(&mixer), name_(std::move(name)), volumeParameter_(std::move(volumeParameter)) {}
     AudioMixer& audioMixer() const { return *mixer_; }
@@ -69,7 +69,7 @@ public:
     // Linear gain from the group's volume parameter (0 at the floor).
     float gain() const;
 
-private:
+  private:
     AudioMixer* mixer_;
     std::string name_;
     std::string volumeParameter_;
@@ -77,7 +77,7 @@ private:
 
 // The sound card, behind a seam: the desktop plays through OpenAL, headless runs record.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual int CreateVoice() = 0;
     virtual void DestroyVoice(int voice) = 0;
@@ -93,7 +93,7 @@ public:
 
 // A playback channel on a scene object.
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     AudioMixerGroup* outputAudioMixerGroup = nullptr;
 
@@ -114,7 +114,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     void PushGain();
     int voice_ = -1;
@@ -126,7 +126,7 @@ private:
 
 // The engine's mixers and the device behind them.
 class AudioSystem {
-public:
+  public:
     explicit AudioSystem(AudioDevice* device) : device_(device) {}
     AudioDevice* device() const { return device_; }
     // The mixer of that name, created on first use.
@@ -134,7 +134,7 @@ public:
     // Passes mixer changes on to the playing channels and lets the device advance.
     void Update(float realDeltaSeconds);
 
-private:
+  private:
     friend class AudioSource;
     AudioDevice* device_;
     std::map<std::string, std::unique_ptr<AudioMixer>> mixers_;
@@ -148,7 +148,7 @@ namespace engine {
 // A device that plays nothing but keeps time like a real one: a channel plays for the clip's
 // length divided by its pitch, or until it is stopped when it loops.
 class SilentAudioDevice : public AudioDevice {
-public:
+  public:
     int CreateVoice() override;
     void DestroyVoice(int voice) override;
     void Start(int voice, const AudioClip& clip, float gain, float pitch, bool loop) override;
@@ -159,7 +159,7 @@ public:
     void SetLoop(int voice, bool loop) override;
     void Update(float realDeltaSeconds) override;
 
-protected:
+  protected:
     struct Voice {
         bool used = false;
         bool playing = false;

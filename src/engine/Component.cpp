@@ -7,9 +7,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -17,7 +21,9 @@ void Component::SetEnabled(bool value) {
     Engine::Current().ComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enableCalled_; }
+bool Component::isActiveAndEnabled() const {
+    return enableCalled_;
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     return Engine::Current().StartSequence(*this, std::move(sequence));
@@ -27,12 +33,16 @@ void Component::StopSequence(SequenceHandle handle) {
     if (handle) Engine::Current().StopSequence(handle.id);
 }
 
-void Component::StopAllSequences() { Engine::Current().StopSequencesOf(*this); }
+void Component::StopAllSequences() {
+    Engine::Current().StopSequencesOf(*this);
+}
 
 void Component::Invoke(std::function<void()> call, float delay) {
     Engine::Current().Invoke(*this, std::move(call), delay);
 }
 
-void Component::CancelInvokes() { Engine::Current().CancelInvokes(*this); }
+void Component::CancelInvokes() {
+    Engine::Current().CancelInvokes(*this);
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -63,7 +63,7 @@ public:
     // A named call from an animation event; return true if the name is one of this component's methods.
     virtual bool OnMessage(std::string_view /*method*/) { return false; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -32,7 +32,9 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-ResetOnShutdown::ResetOnShutdown(std::function<void()> reset) { ResetHooks().push_back(std::move(reset)); }
+ResetOnShutdown::ResetOnShutdown(std::function<void()> reset) {
+    ResetHooks().push_back(std::move(reset));
+}
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
     assert(g_current == nullptr && "one engine at a time");
@@ -89,9 +91,13 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
-Scene& Engine::CreationScene() { return building_ ? *building_ : *active_; }
+Scene& Engine::CreationScene() {
+    return building_ ? *building_ : *active_;
+}
 
 std::vector<GameObject*> Engine::LoadedObjects() const {
     std::vector<GameObject*> out;
@@ -132,7 +138,8 @@ void Engine::WakeComponent(Component& c) {
     components_.push_back(&c);
     if (auto* animator = dynamic_cast<Animator*>(&c)) animators_.push_back(animator);
     c.Awake();
-    if (c.enabled_ && c.gameObject().activeInHierarchy_ && !c.destroyQueued_ && !c.enableCalled_) CallEnable(c);
+    if (c.enabled_ && c.gameObject().activeInHierarchy_ && !c.destroyQueued_ && !c.enableCalled_)
+        CallEnable(c);
 }
 
 void Engine::CallEnable(Component& c) {
@@ -492,7 +499,8 @@ void Engine::SampleInput() {
     if (config_.platform.input) config_.platform.input->Poll(inputEvents_);
     auto find = [&](int finger) -> int {
         for (size_t i = 0; i < in.touches.size(); ++i)
-            if (in.touches[i].fingerId == finger && in.touches[i].phase != TouchPhase::Ended) return static_cast<int>(i);
+            if (in.touches[i].fingerId == finger && in.touches[i].phase != TouchPhase::Ended)
+                return static_cast<int>(i);
         return -1;
     };
     for (const InputEvent& e : inputEvents_) {

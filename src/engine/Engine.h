@@ -54,7 +54,7 @@ struct ResetOnShutdown {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -107,10 +107,10 @@ public:
     void EndBuild();
 
     struct TimeState {
-        double time = 0;          // game time
-        double realTime = 0;      // real time since start
-        double levelStart = 0;    // game time when the scene was loaded
-        double fixedTime = 0;     // game time the physics has reached
+        double time = 0;        // game time
+        double realTime = 0;    // real time since start
+        double levelStart = 0;  // game time when the scene was loaded
+        double fixedTime = 0;   // game time the physics has reached
         float deltaTime = 0;
         float unscaledDeltaTime = 0;
         float timeScale = 1;
@@ -143,7 +143,7 @@ public:
     int orientation = 1;
     int sleepTimeout = -2;
 
-private:
+  private:
     struct SequenceRecord {
         Sequence::Handle handle;
         Component* owner;

@@ -1,9 +1,8 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -101,7 +100,9 @@ bool Remove(const std::string& path) {
     return fs::remove(path, ec);
 }
 
-std::string TemporaryPathFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
+std::string TemporaryPathFor(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid());
+}
 
 int RemoveStaleTemporaries(const std::string& path) {
     const fs::path target(path);

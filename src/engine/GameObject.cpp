@@ -110,8 +110,12 @@ void Destroy(Component* component) {
     if (component) Engine::Current().QueueDestroy(*component);
 }
 
-void DontDestroyOnLoad(GameObject& object) { Engine::Current().MakePersistent(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().MakePersistent(object);
+}
 
-std::vector<GameObject*> AllObjects() { return Engine::Current().LoadedObjects(); }
+std::vector<GameObject*> AllObjects() {
+    return Engine::Current().LoadedObjects();
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     // A new object in the scene being built, or in the active scene; under `parent` if one is given
     // (it then belongs to the parent's scene).
     static GameObject& Create(std::string name, GameObject* parent = nullptr);
@@ -98,7 +98,7 @@ public:
     // Calls the named method on every component of this object that has one (animation events).
     void SendMessage(std::string_view method);
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Transform;

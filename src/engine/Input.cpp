@@ -4,11 +4,17 @@
 
 namespace engine {
 
-Vector3 Input::acceleration() { return Engine::Current().input().acceleration; }
+Vector3 Input::acceleration() {
+    return Engine::Current().input().acceleration;
+}
 
-bool Input::motionNeedsPermission() { return Engine::Current().platform().motionNeedsPermission; }
+bool Input::motionNeedsPermission() {
+    return Engine::Current().platform().motionNeedsPermission;
+}
 
-int Input::touchCount() { return static_cast<int>(Engine::Current().input().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(Engine::Current().input().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& touches = Engine::Current().input().touches;
@@ -16,7 +22,11 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<size_t>(index)];
 }
 
-bool Input::GetKeyDown(KeyCode key) { return Engine::Current().input().keyDown[static_cast<int>(key)]; }
-bool Input::GetKey(KeyCode key) { return Engine::Current().input().keyHeld[static_cast<int>(key)]; }
+bool Input::GetKeyDown(KeyCode key) {
+    return Engine::Current().input().keyDown[static_cast<int>(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return Engine::Current().input().keyHeld[static_cast<int>(key)];
+}
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct Touch {
 enum class KeyCode { Space, Escape };
 
 class Input {
-public:
+  public:
     // The raw accelerometer reading in units of standard gravity (flat, screen up: (0, 0, -1)).
     static Vector3 acceleration();
     // Touches on the screen this frame, in the order they began; an ended touch stays one frame.
@@ -54,7 +54,7 @@ struct InputEvent {
 };
 
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     // Appends everything that happened since the last call.
     virtual void Poll(std::vector<InputEvent>& out) = 0;

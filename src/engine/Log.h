@@ -12,7 +12,7 @@ enum class LogLevel { Info, Warning, Error };
 const char* ToString(LogLevel level);
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);

@@ -16,7 +16,7 @@ struct Anchor {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})) {}
     virtual ~Object() { anchor_->object = nullptr; }
     Object(const Object&) = delete;
@@ -24,14 +24,14 @@ public:
 
     const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
 
-private:
+  private:
     std::shared_ptr<detail::Anchor> anchor_;
 };
 
 // A reference to a scene object or component that reads as empty once its target has been destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
@@ -55,7 +55,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-private:
+  private:
     std::shared_ptr<detail::Anchor> anchor_;
     T* ptr_ = nullptr;
 };

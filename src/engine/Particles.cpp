@@ -44,7 +44,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::Emit(int count) { Spawn(Scaled(static_cast<float>(std::max(0, count)))); }
+void ParticleSystem::Emit(int count) {
+    Spawn(Scaled(static_cast<float>(std::max(0, count))));
+}
 
 float ParticleSystem::Next() {
     // xorshift64*: cheap, and the same on every machine.
@@ -89,7 +91,8 @@ void ParticleSystem::Spawn(int count) {
                 break;
             }
             case EmitterShape::Box:
-                local = {(Next() * 2 - 1) * extent.x, (Next() * 2 - 1) * extent.y, (Next() * 2 - 1) * extent.z};
+                local = {(Next() * 2 - 1) * extent.x, (Next() * 2 - 1) * extent.y,
+                         (Next() * 2 - 1) * extent.z};
                 break;
         }
         // Out of the middle of the shape, bent towards the heading as `spread` is small.
@@ -110,11 +113,15 @@ void ParticleSystem::Spawn(int count) {
         p.size = std::max(0.0f, Between(size));
         p.angle = Next() * 360.0f;
         p.spin = Between(spin) * (Next() < 0.5f ? -1.0f : 1.0f);
-        p.color = palette.empty() ? startColor : palette[std::min(palette.size() - 1, static_cast<size_t>(Next() * static_cast<float>(palette.size())))];
+        p.color = palette.empty()
+                      ? startColor
+                      : palette[std::min(palette.size() - 1,
+                                         static_cast<size_t>(Next() * static_cast<float>(palette.size())))];
         const float velocity = Between(speed);
         if (worldSpace) {
             // Spread along the way the emitter came this frame, so that a fast trail stays unbroken.
-            const Vector3 origin = Vector3::Lerp(from, here, (static_cast<float>(i) + Next()) / static_cast<float>(count));
+            const Vector3 origin =
+                Vector3::Lerp(from, here, (static_cast<float>(i) + Next()) / static_cast<float>(count));
             p.position = origin + t.TransformDirection(Vector3::Scale(local, t.lossyScale()));
             p.velocity = t.TransformDirection(dir) * velocity;
         } else {
@@ -175,6 +182,8 @@ float ParticleSizeAt(const ParticleSystem& system, const Particle& p) {
     return p.size * (1.0f + (system.endSize - 1.0f) * t);
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::LateUpdate() {
+    Simulate(Time::deltaTime());
+}
 
 }  // namespace engine

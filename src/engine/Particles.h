@@ -17,10 +17,10 @@
 namespace engine {
 
 enum class ParticleShape {
-    Puff,      // a round soft cloud (poofs, smoke, steam)
-    Spark,     // a glowing dot (fire, embers)
-    Flake,     // a small round flake (snow)
-    Drop,      // a drop of water
+    Puff,   // a round soft cloud (poofs, smoke, steam)
+    Spark,  // a glowing dot (fire, embers)
+    Flake,  // a small round flake (snow)
+    Drop,   // a drop of water
     Heart,
     Confetti,  // a flat strip that turns over as it falls
 };
@@ -43,14 +43,14 @@ struct Particle {
     Vector3 velocity;
     float age = 0;
     float lifetime = 1;
-    float size = 1;    // diameter at birth
-    float angle = 0;   // degrees, about the line of sight
-    float spin = 0;    // degrees a second
+    float size = 1;   // diameter at birth
+    float angle = 0;  // degrees, about the line of sight
+    float spin = 0;   // degrees a second
     Color color = Color::white();
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     // --- what it lets out ---
     ParticleShape shape = ParticleShape::Puff;
     EmitterShape emitFrom = EmitterShape::Sphere;
@@ -67,12 +67,12 @@ public:
     Vector2 lifetime{0.6f, 1.0f};  // seconds, drawn from the range
     Vector2 speed{1.0f, 2.0f};     // units a second
     Vector2 size{0.3f, 0.5f};
-    float endSize = 1.0f;          // its size at the end of its life, as a factor of its birth size
-    Vector3 direction{0, 1, 0};    // emitter axes: where the particles head
-    float spread = 1.0f;           // 0 straight along `direction`, 1 any way out of the shape's middle
-    Vector3 acceleration;          // world axes: gravity (down) or buoyancy (up)
-    float drag = 0;                // fraction of the speed lost a second
-    Vector2 spin{0, 0};            // degrees a second
+    float endSize = 1.0f;        // its size at the end of its life, as a factor of its birth size
+    Vector3 direction{0, 1, 0};  // emitter axes: where the particles head
+    float spread = 1.0f;         // 0 straight along `direction`, 1 any way out of the shape's middle
+    Vector3 acceleration;        // world axes: gravity (down) or buoyancy (up)
+    float drag = 0;              // fraction of the speed lost a second
+    Vector2 spin{0, 0};          // degrees a second
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0};
     // When not empty, every particle takes one of these at random instead of `startColor`; it fades
@@ -102,7 +102,7 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Spawn(int count);
     int Scaled(float count);
     float Next();  // uniform in [0, 1)
@@ -111,8 +111,8 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool placed_ = false;
-    float time_ = 0;      // since the emitter started
-    float owed_ = 0;      // fractions of particles the rates owe
+    float time_ = 0;  // since the emitter started
+    float owed_ = 0;  // fractions of particles the rates owe
     size_t nextBurst_ = 0;
     Vector3 lastPosition_;
     uint64_t random_ = 0;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class PhysicsSystem {
-public:
+  public:
     virtual ~PhysicsSystem() = default;
     // One step of `dt` seconds: moves bodies whose transforms code has moved, steps the world, writes
     // the bodies back to their transforms and delivers trigger-enter and contact-enter callbacks.

@@ -11,7 +11,9 @@ std::map<std::string, Picture, std::less<>>& Registry() {
 }
 }  // namespace
 
-void Pictures::Register(std::string name, Picture picture) { Registry()[std::move(name)] = std::move(picture); }
+void Pictures::Register(std::string name, Picture picture) {
+    Registry()[std::move(name)] = std::move(picture);
+}
 
 const Picture* Pictures::Find(std::string_view name) {
     const auto& pictures = Registry();

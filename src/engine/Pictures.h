@@ -41,7 +41,7 @@ struct Picture {
 };
 
 class Pictures {
-public:
+  public:
     static void Register(std::string name, Picture picture);
     static const Picture* Find(std::string_view name);
     static std::vector<std::string> Names();

@@ -11,14 +11,14 @@ class Engine;
 
 // Draws a frame of the loaded scenes (the desktop's OpenGL renderer; nothing headless).
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void DrawFrame(Engine& engine) = 0;
 };
 
 // The system around the game.
 class SystemShell {
-public:
+  public:
     virtual ~SystemShell() = default;
     // Opens the address in the system browser; false if that failed.
     virtual bool OpenUrl(const std::string& url) = 0;

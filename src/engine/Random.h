@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive for an empty range.
     static int Range(int minInclusive, int maxExclusive);

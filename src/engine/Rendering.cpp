@@ -18,7 +18,8 @@ Camera* Camera::main() {
 
 void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
     if (subMesh < 0) return;
-    if (static_cast<size_t>(subMesh) >= subMeshes_.size()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
+    if (static_cast<size_t>(subMesh) >= subMeshes_.size())
+        subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(triangles);
     const std::vector<int>& only = subMeshes_.front();
     sequential_ = subMeshes_.size() == 1 && only.size() % 3 == 0;
@@ -28,8 +29,9 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
 
 const std::vector<int>& Mesh::triangles(int subMesh) const {
     static const std::vector<int> none;
-    return subMesh >= 0 && static_cast<size_t>(subMesh) < subMeshes_.size() ? subMeshes_[static_cast<size_t>(subMesh)]
-                                                                             : none;
+    return subMesh >= 0 && static_cast<size_t>(subMesh) < subMeshes_.size()
+               ? subMeshes_[static_cast<size_t>(subMesh)]
+               : none;
 }
 
 void Mesh::RecalculateNormals() {
@@ -88,14 +90,16 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> own) {
 
 const std::vector<QualityPreset>& QualitySettings::presets() {
     static const std::vector<QualityPreset> list = {
-        {"Very Low", 0, 0.5f, false, 0, 0.25f, 0},   {"Low", 0, 0.75f, false, 512, 0.5f, 1},
-        {"Medium", 2, 1.0f, true, 1024, 1.0f, 1},    {"High", 4, 1.0f, true, 2048, 1.0f, 2},
+        {"Very Low", 0, 0.5f, false, 0, 0.25f, 0}, {"Low", 0, 0.75f, false, 512, 0.5f, 1},
+        {"Medium", 2, 1.0f, true, 1024, 1.0f, 1},  {"High", 4, 1.0f, true, 2048, 1.0f, 2},
         {"Ultra", 8, 1.0f, true, 2048, 1.5f, 2},
     };
     return list;
 }
 
-int QualitySettings::GetQualityLevel() { return Engine::Current().qualityLevel; }
+int QualitySettings::GetQualityLevel() {
+    return Engine::Current().qualityLevel;
+}
 
 void QualitySettings::SetQualityLevel(int level, bool) {
     if (Engine::Current().qualityPinned) return;
@@ -110,21 +114,41 @@ void QualitySettings::Pin(int level) {
     e.qualityPinned = true;
 }
 
-bool QualitySettings::pinned() { return Engine::Current().qualityPinned; }
+bool QualitySettings::pinned() {
+    return Engine::Current().qualityPinned;
+}
 
-void QualitySettings::IncreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() + 1, apply); }
-void QualitySettings::DecreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() - 1, apply); }
-const QualityPreset& QualitySettings::current() { return presets()[static_cast<size_t>(GetQualityLevel())]; }
+void QualitySettings::IncreaseLevel(bool apply) {
+    SetQualityLevel(GetQualityLevel() + 1, apply);
+}
+void QualitySettings::DecreaseLevel(bool apply) {
+    SetQualityLevel(GetQualityLevel() - 1, apply);
+}
+const QualityPreset& QualitySettings::current() {
+    return presets()[static_cast<size_t>(GetQualityLevel())];
+}
 
-int Screen::width() { return Engine::Current().screenWidth; }
-int Screen::height() { return Engine::Current().screenHeight; }
+int Screen::width() {
+    return Engine::Current().screenWidth;
+}
+int Screen::height() {
+    return Engine::Current().screenHeight;
+}
 void Screen::SetSize(int w, int h) {
     Engine::Current().screenWidth = std::max(1, w);
     Engine::Current().screenHeight = std::max(1, h);
 }
-ScreenOrientation Screen::orientation() { return static_cast<ScreenOrientation>(Engine::Current().orientation); }
-void Screen::SetOrientation(ScreenOrientation o) { Engine::Current().orientation = static_cast<int>(o); }
-int Screen::sleepTimeout() { return Engine::Current().sleepTimeout; }
-void Screen::SetSleepTimeout(int timeout) { Engine::Current().sleepTimeout = timeout; }
+ScreenOrientation Screen::orientation() {
+    return static_cast<ScreenOrientation>(Engine::Current().orientation);
+}
+void Screen::SetOrientation(ScreenOrientation o) {
+    Engine::Current().orientation = static_cast<int>(o);
+}
+int Screen::sleepTimeout() {
+    return Engine::Current().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int timeout) {
+    Engine::Current().sleepTimeout = timeout;
+}
 
 }  // namespace engine

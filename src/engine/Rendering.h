@@ -12,7 +12,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -23,7 +23,7 @@ public:
 };
 
 class Mesh {
-public:
+  public:
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
@@ -44,7 +44,7 @@ public:
     uint64_t version() const { return version_; }
     void MarkChanged() { ++version_; }
 
-private:
+  private:
     std::vector<std::vector<int>> subMeshes_{1};
     // The only sub-mesh lists 0, 1, 2, ... in order: every triangle has corners of its own.
     bool sequential_ = true;
@@ -54,14 +54,14 @@ private:
 };
 
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
     // This filter's own mesh: a copy of the shared one is made on first use.
     Mesh& mesh();
     void SetMesh(std::shared_ptr<Mesh> own);
     bool ownsMesh() const { return owns_; }
 
-private:
+  private:
     bool owns_ = false;
 };
 
@@ -73,7 +73,7 @@ enum class Surface {
 };
 
 class MeshRenderer : public Component {
-public:
+  public:
     Color color = Color::white();  // multiplied with the vertex colours
     bool flatShading = true;
     Surface surface = Surface::Lit;
@@ -83,7 +83,7 @@ public:
 
 // The scene's sun: the first enabled one lights the scene, along its forward axis.
 class Light : public Component {
-public:
+  public:
     Color color = Color::white();
     float intensity = 1.0f;
 };
@@ -91,28 +91,28 @@ public:
 // What the sea of a scene looks like. Its own vertex colours give the water near the surface; the
 // rest is the scene's.
 struct SeaLook {
-    Color deep{0.02f, 0.12f, 0.3f, 1};      // open water, far from the ice
-    Color shallow{0.3f, 0.75f, 0.85f, 1};   // over the ice that reaches out under a floe
-    Color foam{0.84f, 0.93f, 0.98f, 1};      // the band where the sea meets a floe
-    float foamWidth = 1.0f;                 // 0 for none; 1 about two units wide
-    float specular = 1.0f;                  // the sun's glint on the waves (0: none)
-    float glow = 0.0f;                      // light of its own (a sea of lava): 0 none, 1 full
+    Color deep{0.02f, 0.12f, 0.3f, 1};     // open water, far from the ice
+    Color shallow{0.3f, 0.75f, 0.85f, 1};  // over the ice that reaches out under a floe
+    Color foam{0.84f, 0.93f, 0.98f, 1};    // the band where the sea meets a floe
+    float foamWidth = 1.0f;                // 0 for none; 1 about two units wide
+    float specular = 1.0f;                 // the sun's glint on the waves (0: none)
+    float glow = 0.0f;                     // light of its own (a sea of lava): 0 none, 1 full
 };
 
 // The sky and the air of a scene: a component on any of its objects; the renderer takes the first
 // enabled one. Without one the camera's background colour fills the sky.
 class Environment : public Component {
-public:
-    Color zenith{0.25f, 0.5f, 0.85f, 1};   // the sky overhead
-    Color horizon{0.75f, 0.86f, 0.95f, 1}; // the sky at the horizon, and the haze far away
-    Color skyLight{0.45f, 0.55f, 0.7f, 1}; // light from the sky on what faces up
-    Color groundLight{0.3f, 0.32f, 0.36f, 1}; // light thrown back from below on what faces down
-    float fogStart = 40.0f;                 // distance from the camera where the haze begins
-    float fogEnd = 140.0f;                  // and where it hides everything
-    int clouds = 6;                         // a few clouds in the sky
+  public:
+    Color zenith{0.25f, 0.5f, 0.85f, 1};       // the sky overhead
+    Color horizon{0.75f, 0.86f, 0.95f, 1};     // the sky at the horizon, and the haze far away
+    Color skyLight{0.45f, 0.55f, 0.7f, 1};     // light from the sky on what faces up
+    Color groundLight{0.3f, 0.32f, 0.36f, 1};  // light thrown back from below on what faces down
+    float fogStart = 40.0f;                    // distance from the camera where the haze begins
+    float fogEnd = 140.0f;                     // and where it hides everything
+    int clouds = 6;                            // a few clouds in the sky
     Color cloudColor{1, 1, 1, 1};
-    int stars = 0;                          // stars in a night sky
-    bool sunDisc = true;                    // the sun shows in the sky
+    int stars = 0;        // stars in a night sky
+    bool sunDisc = true;  // the sun shows in the sky
     SeaLook sea;
 };
 
@@ -128,7 +128,7 @@ struct QualityPreset {
 };
 
 class QualitySettings {
-public:
+  public:
     static const std::vector<QualityPreset>& presets();
     static int GetQualityLevel();
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
@@ -149,7 +149,7 @@ inline constexpr int SystemSetting = -2;
 }  // namespace SleepTimeout
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static void SetSize(int width, int height);

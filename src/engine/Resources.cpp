@@ -36,7 +36,9 @@ const Prefab& Resources::Register(std::string path, std::function<void(GameObjec
         Prefab{std::move(path), std::move(name), std::move(build), position, rotation});
 }
 
-const Prefab* Resources::Load(const std::string& path) { return Engine::Current().prefabs().Find(path); }
+const Prefab* Resources::Load(const std::string& path) {
+    return Engine::Current().prefabs().Find(path);
+}
 
 std::vector<const Prefab*> Resources::LoadAll(const std::string& folder) {
     return Engine::Current().prefabs().Under(folder);

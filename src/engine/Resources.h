@@ -23,7 +23,7 @@ struct Prefab {
 };
 
 class Resources {
-public:
+  public:
     // Registers a template; a second registration under the same path replaces the first.
     static const Prefab& Register(std::string path, std::function<void(GameObject&)> build,
                                   Vector3 position = {}, Quaternion rotation = {});
@@ -40,12 +40,12 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Qua
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
 
 class PrefabRegistry {
-public:
+  public:
     const Prefab& Register(Prefab prefab);
     const Prefab* Find(const std::string& path) const;
     std::vector<const Prefab*> Under(const std::string& folder) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<Prefab>> prefabs_;
 };
 

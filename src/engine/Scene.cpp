@@ -40,13 +40,17 @@ const std::string& SceneManager::NameOf(int index) const {
     return it == builders_.end() ? none : it->second.name;
 }
 
-void SceneManager::LoadScene(int index) { Engine::Current().RequestLoad(index); }
+void SceneManager::LoadScene(int index) {
+    Engine::Current().RequestLoad(index);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
     return Engine::Current().RequestLoadAsync(index);
 }
 
-Scene& SceneManager::GetActiveScene() const { return Engine::Current().activeScene(); }
+Scene& SceneManager::GetActiveScene() const {
+    return Engine::Current().activeScene();
+}
 
 uint64_t SceneManager::AddSceneLoaded(LoadedCallback callback) {
     const uint64_t id = nextCallbackId_++;

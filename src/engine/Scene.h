@@ -15,7 +15,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(int buildIndex, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -28,7 +28,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> GetRootGameObjects() const;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     int buildIndex_;
@@ -41,7 +41,7 @@ private:
 // What a scene builder returns: a coroutine that builds the scene and may `co_yield` its progress
 // (0 to 1) between stages, so that an asynchronous load spreads the work over several frames.
 class SceneBuild {
-public:
+  public:
     struct promise_type {
         float progress = 0;
         SceneBuild get_return_object() { return SceneBuild(Handle::from_promise(*this)); }
@@ -76,7 +76,7 @@ public:
     }
     float progress() const { return handle_ ? handle_.promise().progress : 1.0f; }
 
-private:
+  private:
     explicit SceneBuild(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -85,21 +85,21 @@ using SceneBuilder = std::function<SceneBuild(Scene&)>;
 
 // The state of an asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     // 0 to 0.9 while the scene builds, then 1 once it has been activated.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     // While false the built scene waits at 0.9 instead of replacing the current one.
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class Engine;
     float progress_ = 0;
     bool done_ = false;
 };
 
 class SceneManager {
-public:
+  public:
     // Registers the builder of scene `index`.
     void Register(int index, std::string name, SceneBuilder builder);
     // Convenience for builders that finish in one go.
@@ -119,7 +119,7 @@ public:
     uint64_t AddSceneLoaded(LoadedCallback callback);
     void RemoveSceneLoaded(uint64_t id);
 
-private:
+  private:
     friend class Engine;
     struct Entry {
         std::string name;

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -93,22 +92,29 @@ std::optional<SettingsValues> SettingsStore::Parse(std::string_view text, std::v
 
     SettingsValues values;
     for (const auto& [key, value] : ints->items()) {
-        if (const auto v = AsInt(value)) values.ints[key] = *v;
-        else dropped.push_back(key);
+        if (const auto v = AsInt(value))
+            values.ints[key] = *v;
+        else
+            dropped.push_back(key);
     }
     for (const auto& [key, value] : floats->items()) {
-        if (const auto v = AsFloat(value)) values.floats[key] = *v;
-        else dropped.push_back(key);
+        if (const auto v = AsFloat(value))
+            values.floats[key] = *v;
+        else
+            dropped.push_back(key);
     }
     for (const auto& [key, value] : strings->items()) {
-        if (value.is_string()) values.strings[key] = value.get<std::string>();
-        else dropped.push_back(key);
+        if (value.is_string())
+            values.strings[key] = value.get<std::string>();
+        else
+            dropped.push_back(key);
     }
     return values;
 }
 
 std::string SettingsStore::Serialize(const SettingsValues& values) {
-    const nlohmann::json doc = {{"ints", values.ints}, {"floats", values.floats}, {"strings", values.strings}};
+    const nlohmann::json doc = {
+        {"ints", values.ints}, {"floats", values.floats}, {"strings", values.strings}};
     // Text that is not UTF-8 is written with replacement characters instead of failing the save.
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -137,14 +143,16 @@ void SettingsStore::Load() {
         const std::string aside = files::MoveAside(path_);
         if (aside.empty()) readFailed_ = true;  // still there: never save over it
         Log::Warning("The settings file " + path_ + " is damaged (" + error + "); " +
-                     (aside.empty() ? std::string("it could not be moved aside and is not saved over in this run")
-                                    : "it was kept as " + aside) +
+                     (aside.empty()
+                          ? std::string("it could not be moved aside and is not saved over in this run")
+                          : "it was kept as " + aside) +
                      ", and the settings start from their defaults");
         return;
     }
     values_ = std::move(*parsed);
     for (const std::string& key : dropped)
-        Log::Warning("The setting \"" + key + "\" in " + path_ + " holds no valid value; its default is used");
+        Log::Warning("The setting \"" + key + "\" in " + path_ +
+                     " holds no valid value; its default is used");
     for (const auto& [key, range] : ranges_) Limit(key, range.min, range.max);
 }
 
@@ -155,7 +163,8 @@ bool SettingsStore::Save() {
     }
     if (readFailed_) {
         if (!refusalLogged_)
-            Log::Error("The settings are not saved: " + path_ + " could not be read at the start and is kept as it is");
+            Log::Error("The settings are not saved: " + path_ +
+                       " could not be read at the start and is kept as it is");
         refusalLogged_ = true;
         return false;
     }
@@ -183,7 +192,8 @@ void SettingsStore::Limit(const std::string& key, double min, double max) {
 
 bool SettingsStore::InRange(const std::string& key, double value) const {
     const auto it = ranges_.find(key);
-    return std::isfinite(value) && (it == ranges_.end() || (value >= it->second.min && value <= it->second.max));
+    return std::isfinite(value) &&
+           (it == ranges_.end() || (value >= it->second.min && value <= it->second.max));
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -207,7 +217,8 @@ void SettingsStore::Forget(const std::string& key) {
 
 void SettingsStore::SetInt(const std::string& key, int value) {
     if (!InRange(key, value)) {
-        Log::Error("The setting \"" + key + "\" was not changed: " + std::to_string(value) + " is out of its range");
+        Log::Error("The setting \"" + key + "\" was not changed: " + std::to_string(value) +
+                   " is out of its range");
         return;
     }
     Forget(key);
@@ -217,7 +228,8 @@ void SettingsStore::SetInt(const std::string& key, int value) {
 void SettingsStore::SetFloat(const std::string& key, float value) {
     // Infinity and NaN cannot be written to the file (they would come back as damage).
     if (!InRange(key, value)) {
-        Log::Error("The setting \"" + key + "\" was not changed: " + FormatNumber(value) + " is out of its range");
+        Log::Error("The setting \"" + key + "\" was not changed: " + FormatNumber(value) +
+                   " is out of its range");
         return;
     }
     Forget(key);
@@ -245,6 +257,8 @@ void SettingsStore::DeleteAll() {
     dirty_ = true;
 }
 
-SettingsStore& Settings::store() { return Engine::Current().settings(); }
+SettingsStore& Settings::store() {
+    return Engine::Current().settings();
+}
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct SettingsValues {
 };
 
 class SettingsStore {
-public:
+  public:
     // The deepest nesting of brackets the reader accepts; a deeper file is damaged. The file itself
     // is two levels deep.
     static constexpr int MaxDepth = 16;
@@ -70,7 +70,7 @@ public:
     bool readFailed() const { return readFailed_; }
     const SettingsValues& values() const { return values_; }
 
-private:
+  private:
     struct Range {
         double min, max;
     };
@@ -86,9 +86,11 @@ private:
 
 // The running game's store.
 class Settings {
-public:
+  public:
     static SettingsStore& store();
-    static int GetInt(const std::string& key, int defaultValue = 0) { return store().GetInt(key, defaultValue); }
+    static int GetInt(const std::string& key, int defaultValue = 0) {
+        return store().GetInt(key, defaultValue);
+    }
     static float GetFloat(const std::string& key, float defaultValue = 0.0f) {
         return store().GetFloat(key, defaultValue);
     }

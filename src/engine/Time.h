@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     // Seconds of game time since the previous frame (the physics step inside FixedUpdate).
     static float deltaTime();
     // Real seconds since the previous frame, unaffected by the time scale.

@@ -9,7 +9,7 @@
 namespace engine {
 
 class TraceObserver {
-public:
+  public:
     virtual ~TraceObserver() = default;
     virtual void OnEvent(std::string_view /*name*/) {}
     virtual void OnSoundPlay(std::string_view /*name*/) {}
@@ -26,8 +26,12 @@ public:
 namespace trace {
 extern TraceObserver* g_observer;
 // The current observer, or nullptr (tracing costs one test then).
-inline TraceObserver* observer() { return g_observer; }
-inline void SetObserver(TraceObserver* o) { g_observer = o; }
+inline TraceObserver* observer() {
+    return g_observer;
+}
+inline void SetObserver(TraceObserver* o) {
+    g_observer = o;
+}
 inline void Event(std::string_view name) {
     if (g_observer) g_observer->OnEvent(name);
 }

@@ -12,7 +12,9 @@ namespace {
 uint64_t g_stamp = 0;
 }
 
-void Transform::Touch() { version_ = ++g_stamp; }
+void Transform::Touch() {
+    version_ = ++g_stamp;
+}
 
 uint64_t Transform::worldVersion() const {
     uint64_t v = version_;

@@ -14,7 +14,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -75,7 +75,7 @@ public:
     // transforms moved by code from those it moved itself.
     uint64_t worldVersion() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void Touch();

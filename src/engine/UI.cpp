@@ -104,8 +104,9 @@ Rect RectTransform::CanvasRect() const {
                 parentRect = parentRt->CanvasRect();
     }
     const Vector3 moved = transform().localPosition();
-    const Vector2 ref{parentRect.x + parentRect.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-                      parentRect.y + parentRect.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    const Vector2 ref{
+        parentRect.x + parentRect.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+        parentRect.y + parentRect.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
     const Vector2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
                        parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     return {ref.x + anchoredPosition.x + moved.x - size.x * pivot.x,
@@ -125,24 +126,29 @@ float Graphic::EffectiveAlpha() const {
     return alpha;
 }
 
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera = camera; }
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera = camera;
+}
 
 void Text::SetText(std::string value) {
     if (value == text_) return;
     text_ = std::move(value);
-    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded()) o->OnText(gameObject().name(), text_);
+    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded())
+        o->OnText(gameObject().name(), text_);
 }
 
 void Image::SetSprite(std::string name) {
     if (name == sprite) return;
     sprite = std::move(name);
-    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded()) o->OnImage(gameObject().name(), sprite);
+    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded())
+        o->OnImage(gameObject().name(), sprite);
 }
 
 void Text3D::SetText(std::string value) {
     if (value == text_) return;
     text_ = std::move(value);
-    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded()) o->OnText(gameObject().name(), text_);
+    if (auto* o = trace::observer(); o && gameObject().scene().isLoaded())
+        o->OnText(gameObject().name(), text_);
 }
 
 // --- controls --------------------------------------------------------------------------------------
@@ -173,7 +179,9 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+}
 
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
@@ -198,7 +206,9 @@ void InputField::SetText(const std::string& value) {
     if (text_ != before) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(const std::string& value) { Apply(value); }
+void InputField::SetTextWithoutNotify(const std::string& value) {
+    Apply(value);
+}
 
 void InputField::EndEdit() {
     isFocused = false;
@@ -256,7 +266,9 @@ void ScrollView::PlaceContent() {
     moving->transform().SetLocalPosition(next);
 }
 
-void LayoutGroup::LateUpdate() { Arrange(); }
+void LayoutGroup::LateUpdate() {
+    Arrange();
+}
 
 void LayoutGroup::Arrange() {
     float offset = padding;

@@ -18,7 +18,7 @@ class Camera;
 // A list of handlers called in order; the handlers of widgets (click, value changed, end edit).
 template <class... Args>
 class Action {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     void AddListener(Handler h) { handlers_.push_back(std::move(h)); }
     void RemoveAllListeners() { handlers_.clear(); }
@@ -29,14 +29,14 @@ public:
         for (const auto& h : snapshot) h(args...);
     }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 
 // Placement of a widget inside its parent widget (or the canvas), in canvas units. The canvas is
 // 1080 units high and as wide as the screen's aspect ratio makes it.
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -83,7 +83,7 @@ float CanvasScaleFor(float width, float height);
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     int sortingOrder = 0;
@@ -92,7 +92,7 @@ public:
 
 // Multiplies the opacity of everything below it.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -100,7 +100,7 @@ public:
 
 // Base of widgets with a colour.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
     void SetColor(const Color& c) { color = c; }
@@ -113,7 +113,7 @@ enum class TextAlignment { Left, Center, Right };
 enum class TextOverflow { Wrap, Ellipsis };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }  // a text never takes a press from what lies under it
     const std::string& text() const { return text_; }
     // Traced (with --trace-ui) when the value changes.
@@ -127,12 +127,12 @@ public:
     Color outlineColor = Color{0, 0, 0, 0.85f};
     float outlineWidth = 0.0f;
 
-private:
+  private:
     std::string text_;
 };
 
 class Image : public Graphic {
-public:
+  public:
     // Name of the picture the image shows (drawn by the backend); empty: a plain coloured panel.
     std::string sprite;
     bool preserveAspect = false;
@@ -142,25 +142,25 @@ public:
 
 // Base of widgets the player can use.
 class Selectable : public Component {
-public:
+  public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }
     // Interactable, on an active object, and no CanvasGroup above it forbids it.
     bool IsInteractable() const;
 
-private:
+  private:
     bool interactable_ = true;
 };
 
 class Button : public Selectable {
-public:
+  public:
     Action<> onClick;
     // Fires the click handlers as a tap would; nothing if the button cannot be used.
     void Click();
 };
 
 class Slider : public Selectable {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
@@ -171,26 +171,26 @@ public:
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
 
-private:
+  private:
     float Clamp(float v) const;
     float value_ = 0.0f;
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     Action<bool> onValueChanged;
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 enum class ContentType { Standard, EmailAddress, Password };
 
 class InputField : public Selectable {
-public:
+  public:
     // The text display inside the field (what the player sees).
     Ref<Text> textComponent;
     Ref<Text> placeholder;
@@ -209,7 +209,7 @@ public:
     void EndEdit();
     bool isFocused = false;
 
-private:
+  private:
     void Apply(const std::string& value);
     std::string text_;
 };
@@ -218,7 +218,7 @@ private:
 // rectangle, which clips it. Scrolling moves the content once, when it happens; whatever else moves
 // the content (a carousel) is left alone.
 class ScrollView : public Component {
-public:
+  public:
     Ref<GameObject> content;
     bool horizontal = false;
     bool vertical = true;
@@ -235,13 +235,13 @@ public:
     // How far the content reaches beyond the view, in canvas units (0: it fits).
     Vector2 Overflow() const;
 
-private:
+  private:
     void PlaceContent();
 };
 
 // Places the children of its object below each other (or side by side), in child order.
 class LayoutGroup : public Component {
-public:
+  public:
     bool verticalLayout = true;
     float spacing = 10.0f;
     float padding = 10.0f;
@@ -257,20 +257,20 @@ public:
 
 // Text placed in the 3D world.
 class Text3D : public Component {
-public:
+  public:
     const std::string& text() const { return text_; }
     void SetText(std::string value);
     Color color = Color::white();
     float characterSize = 1.0f;
 
-private:
+  private:
     std::string text_;
 };
 
 // An on-screen joystick: a touch that begins inside its rectangle drags the stick; its input vector
 // has a length of at most 1 and is (0, 0) while it is not touched.
 class Joystick : public Component {
-public:
+  public:
     // The knob, moved with the input (up to 0.6 of the stick's radius from the middle); may be empty.
     Ref<RectTransform> handle;
     float Horizontal() const { return input_.x; }
@@ -279,7 +279,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     void PlaceHandle();
     int finger_ = -1;
     Vector2 input_;

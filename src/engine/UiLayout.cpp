@@ -20,7 +20,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+Vector2 Centre(const Rect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
 
 // Maps canvas units to pixels (origin bottom-left): p' = scale * p + offset on each axis.
 struct Placement {
@@ -34,7 +36,8 @@ struct Placement {
 void Collect(GameObject& object, const Placement& parent, int depth, int canvas, std::vector<Node>& out) {
     if (!object.activeInHierarchy() || object.destroyQueued() || depth > 64) return;
     Placement self = parent;
-    if (const auto* group = object.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) self.raycasts = false;
+    if (const auto* group = object.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts)
+        self.raycasts = false;
     if (const auto* rt = object.GetComponent<RectTransform>()) {
         const Rect r = rt->CanvasRect();
         // The transform's scale (pop-ins, a growing countdown) scales the widget about its pivot, and
@@ -60,7 +63,8 @@ void Collect(GameObject& object, const Placement& parent, int depth, int canvas,
             self.clipped = true;
         }
     }
-    for (Transform* child : object.transform().children()) Collect(child->gameObject(), self, depth + 1, canvas, out);
+    for (Transform* child : object.transform().children())
+        Collect(child->gameObject(), self, depth + 1, canvas, out);
 }
 
 Ref<Selectable>& FocusRef() {
@@ -77,7 +81,9 @@ int IndexOf(const std::vector<Node>& nodes, const GameObject* object) {
 
 }  // namespace
 
-Rect Node::Visible() const { return clipped ? Intersect(rect, clip) : rect; }
+Rect Node::Visible() const {
+    return clipped ? Intersect(rect, clip) : rect;
+}
 
 std::vector<Node> Layout() {
     std::vector<Canvas*> canvases;
@@ -138,8 +144,12 @@ bool IsReachable(const Component& widget) {
 
 // --- focus ---------------------------------------------------------------------------------------
 
-Selectable* Focused() { return FocusRef().get(); }
-void SetFocus(Selectable* widget) { FocusRef() = widget; }
+Selectable* Focused() {
+    return FocusRef().get();
+}
+void SetFocus(Selectable* widget) {
+    FocusRef() = widget;
+}
 
 std::vector<int> Navigable(const std::vector<Node>& nodes) {
     std::vector<int> out;
@@ -149,7 +159,8 @@ std::vector<int> Navigable(const std::vector<Node>& nodes) {
         const Vector2 middle = Centre(nodes[i].Visible());
         bool onPanel = false;
         for (size_t j = 0; j < i && !onPanel; ++j)
-            onPanel = !IsControl(*nodes[j].object) && TakesPresses(nodes[j]) && nodes[j].Visible().Contains(middle);
+            onPanel =
+                !IsControl(*nodes[j].object) && TakesPresses(nodes[j]) && nodes[j].Visible().Contains(middle);
         if (onPanel) out.push_back(static_cast<int>(i));
     }
     return out;
@@ -216,7 +227,8 @@ bool MoveFocus(const std::vector<Node>& nodes, Direction direction) {
         // back to the one before (from a corner button into the screen's contents and back).
         const auto at = std::find(navigable.begin(), navigable.end(), from);
         const bool forward = direction == Direction::Down || direction == Direction::Right;
-        if (at == navigable.end() || (forward ? at + 1 == navigable.end() : at == navigable.begin())) return false;
+        if (at == navigable.end() || (forward ? at + 1 == navigable.end() : at == navigable.begin()))
+            return false;
         best = forward ? *(at + 1) : *(at - 1);
     }
     SetFocus(nodes[static_cast<size_t>(best)].object->GetComponent<Selectable>());

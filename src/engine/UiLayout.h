@@ -18,10 +18,10 @@ namespace ui {
 
 struct Node {
     GameObject* object = nullptr;
-    Rect rect;            // pixels, origin bottom-left, the transform's scale applied
-    Rect clip;            // the scroll views' clipping above it (pixels), when `clipped`
+    Rect rect;  // pixels, origin bottom-left, the transform's scale applied
+    Rect clip;  // the scroll views' clipping above it (pixels), when `clipped`
     bool clipped = false;
-    float textScale = 1;  // canvas units to pixels for font sizes and outlines
+    float textScale = 1;   // canvas units to pixels for font sizes and outlines
     bool raycasts = true;  // no CanvasGroup above switches raycasts off
     int canvas = 0;        // index of its canvas in drawing order
 

@@ -53,12 +53,24 @@ void PopupNotification::ShowMessage(const char* text, const engine::WaitForSecon
     }
 }
 
-void PopupNotification::PopupFat() { ShowMessage("Oops! Fish grows your belly!", Timer::shortTime, false); }
-void PopupNotification::PopupSpeed() { ShowMessage("Grease up!", Timer::shortTime, false); }
-void PopupNotification::PopupLong() { ShowMessage("Is this Snake?", Timer::shortTime, false); }
-void PopupNotification::recalibrate() { ShowMessage("Tilting re-calibrated", Timer::shortTime, true); }
-void PopupNotification::diff1() { ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true); }
-void PopupNotification::diff2() { ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true); }
+void PopupNotification::PopupFat() {
+    ShowMessage("Oops! Fish grows your belly!", Timer::shortTime, false);
+}
+void PopupNotification::PopupSpeed() {
+    ShowMessage("Grease up!", Timer::shortTime, false);
+}
+void PopupNotification::PopupLong() {
+    ShowMessage("Is this Snake?", Timer::shortTime, false);
+}
+void PopupNotification::recalibrate() {
+    ShowMessage("Tilting re-calibrated", Timer::shortTime, true);
+}
+void PopupNotification::diff1() {
+    ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true);
+}
+void PopupNotification::diff2() {
+    ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true);
+}
 
 void PopupNotification::SetPanelAnimationSpeed(float speed) {
     if (auto* panel = PopupPanel.get())
@@ -85,7 +97,8 @@ void PopupNotification::Meteor() {
     if (uninterrupt) return;
     uninterrupt = true;
     StartSequence(ActivateMeteor());
-    if (auto* panel = PopupPanel.get()) panel->transform().SetLocalScale(panel->transform().localScale() * 1.5f);
+    if (auto* panel = PopupPanel.get())
+        panel->transform().SetLocalScale(panel->transform().localScale() * 1.5f);
     if (auto* t = PopupText.get()) {
         t->SetText("! WARNING !");
         t->color = Color::red();

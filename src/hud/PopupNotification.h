@@ -11,7 +11,7 @@
 namespace icefloe {
 
 class PopupNotification : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> PopupPanel;
     engine::Ref<engine::Text> PopupText;
     // While set, every message event is ignored.
@@ -33,7 +33,7 @@ public:
     engine::Sequence ActivatePanel();
     engine::Sequence ActivateMeteor();
 
-private:
+  private:
     void ShowMessage(const char* text, const engine::WaitForSeconds& wait, bool locks);
     void SetPanelAnimationSpeed(float speed);
 };

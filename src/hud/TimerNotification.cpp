@@ -37,9 +37,15 @@ void TimerNotification::AddTime(float seconds, const char* notice) {
     if (Timer* t = TimeLeft.get()) t->timer += seconds;
 }
 
-void TimerNotification::Notify() { AddTime(5.0f, "+5 seconds"); }
-void TimerNotification::NotifyMore() { AddTime(10.0f, "+10 seconds"); }
-void TimerNotification::NotifyLess() { AddTime(2.0f, "+2 seconds"); }
+void TimerNotification::Notify() {
+    AddTime(5.0f, "+5 seconds");
+}
+void TimerNotification::NotifyMore() {
+    AddTime(10.0f, "+10 seconds");
+}
+void TimerNotification::NotifyLess() {
+    AddTime(2.0f, "+2 seconds");
+}
 
 void TimerNotification::NotifyHurry() {
     StartSequence(ActivateTimerPanel());

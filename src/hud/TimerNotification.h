@@ -13,7 +13,7 @@ namespace icefloe {
 class Timer;
 
 class TimerNotification : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> TimerNotificationPanel;
     engine::Ref<engine::Text> AdditionTxt;
     engine::Ref<engine::GameObject> TimerPanel;
@@ -31,7 +31,7 @@ public:
     void NotifyHurry();
     engine::Sequence ActivateTimerPanel();
 
-private:
+  private:
     void AddTime(float seconds, const char* notice);
 };
 

@@ -27,8 +27,9 @@ void EventManager::Run(ListenerList& list) {
 
 size_t ListenerList::liveCount() const {
     auto live = [](const Entry& e) { return e.removedFrom == kLive; };
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), live) +
-                               std::count_if(added.begin(), added.end(), [&](const Added& a) { return live(a.entry); }));
+    return static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), live) +
+        std::count_if(added.begin(), added.end(), [&](const Added& a) { return live(a.entry); }));
 }
 
 void ListenerList::Settle() {
@@ -74,7 +75,8 @@ EventManager* EventManager::FindBus() {
     EventManager* found = engine::FindObjectOfType<EventManager>();
     eventManager = found;
     if (!found) {
-        engine::Log::Error("An active EventManager component must be present on a scene object of this scene.");
+        engine::Log::Error(
+            "An active EventManager component must be present on a scene object of this scene.");
         return nullptr;
     }
     found->Init();

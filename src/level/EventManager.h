@@ -20,7 +20,7 @@ namespace icefloe {
 // words, so that it travels in registers: the text (NUL-terminated) and the hash, whose lowest bit
 // says whether the text is a literal (whose address then identifies it).
 class EventName {
-public:
+  public:
     template <size_t N>
     consteval EventName(const char (&literal)[N]) : text_(literal), hash_(Hash(literal) | 1u) {}
     // A name made at run time; the string must outlive the call it is passed to.
@@ -40,7 +40,7 @@ public:
         return h;
     }
 
-private:
+  private:
     const char* text_;
     uint64_t hash_;
 };
@@ -48,17 +48,16 @@ private:
 // A handler: a receiver component and one of its methods. Two listeners are the same when both the
 // receiver and the method are, however they were made.
 class Listener {
-public:
+  public:
     using Method = void (engine::Component::*)();
     template <class T>
-    Listener(T* receiver, void (T::*handler)())
-        : receiver_(receiver), method_(static_cast<Method>(handler)) {
+    Listener(T* receiver, void (T::*handler)()) : receiver_(receiver), method_(static_cast<Method>(handler)) {
         static_assert(std::is_base_of_v<engine::Component, T>, "listeners are components");
     }
     void operator()() const { (receiver_->*method_)(); }
     bool operator==(const Listener& o) const { return receiver_ == o.receiver_ && method_ == o.method_; }
 
-private:
+  private:
     engine::Component* receiver_;
     Method method_;
 };
@@ -67,7 +66,7 @@ private:
 // While a trigger runs through the list its entries never move: subscriptions made meanwhile wait in
 // `added`, and unsubscribed entries are only marked, until the outermost trigger is done.
 class ListenerList {
-public:
+  public:
     struct Entry {
         Listener listener;
         // Triggers numbered from this on skip the entry (it was unsubscribed while a trigger ran).
@@ -90,7 +89,7 @@ public:
 
 // The map from event name to listener list.
 class EventDictionary {
-public:
+  public:
     ListenerList* Find(EventName name) const {
         const uint64_t hash = name.hash();
         for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
@@ -102,10 +101,10 @@ public:
     ListenerList& FindOrAdd(EventName name);
     size_t size() const { return count_; }
 
-private:
+  private:
     struct Slot {
         uint64_t hash = 0;
-        const char* literal = nullptr;  // the text of a literal name, compared by address first
+        const char* literal = nullptr;       // the text of a literal name, compared by address first
         std::unique_ptr<ListenerList> list;  // stable while the table grows
         std::string name;
     };
@@ -116,7 +115,7 @@ private:
 };
 
 class EventManager : public engine::Component {
-public:
+  public:
     // The bus of the current scene, found, cached and initialised on first use; nullptr (with an error
     // in the log) when the scene has no active bus.
     static EventManager* instance() { return eventManager ? eventManager : FindBus(); }
@@ -136,7 +135,7 @@ public:
     // The cached bus of the current scene; the bus empties it when it is destroyed with its scene.
     static EventManager* eventManager;
 
-private:
+  private:
     static EventManager* FindBus();
     void Run(ListenerList& list);
     void RunAdded(ListenerList& list, uint64_t id);

@@ -15,7 +15,8 @@ using engine::Color;
 
 void Timer::Start() {
     StartSequence(StartAfterFreeze());
-    if (auto* notification = engine::FindObjectOfType<TimerNotification>()) TimerNoti = notification->TimerNoti;
+    if (auto* notification = engine::FindObjectOfType<TimerNotification>())
+        TimerNoti = notification->TimerNoti;
 }
 
 engine::Sequence Timer::StartAfterFreeze() {

@@ -11,7 +11,7 @@
 namespace icefloe {
 
 class Timer : public engine::Component {
-public:
+  public:
     // Shared waits in game time.
     static inline const engine::WaitForSeconds meteorTime{2.0f};
     static inline const engine::WaitForSeconds longTime{4.0f};
@@ -33,7 +33,7 @@ public:
     void StopForGood();
     bool stoppedForGood() const { return stoppedForGood_; }
 
-private:
+  private:
     bool tickTockStarted_ = false;
     bool stoppedForGood_ = false;
 };

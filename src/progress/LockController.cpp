@@ -10,7 +10,9 @@ void LockController::OnEnable() {
     Calculate();
 }
 
-void LockController::OnDisable() { score = 0; }
+void LockController::OnDisable() {
+    score = 0;
+}
 
 void LockController::Calculate() {
     if (score < target) return;

@@ -8,7 +8,7 @@
 namespace icefloe {
 
 class LockController : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> button;
     int target = 0;
     int score = 0;

@@ -8,7 +8,7 @@
 namespace icefloe {
 
 class MenuSelectionController : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> selection;
     engine::Ref<engine::GameObject> sub;
 

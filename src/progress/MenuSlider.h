@@ -8,7 +8,7 @@
 namespace icefloe {
 
 class MenuSlider : public engine::Component {
-public:
+  public:
     float moveAmount = 0.0f;
     float move = 0.0f;
     int element = 0;

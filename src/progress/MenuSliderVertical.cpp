@@ -17,10 +17,13 @@ int SelectedLevel(int element, int elements) {
 
 void MenuSliderVertical::OnEnable() {
     score += StarTotal(elements);
-    if (LoadingService* loading = loadingService.get()) loading->sceneIndex = SelectedLevel(element, elements);
+    if (LoadingService* loading = loadingService.get())
+        loading->sceneIndex = SelectedLevel(element, elements);
 }
 
-void MenuSliderVertical::OnDisable() { score = 0; }
+void MenuSliderVertical::OnDisable() {
+    score = 0;
+}
 
 void MenuSliderVertical::setMove(float m) {
     if (move != 0.0f) return;  // one step at a time

@@ -20,7 +20,7 @@ int SelectedLevel(int element, int elements);
 bool AdvanceStep(float& move, float& coordinate, float d);
 
 class MenuSliderVertical : public engine::Component {
-public:
+  public:
     float moveAmount = 0.0f;
     float move = 0.0f;
     int element = 0;

@@ -6,7 +6,7 @@
 namespace icefloe {
 
 class PreventClickDrag : public engine::ScrollView {
-public:
+  public:
     void OnBeginDrag(engine::Vector2) override {}
     void OnDrag(engine::Vector2) override {}
     void OnEndDrag(engine::Vector2) override {}

@@ -7,7 +7,7 @@
 namespace icefloe {
 
 class StarAnimator : public engine::Component {
-public:
+  public:
     const engine::Prefab* PoofItem = nullptr;
 
     void SpawnPoof();

@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class StarControl : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> star1;
     engine::Ref<engine::Image> star2;
     engine::Ref<engine::Image> star3;
@@ -23,7 +23,7 @@ public:
     engine::Sequence Star1();
     engine::Sequence Star2();
 
-private:
+  private:
     void Tint(const engine::Ref<engine::Image>& star);
     void Show(const engine::Ref<engine::Image>& star);
 };

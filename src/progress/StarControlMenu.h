@@ -8,7 +8,7 @@
 namespace icefloe {
 
 class StarControlMenu : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> star1;
     engine::Ref<engine::Image> star2;
     engine::Ref<engine::Image> star3;

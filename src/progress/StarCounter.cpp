@@ -11,6 +11,8 @@ void StarCounter::OnEnable() {
     if (auto* text = GetComponent<engine::Text>()) text->SetText(std::to_string(score));
 }
 
-void StarCounter::OnDisable() { score = 0; }
+void StarCounter::OnDisable() {
+    score = 0;
+}
 
 }  // namespace icefloe

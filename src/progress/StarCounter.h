@@ -6,7 +6,7 @@
 namespace icefloe {
 
 class StarCounter : public engine::Component {
-public:
+  public:
     int score = 0;
     int levels = 5;
 

@@ -8,7 +8,9 @@
 
 namespace icefloe {
 
-std::string StarKey(int level) { return "Level" + std::to_string(level) + "Stars"; }
+std::string StarKey(int level) {
+    return "Level" + std::to_string(level) + "Stars";
+}
 
 int StarsOf(int level) {
     const std::string key = StarKey(level);

@@ -44,7 +44,8 @@ Health Check(DatabaseConnection& db) {
         if (result.empty() || result.front() != "ok")
             return {Health::State::Damaged, result.empty() ? "no answer to the check" : result.front()};
         for (int level = 1; level <= LevelTables; ++level)
-            db.Execute("select id, player_name, player_email, score from Level" + std::to_string(level) + " limit 0");
+            db.Execute("select id, player_name, player_email, score from Level" + std::to_string(level) +
+                       " limit 0");
         return {};
     } catch (const DatabaseError& e) {
         switch (e.code() & 0xFF) {
@@ -84,8 +85,8 @@ void Install(const std::string& packagedPath, const std::string& encryptedPath, 
     const Health health = CheckFile(temp, key);
     if (!health.sound()) {
         files::Remove(temp);
-        throw std::runtime_error("the packaged score database " + packagedPath + " does not pass its check: " +
-                                 health.reason);
+        throw std::runtime_error("the packaged score database " + packagedPath +
+                                 " does not pass its check: " + health.reason);
     }
     if (!files::Replace(temp, encryptedPath)) {
         files::Remove(temp);
@@ -117,8 +118,8 @@ void SetAside(const std::string& path, const Health& health) {
     if (aside.empty())
         throw std::runtime_error("the score database " + path + " is damaged (" + health.reason +
                                  ") and could not be moved aside");
-    engine::Log::Warning("The score database " + path + " is damaged (" + health.reason + "); it was kept as " +
-                         aside + " and a new one takes its place");
+    engine::Log::Warning("The score database " + path + " is damaged (" + health.reason +
+                         "); it was kept as " + aside + " and a new one takes its place");
 }
 }  // namespace
 

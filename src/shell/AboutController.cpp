@@ -7,7 +7,8 @@ namespace icefloe {
 
 void AboutController::openTolmar() {
     // Application::OpenURL opens http and https addresses only, without a shell in between.
-    if (const auto url = engine::Configuration::Current().Require("maker_url")) engine::Application::OpenURL(*url);
+    if (const auto url = engine::Configuration::Current().Require("maker_url"))
+        engine::Application::OpenURL(*url);
 }
 
 }  // namespace icefloe

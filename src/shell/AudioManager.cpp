@@ -12,7 +12,9 @@ std::function<void()> AudioManager::closeScoreDatabase;
 namespace {
 engine::ResetOnShutdown resetQuitAction{[] { AudioManager::closeScoreDatabase = nullptr; }};
 
-bool IsMusic(const std::string& name) { return name == "CheerfulWhistle" || name == "Uplifting" || name == "Party"; }
+bool IsMusic(const std::string& name) {
+    return name == "CheerfulWhistle" || name == "Uplifting" || name == "Party";
+}
 }  // namespace
 
 void AudioManager::Awake() {

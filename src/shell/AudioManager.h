@@ -23,7 +23,7 @@ struct Sound {
 };
 
 class AudioManager : public engine::Component {
-public:
+  public:
     engine::AudioMixerGroup* master = nullptr;  // effects; its mixer exposes "volume"
     engine::AudioMixerGroup* music = nullptr;   // music; its mixer exposes "music"
     std::vector<Sound> sounds;
@@ -47,7 +47,7 @@ public:
     static void PlaySound(const std::string& name);
     static void StopSound(const std::string& name);
 
-private:
+  private:
     Sound* Find(const std::string& name);
 };
 

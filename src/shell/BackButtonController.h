@@ -7,7 +7,7 @@
 namespace icefloe {
 
 class BackButtonController : public engine::Component {
-public:
+  public:
     void Update() override;
 };
 

@@ -11,7 +11,8 @@ namespace icefloe {
 using engine::Time;
 
 void Fader::OnEnable() {
-    loadedCallback_ = engine::Engine::Current().scenes().AddSceneLoaded([this](engine::Scene&) { OnLevelFinishedLoading(); });
+    loadedCallback_ = engine::Engine::Current().scenes().AddSceneLoaded(
+        [this](engine::Scene&) { OnLevelFinishedLoading(); });
 }
 
 void Fader::OnDisable() {
@@ -39,7 +40,8 @@ float Fader::newAlpha(float delta, int to, float currAlpha) const {
             const float a = currAlpha - delta * fadeDamp;
             return a <= 0.0f ? 0.0f : a;
         }
-        default: return currAlpha;
+        default:
+            return currAlpha;
     }
 }
 

@@ -13,7 +13,7 @@
 namespace icefloe {
 
 class Fader : public engine::Component {
-public:
+  public:
     bool start = false;
     float fadeDamp = 0.0f;
     int fadeScene = -1;
@@ -35,7 +35,7 @@ public:
     float newAlpha(float delta, int to, float currAlpha) const;
     void OnLevelFinishedLoading();
 
-private:
+  private:
     uint64_t loadedCallback_ = 0;
 };
 

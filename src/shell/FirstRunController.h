@@ -6,7 +6,7 @@
 namespace icefloe {
 
 class FirstRunController : public engine::Component {
-public:
+  public:
     void OnEnable() override;
 };
 

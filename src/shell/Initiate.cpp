@@ -13,9 +13,13 @@ namespace {
 engine::ResetOnShutdown resetFading{[] { Initiate::areWeFading = false; }};
 }
 
-void Initiate::Fade(int sceneIndex, engine::Color col, float multiplier) { Begin(sceneIndex, 0.0f, col, multiplier); }
+void Initiate::Fade(int sceneIndex, engine::Color col, float multiplier) {
+    Begin(sceneIndex, 0.0f, col, multiplier);
+}
 
-void Initiate::JustFade(float time, engine::Color col, float multiplier) { Begin(-1, time, col, multiplier); }
+void Initiate::JustFade(float time, engine::Color col, float multiplier) {
+    Begin(-1, time, col, multiplier);
+}
 
 void Initiate::Begin(int sceneIndex, float time, engine::Color col, float multiplier) {
     if (areWeFading) return;
@@ -41,6 +45,8 @@ void Initiate::Begin(int sceneIndex, float time, engine::Color col, float multip
     fader.InitiateFader();
 }
 
-void Initiate::DoneFading() { areWeFading = false; }
+void Initiate::DoneFading() {
+    areWeFading = false;
+}
 
 }  // namespace icefloe

@@ -7,7 +7,7 @@
 namespace icefloe {
 
 class Initiate {
-public:
+  public:
     // True from the moment a fade is accepted until it has uncovered the screen again.
     static bool areWeFading;
 
@@ -18,7 +18,7 @@ public:
     static void JustFade(float time, engine::Color col, float multiplier);
     static void DoneFading();
 
-private:
+  private:
     static void Begin(int sceneIndex, float time, engine::Color col, float multiplier);
 };
 

@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class LoadingService : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> LoadingTxt;
     engine::Ref<engine::Slider> LoadingSlider;
     int sceneIndex = 0;

@@ -23,7 +23,9 @@ void MenuMusic() {
 
 // Whatever stopped game time in the scene that is left (the pause menu), the next scene runs, and the
 // fade that leads there moves.
-void GameTimeMoves() { engine::Time::SetTimeScale(1.0f); }
+void GameTimeMoves() {
+    engine::Time::SetTimeScale(1.0f);
+}
 }  // namespace
 
 void MenuController::Start() {
@@ -34,7 +36,8 @@ void MenuController::Start() {
 
 void MenuController::Update() {
     // The back button of the screen on show, or, with a popup over it, the popup's cancel button.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !PressButton("BackBtn")) PressButton("CancelBtn");
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !PressButton("BackBtn"))
+        PressButton("CancelBtn");
 }
 
 void MenuController::ConnectionDB() {
@@ -61,7 +64,9 @@ void MenuController::BackScene() {
     MenuMusic();  // starts while the old scene is still fading out
 }
 
-void MenuController::QuitGame() { engine::Application::Quit(); }
+void MenuController::QuitGame() {
+    engine::Application::Quit();
+}
 
 void MenuController::LoadScene(int sceneIndex) {
     GameTimeMoves();

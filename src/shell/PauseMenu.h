@@ -9,7 +9,7 @@
 namespace icefloe {
 
 class PauseMenu : public engine::Component {
-public:
+  public:
     engine::AudioMixerGroup* master = nullptr;
     engine::AudioMixerGroup* music = nullptr;
     engine::Ref<engine::Slider> volumeSlider;

@@ -8,7 +8,9 @@
 
 namespace icefloe {
 
-void QualityAdaption::Awake() { engine::Application::SetTargetFrameRate(60); }
+void QualityAdaption::Awake() {
+    engine::Application::SetTargetFrameRate(60);
+}
 
 void QualityAdaption::Start() {
     engine::Settings::SetInt("ActiveSea", 0);

@@ -8,7 +8,7 @@
 namespace icefloe {
 
 class QualityAdaption : public engine::Component {
-public:
+  public:
     int numberOfDataPoints = 0;
     float currentAverageFps = 0.0f;
     float TimeIntervalToAdaptQualitySettings = 10.0f;

@@ -6,7 +6,7 @@
 namespace icefloe {
 
 class RecalibrateButton : public engine::Component {
-public:
+  public:
     void Start() override;
 };
 

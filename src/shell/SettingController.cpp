@@ -46,8 +46,12 @@ void SettingController::SetMusic() {
     Settings::SetFloat("Music", v);
 }
 
-void SettingController::SetFirstRun(bool firstRun) { Settings::SetInt("FirstRun", firstRun ? 1 : 0); }
-void SettingController::SetRememberJoy(bool rememberJoy) { Settings::SetInt("RememberJoy", rememberJoy ? 1 : 0); }
+void SettingController::SetFirstRun(bool firstRun) {
+    Settings::SetInt("FirstRun", firstRun ? 1 : 0);
+}
+void SettingController::SetRememberJoy(bool rememberJoy) {
+    Settings::SetInt("RememberJoy", rememberJoy ? 1 : 0);
+}
 
 void SettingController::RememberUser() {
     Settings::SetInt("RememberUser", RememberToggle && RememberToggle->isOn() ? 1 : 0);

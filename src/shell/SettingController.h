@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class SettingController : public engine::Component {
-public:
+  public:
     engine::AudioMixerGroup* master = nullptr;
     engine::AudioMixerGroup* music = nullptr;
     engine::Ref<engine::Slider> volumeSlider;

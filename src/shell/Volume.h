@@ -8,7 +8,9 @@
 
 namespace icefloe {
 
-inline float SliderToDecibels(float v) { return 20.0f * std::log(v); }
+inline float SliderToDecibels(float v) {
+    return 20.0f * std::log(v);
+}
 
 // Sets the exposed parameter of the group's mixer from a slider position.
 inline void ApplyVolume(engine::AudioMixerGroup* group, const char* parameter, float v) {

@@ -12,7 +12,8 @@ void FenceController::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject& other = *collision.gameObject;
     if (other.CompareTag("Walrus") && !broken) {
         if (auto* sound = GetComponent<engine::AudioSource>()) sound->Play();
-        if (auto* body = GetComponent<engine::Rigidbody>()) body->SetConstraints(engine::RigidbodyConstraints::None);
+        if (auto* body = GetComponent<engine::Rigidbody>())
+            body->SetConstraints(engine::RigidbodyConstraints::None);
         broken = true;
     } else if (other.CompareTag("Seafloor")) {
         engine::Destroy(&gameObject());

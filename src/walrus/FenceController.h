@@ -7,7 +7,7 @@
 namespace icefloe {
 
 class FenceController : public engine::Component {
-public:
+  public:
     bool broken = false;
 
     void OnCollisionEnter(const engine::Collision& collision) override;

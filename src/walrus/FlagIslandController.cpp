@@ -9,7 +9,8 @@ namespace icefloe {
 
 void FlagIslandController::SpawnPoof() {
     engine::GameObject* poof =
-        PoofItem ? engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity()) : nullptr;
+        PoofItem ? engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity())
+                 : nullptr;
     AudioManager::PlaySound("FlagIsland");
     engine::Destroy(poof, 1.0f);
     if (!Flag) return;

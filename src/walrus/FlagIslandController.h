@@ -12,7 +12,7 @@ class Cloth;
 namespace icefloe {
 
 class FlagIslandController : public engine::Component {
-public:
+  public:
     // The flag: a cloth on its own object (not a child of the island), with an animator that has the
     // state "flagAnimation".
     engine::Ref<engine::Cloth> Flag;

@@ -16,6 +16,8 @@ void ItemController::FixedUpdate() {
     transform().Rotate(engine::Vector3{15.0f * dt, 30.0f * dt, 45.0f * dt});
 }
 
-void ItemController::SpawnPoof() { SpawnPoofAt(PoofItem, transform().position()); }
+void ItemController::SpawnPoof() {
+    SpawnPoofAt(PoofItem, transform().position());
+}
 
 }  // namespace icefloe

@@ -7,7 +7,7 @@
 namespace icefloe {
 
 class ItemController : public engine::Component {
-public:
+  public:
     const engine::Prefab* PoofItem = nullptr;
 
     void FixedUpdate() override;

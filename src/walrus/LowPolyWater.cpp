@@ -32,8 +32,10 @@ float Remainder(float d, float length) {
     const double l = length;
     const double q = static_cast<double>(static_cast<int64_t>(static_cast<double>(d) / l));
     double r = static_cast<double>(d) - q * l;
-    if (r < 0.0) r += l;
-    else if (r >= l) r -= l;
+    if (r < 0.0)
+        r += l;
+    else if (r >= l)
+        r -= l;
     return static_cast<float>(r);
 }
 }  // namespace
@@ -62,18 +64,24 @@ void LowPolyWater::UpdateWavePlaces() {
         placesCorners_ = vertices.size();
         placesLength_ = 0.0f;  // the places below are worked out again
     }
-    if (placesLength_ == waveLength && placesOrigin_ == waveOriginPosition && placeAt_.size() == placePoints_.size())
+    if (placesLength_ == waveLength && placesOrigin_ == waveOriginPosition &&
+        placeAt_.size() == placePoints_.size())
         return;
     placeAt_.resize(placePoints_.size());
-    for (size_t p = 0; p < placePoints_.size(); ++p) placeAt_[p] = WavePlace(placePoints_[p].first, placePoints_[p].second);
+    for (size_t p = 0; p < placePoints_.size(); ++p)
+        placeAt_[p] = WavePlace(placePoints_[p].first, placePoints_[p].second);
     heightAt_.resize(placeAt_.size());
     placesOrigin_ = waveOriginPosition;
     placesLength_ = waveLength;
 }
 
-void LowPolyWater::Awake() { meshFilter = GetComponent<engine::MeshFilter>(); }
+void LowPolyWater::Awake() {
+    meshFilter = GetComponent<engine::MeshFilter>();
+}
 
-void LowPolyWater::Start() { CreateMeshLowPoly(meshFilter.get()); }
+void LowPolyWater::Start() {
+    CreateMeshLowPoly(meshFilter.get());
+}
 
 void LowPolyWater::LateUpdate() {
     if (engine::Settings::GetInt("ActiveSea", 0) == 1) GenerateWaves();
@@ -125,7 +133,8 @@ engine::MeshFilter* LowPolyWater::CreateMeshLowPoly(engine::MeshFilter* mf) {
 
 float LowPolyWater::WaveHeightAt(float x, float z, float t) const {
     const float d = Vector3::Distance(Vector3{x, 0.0f, z}, waveOriginPosition);
-    return waveHeight * std::sin(std::fmod(d, waveLength) / waveLength * TwoPi + waveFrequency * (t * Pi + t * Pi));
+    return waveHeight *
+           std::sin(std::fmod(d, waveLength) / waveLength * TwoPi + waveFrequency * (t * Pi + t * Pi));
 }
 
 void LowPolyWater::GenerateWaves() {
@@ -137,7 +146,8 @@ void LowPolyWater::GenerateWaves() {
     std::vector<Vector3>& meshVertices = mesh->vertices;
     if (meshVertices.size() == vertices.size()) {
         // The mesh's corners lie where the working copy's do: only the heights need handing over.
-        for (size_t i = 0; i < vertices.size(); ++i) meshVertices[i].y = vertices[i].y = heightAt_[placeOfCorner_[i]];
+        for (size_t i = 0; i < vertices.size(); ++i)
+            meshVertices[i].y = vertices[i].y = heightAt_[placeOfCorner_[i]];
     } else {
         for (size_t i = 0; i < vertices.size(); ++i) vertices[i].y = heightAt_[placeOfCorner_[i]];
         meshVertices = vertices;

@@ -19,7 +19,7 @@ class MeshFilter;
 namespace icefloe {
 
 class LowPolyWater : public engine::Component {
-public:
+  public:
     float waveHeight = 0.5f;
     float waveFrequency = 0.5f;  // cycles per second of game time
     float waveLength = 0.75f;
@@ -41,17 +41,17 @@ public:
     // How many distinct places the sea's corners stand at: the sines each frame of waves costs.
     size_t wavePlaceCount() const { return placeAt_.size(); }
 
-private:
+  private:
     // Where in its wave each point of the sea lies (2 pi times its fraction of a wavelength) depends
     // only on its place, the origin and the wavelength. The corners of the flat-shaded mesh share the
     // grid's points (six corners meet at most points), and corners at one place always have one
     // height: each frame costs one sine per distinct place, handed to every corner there.
     float WavePlace(float x, float z) const;
     void UpdateWavePlaces();
-    std::vector<uint32_t> placeOfCorner_;  // index into placeAt_ for each entry of `vertices`
+    std::vector<uint32_t> placeOfCorner_;               // index into placeAt_ for each entry of `vertices`
     std::vector<std::pair<float, float>> placePoints_;  // each distinct (x, z)
-    std::vector<float> placeAt_;           // wave place of each distinct (x, z)
-    std::vector<float> heightAt_;          // this frame's height of each distinct (x, z)
+    std::vector<float> placeAt_;                        // wave place of each distinct (x, z)
+    std::vector<float> heightAt_;                       // this frame's height of each distinct (x, z)
     engine::Vector3 placesOrigin_;
     float placesLength_ = 0.0f;
     size_t placesCorners_ = 0;

@@ -57,7 +57,8 @@ float MultiCamera::GetGreatestDistance() const {
 
 void MultiCamera::MoveCamera() {
     const Vector3 wanted = GetCenterPoint() + offset;
-    transform().SetPosition(Vector3::SmoothDamp(transform().position(), wanted, velocity, smoothTime, Time::deltaTime()));
+    transform().SetPosition(
+        Vector3::SmoothDamp(transform().position(), wanted, velocity, smoothTime, Time::deltaTime()));
 }
 
 void MultiCamera::ZoomCamera() {
@@ -99,7 +100,8 @@ void MultiCamera::DelayCamera() {
     const float dt = Time::deltaTime();
     if (!targets.empty()) {
         const Vector3 wanted = GetCenterPoint() + offset;
-        transform().SetPosition(Vector3::SmoothDamp(transform().position(), wanted, velocity, OpeningSmoothTime, dt));
+        transform().SetPosition(
+            Vector3::SmoothDamp(transform().position(), wanted, velocity, OpeningSmoothTime, dt));
     }
     const Vector3 euler = transform().eulerAngles();
     const float pitch = engine::mathf::SmoothDampAngle(euler.x, PlayingAngle, vel, OpeningSmoothTime, dt);

@@ -24,7 +24,7 @@ class Camera;
 namespace icefloe {
 
 class MultiCamera : public engine::Component {
-public:
+  public:
     // 0 the walrus, 1 the current item's spawn point, 2 the girl walrus's spawn point while she is out.
     // Other components hold a pointer to this list and change it.
     std::vector<engine::Ref<engine::GameObject>> targets;
@@ -69,7 +69,7 @@ public:
     // frames lies inside the safe area; 0 when there is none to frame.
     float SafeFieldOfView() const;
 
-private:
+  private:
     engine::Bounds TargetBounds() const;
 };
 

@@ -4,9 +4,13 @@
 
 namespace icefloe {
 
-void OnFlagIsland::OnEnable() { EventManager::StartListening("OnFlagIsland", {this, &OnFlagIsland::ReachIsland}); }
+void OnFlagIsland::OnEnable() {
+    EventManager::StartListening("OnFlagIsland", {this, &OnFlagIsland::ReachIsland});
+}
 
-void OnFlagIsland::OnDisable() { EventManager::StopListening("OnFlagIsland", {this, &OnFlagIsland::ReachIsland}); }
+void OnFlagIsland::OnDisable() {
+    EventManager::StopListening("OnFlagIsland", {this, &OnFlagIsland::ReachIsland});
+}
 
 void OnFlagIsland::ReachIsland() {}
 

@@ -6,7 +6,7 @@
 namespace icefloe {
 
 class OnFlagIsland : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
     void ReachIsland();

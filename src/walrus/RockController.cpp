@@ -14,8 +14,10 @@ void RockController::OnCollisionEnter(const engine::Collision& collision) {
     }
     if (crashed || collision.relativeVelocity.magnitude() < crashSpeed) return;
     crashed = true;
-    for (engine::Collider* c : gameObject().GetComponentsInChildren<engine::Collider>(true)) c->SetIsTrigger(true);
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(collision.relativeVelocity * speedKept);
+    for (engine::Collider* c : gameObject().GetComponentsInChildren<engine::Collider>(true))
+        c->SetIsTrigger(true);
+    if (auto* body = GetComponent<engine::Rigidbody>())
+        body->SetVelocity(collision.relativeVelocity * speedKept);
 }
 
 void RockController::OnTriggerEnter(engine::Collider& other) {

@@ -10,7 +10,7 @@
 namespace icefloe {
 
 class RockController : public engine::Component {
-public:
+  public:
     // Units per second of impact (the two bodies' speed against each other) from which a rock
     // crashes through what it hits; a rock pushed or dropped by the walrus stays far below it.
     float crashSpeed = 30.0f;

@@ -20,8 +20,12 @@ void ShakeService::OnDisable() {
     EventManager::StopListening("Shake", {this, &ShakeService::Shake2});
 }
 
-void ShakeService::Shake() { Begin(1.0f); }
-void ShakeService::Shake2() { Begin(0.5f); }
+void ShakeService::Shake() {
+    Begin(1.0f);
+}
+void ShakeService::Shake2() {
+    Begin(0.5f);
+}
 
 void ShakeService::Begin(float seconds) {
     originalPos = transform().localPosition();

@@ -8,7 +8,7 @@
 namespace icefloe {
 
 class ShakeService : public engine::Component {
-public:
+  public:
     float shakeDuration = 0.0f;
     float shakeAmount = 0.7f;
     float decreaseFactor = 1.0f;
@@ -21,7 +21,7 @@ public:
     void Shake();
     void Shake2();
 
-private:
+  private:
     void Begin(float seconds);
 };
 

@@ -7,11 +7,17 @@
 
 namespace icefloe {
 
-void SplashWater::OnEnable() { EventManager::StartListening("SplashWater", {this, &SplashWater::SpawnWaterSplash}); }
+void SplashWater::OnEnable() {
+    EventManager::StartListening("SplashWater", {this, &SplashWater::SpawnWaterSplash});
+}
 
-void SplashWater::OnDisable() { EventManager::StopListening("SplashWater", {this, &SplashWater::SpawnWaterSplash}); }
+void SplashWater::OnDisable() {
+    EventManager::StopListening("SplashWater", {this, &SplashWater::SpawnWaterSplash});
+}
 
-void SplashWater::SpawnWaterSplash() { StartSequence(Spawn()); }
+void SplashWater::SpawnWaterSplash() {
+    StartSequence(Spawn());
+}
 
 engine::Sequence SplashWater::Spawn() {
     const engine::Vector3 at = Walrus ? Walrus->transform().position() : transform().position();

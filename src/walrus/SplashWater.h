@@ -11,7 +11,7 @@
 namespace icefloe {
 
 class SplashWater : public engine::Component {
-public:
+  public:
     const engine::Prefab* BroilSplash = nullptr;
     const engine::Prefab* WaterSplash = nullptr;
     engine::Ref<engine::GameObject> Walrus;

@@ -19,7 +19,8 @@ inline constexpr float NoReading = 1e-6f;
 engine::Matrix4x4 CalibrationMatrixFor(const engine::Vector3& reference);
 
 // `reading` turned by the upper-left 3x3 block of `calibrationMatrix`.
-inline engine::Vector3 CalibratedTilt(const engine::Matrix4x4& calibrationMatrix, const engine::Vector3& reading) {
+inline engine::Vector3 CalibratedTilt(const engine::Matrix4x4& calibrationMatrix,
+                                      const engine::Vector3& reading) {
     return calibrationMatrix.MultiplyVector(reading);
 }
 

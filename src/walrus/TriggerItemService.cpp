@@ -31,13 +31,17 @@ void PoofItemOf(GameObject& item) {
 void TriggerItemService::Start() {
     rb = GetComponent<engine::Rigidbody>();
     if (Tail) originalTailYScale = Tail->transform().localScale().z;
-    if (auto* walrus = GetComponentInChildren<WalrusController>(true)) startSlideSpeed_ = walrus->slideSpeed;
-    else if (auto* mini = GetComponentInChildren<WalrusMiniController>(true)) startSlideSpeed_ = mini->slideSpeed;
+    if (auto* walrus = GetComponentInChildren<WalrusController>(true))
+        startSlideSpeed_ = walrus->slideSpeed;
+    else if (auto* mini = GetComponentInChildren<WalrusMiniController>(true))
+        startSlideSpeed_ = mini->slideSpeed;
 }
 
 void TriggerItemService::SpeedUpWalrus() {
     const float limit = startSlideSpeed_ * MaxSlideSpeedUp;
-    auto faster = [limit](float& slideSpeed) { slideSpeed = std::min(slideSpeed * 1.5f, std::max(limit, slideSpeed)); };
+    auto faster = [limit](float& slideSpeed) {
+        slideSpeed = std::min(slideSpeed * 1.5f, std::max(limit, slideSpeed));
+    };
     if (auto* walrus = GetComponentInChildren<WalrusController>(true)) faster(walrus->slideSpeed);
     if (auto* mini = GetComponentInChildren<WalrusMiniController>(true)) faster(mini->slideSpeed);
 }
@@ -94,7 +98,8 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         EventManager::TriggerEvent("TimeAdded");
         EventManager::TriggerEvent("GirlGot");
         if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
-            if (auto* multi = camera->GetComponent<MultiCamera>(); multi && multi->targets.size() > GirlTargetIndex)
+            if (auto* multi = camera->GetComponent<MultiCamera>();
+                multi && multi->targets.size() > GirlTargetIndex)
                 multi->targets.erase(multi->targets.begin() + GirlTargetIndex);
     } else if (o.CompareTag("Sea")) {
         EventManager::TriggerEvent("SplashWater");
@@ -108,7 +113,9 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
     }
 }
 
-void TriggerItemService::DisableWalrus() { gameObject().SetActive(false); }
+void TriggerItemService::DisableWalrus() {
+    gameObject().SetActive(false);
+}
 
 engine::Sequence TriggerItemService::FattenWalrusSmoothly(float fatIndex) {
     const Vector3 s = transform().localScale();

@@ -15,7 +15,7 @@ class Rigidbody;
 namespace icefloe {
 
 class TriggerItemService : public engine::Component {
-public:
+  public:
     float SlideSpeed = 0.0f;  // grows 1.5 times with every speed item
     engine::Ref<engine::GameObject> Tail;
     engine::Ref<engine::Rigidbody> rb;
@@ -36,7 +36,7 @@ public:
     // Takes the fatter size at once and holds it for 6 s of game time.
     engine::Sequence FattenWalrusSmoothly(float fatIndex);
 
-private:
+  private:
     void LowerAngularDrag(float by);
     void SpeedUpWalrus();
     float startSlideSpeed_ = 0.0f;

@@ -33,7 +33,9 @@ constexpr float GroundRayLength = 0.5f;
 constexpr float GroundRayOffsets[] = {0.0f, 3.0f, -2.0f};
 constexpr int GroundLayerMask = 1;
 
-int ActiveSceneIndex() { return engine::Engine::Current().scenes().GetActiveScene().buildIndex(); }
+int ActiveSceneIndex() {
+    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+}
 }  // namespace
 
 void WalrusController::Start() {
@@ -53,7 +55,9 @@ void WalrusController::Start() {
     calibrateAccelerometer();
 }
 
-bool WalrusController::CooledDown() const { return Time::timeSinceLevelLoad() - lastJumped >= JumpCooldown; }
+bool WalrusController::CooledDown() const {
+    return Time::timeSinceLevelLoad() - lastJumped >= JumpCooldown;
+}
 
 void WalrusController::GroundTest() {
     if (!walrusparent) return;
@@ -67,7 +71,8 @@ void WalrusController::GroundTest() {
     // a gap between floes, the body resting on an edge) starts them above that ice, not inside it,
     // where a ray would not find it.
     for (const float dz : GroundRayOffsets) {
-        if (Physics::Raycast({p.x, p.y, p.z + dz}, Vector3::down(), reach + GroundRayLength, GroundLayerMask)) {
+        if (Physics::Raycast({p.x, p.y, p.z + dz}, Vector3::down(), reach + GroundRayLength,
+                             GroundLayerMask)) {
             grounded = true;
             return;
         }
@@ -118,7 +123,9 @@ engine::Sequence WalrusController::StartMoveAfterFreeze() {
     started = true;
 }
 
-void WalrusController::StartAgain() { StartSequence(StartMoveAfterFreeze()); }
+void WalrusController::StartAgain() {
+    StartSequence(StartMoveAfterFreeze());
+}
 
 void WalrusController::calibrateAccelerometer() {
     wantedDeadZone = Input::acceleration();

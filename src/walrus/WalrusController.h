@@ -17,7 +17,7 @@ class Joystick;
 namespace icefloe {
 
 class WalrusController : public engine::Component {
-public:
+  public:
     // Tuning of the scene.
     float slideSpeed = 0.0f;
     engine::Vector3 noseJumpVelocity;
@@ -58,7 +58,7 @@ public:
     void reCalibrateAccelerometer();
     engine::Vector3 getAccelerometer(const engine::Vector3& accelerator) const;
 
-private:
+  private:
     void GroundTest();
     bool CooledDown() const;
 };

@@ -24,7 +24,9 @@ void WalrusMiniController::OnEnable() {
     StartSequence(StartMoveAfterFreeze());
 }
 
-void WalrusMiniController::Update() { accelerometer = getAccelerometer(engine::Input::acceleration()); }
+void WalrusMiniController::Update() {
+    accelerometer = getAccelerometer(engine::Input::acceleration());
+}
 
 void WalrusMiniController::FixedUpdate() {
     if (!rb || !walrusrb) return;

@@ -16,7 +16,7 @@ class Joystick;
 namespace icefloe {
 
 class WalrusMiniController : public engine::Component {
-public:
+  public:
     float slideSpeed = 0.0f;
     engine::Vector3 noseJumpVelocity;  // the minigame walrus does not jump
     engine::Vector3 bodyJumpVelocity;

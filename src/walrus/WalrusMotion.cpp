@@ -16,8 +16,10 @@ void LevelRoll(engine::Transform& transform) {
     if (euler.z != 0.0f) transform.SetEulerAngles({euler.x, euler.y, 0.0f});
 }
 
-void AddExtraGravity(engine::Rigidbody& rb, engine::Rigidbody& walrusrb, float fallMultiplier, bool brakeRising) {
-    const Vector3 extra{0.0f, engine::Physics::gravity().y * (fallMultiplier - 1.0f) * engine::Time::deltaTime(), 0.0f};
+void AddExtraGravity(engine::Rigidbody& rb, engine::Rigidbody& walrusrb, float fallMultiplier,
+                     bool brakeRising) {
+    const Vector3 extra{
+        0.0f, engine::Physics::gravity().y * (fallMultiplier - 1.0f) * engine::Time::deltaTime(), 0.0f};
     if (brakeRising && rb.velocity().y > 0.0f) {
         rb.AddForce(extra, ForceMode::VelocityChange);
         walrusrb.AddForce(extra, ForceMode::VelocityChange);
@@ -29,7 +31,8 @@ void AddExtraGravity(engine::Rigidbody& rb, engine::Rigidbody& walrusrb, float f
     }
 }
 
-Vector3 SlideForce(bool useJoy, const engine::Joystick* joystick, const Vector3& accelerometer, float slideSpeed) {
+Vector3 SlideForce(bool useJoy, const engine::Joystick* joystick, const Vector3& accelerometer,
+                   float slideSpeed) {
     if (useJoy) {
         const engine::Vector2 j = joystick ? joystick->Direction() : engine::Vector2{};
         return {j.x * 0.5f * slideSpeed, 0.0f, j.y * 0.5f * slideSpeed};

@@ -17,11 +17,12 @@ void LevelRoll(engine::Transform& transform);
 
 // Adds (0, g.y * (fallMultiplier - 1) * step, 0) to both bodies' velocities while `rb` rises (when
 // `brakeRising`) and, read again afterwards, while it falls.
-void AddExtraGravity(engine::Rigidbody& rb, engine::Rigidbody& walrusrb, float fallMultiplier, bool brakeRising);
+void AddExtraGravity(engine::Rigidbody& rb, engine::Rigidbody& walrusrb, float fallMultiplier,
+                     bool brakeRising);
 
 // The slide force: half the slide speed per unit of joystick deflection, or the slide speed per unit
 // of calibrated tilt (its x and y).
-engine::Vector3 SlideForce(bool useJoy, const engine::Joystick* joystick, const engine::Vector3& accelerometer,
-                           float slideSpeed);
+engine::Vector3 SlideForce(bool useJoy, const engine::Joystick* joystick,
+                           const engine::Vector3& accelerometer, float slideSpeed);
 
 }  // namespace icefloe

@@ -30,7 +30,7 @@ constexpr int Seconds = 150;  // a level still going after this long is going we
 struct LevelRun {
     int level = 0, seed = 0;
     int score = -1, minigames = 0;
-    bool playing = false;        // the level still ran when the run stopped
+    bool playing = false;  // the level still ran when the run stopped
     int touchesOnIce = 0;
     std::vector<std::string> unanswered;  // touches on the ice that no jump followed within a second
     int recalibrations = 0;
@@ -76,7 +76,8 @@ LevelRun Play(int level, int seed) {
     run.code = pclose(out);
     run.touchesOnIce = static_cast<int>(touches.size());
     for (const auto& [at, text] : touches)
-        if (std::none_of(jumps.begin(), jumps.end(), [at = at](double j) { return j >= at && j - at <= 1.0; }))
+        if (std::none_of(jumps.begin(), jumps.end(),
+                         [at = at](double j) { return j >= at && j - at <= 1.0; }))
             run.unanswered.push_back(text);
     return run;
 }
@@ -96,7 +97,8 @@ TEST(AutopilotSimTest, EveryLevelPlaysWellOnEverySeedAndTheWalrusNeverGetsCaught
     for (auto& t : pool) t.join();
 
     std::ostringstream table;
-    table << "points (and minigames) per level and seed, " << Seconds << " s at most, + still playing\n" << "level";
+    table << "points (and minigames) per level and seed, " << Seconds << " s at most, + still playing\n"
+          << "level";
     for (int seed = 1; seed <= Seeds; ++seed) table << std::setw(8) << ("seed " + std::to_string(seed));
     table << '\n';
     for (int level = 1; level <= 5; ++level) {

@@ -28,9 +28,9 @@ TEST(GameRoundTripSimTest, AScoreSavedAfterTheTimeRunsOutShowsHighlightedOnTheBo
     ASSERT_GT(typed, over);
     const int saved = t.Find("active PlayerInfoPanel 0", typed);
     ASSERT_GT(saved, typed);
-    for (const char* what : {"active ScoreboardView 1", "text Rank #1",
-                             "text Name Zoë \"O'Brien\"; DROP TABLE Level1;--", "text Score 3",
-                             "image ScoreRow HighlightRow"})
+    for (const char* what :
+         {"active ScoreboardView 1", "text Rank #1", "text Name Zoë \"O'Brien\"; DROP TABLE Level1;--",
+          "text Score 3", "image ScoreRow HighlightRow"})
         EXPECT_GT(t.Find(what, saved), saved) << what;
 }
 

@@ -22,7 +22,8 @@ TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
     o.script = ICEFLOE_SOURCE_DIR "/tests/data/sim/minimal_level.script";
     const Trace t = RunSim(o);
     ASSERT_EQ(t.code, 0) << t.err;
-    const std::regex format(R"(^\d+ \d+\.\d{3} \d+\.\d{3} (event|sound play|sound stop|log (info|warning|error)|scene|text|active) .*$)");
+    const std::regex format(
+        R"(^\d+ \d+\.\d{3} \d+\.\d{3} (event|sound play|sound stop|log (info|warning|error)|scene|text|active) .*$)");
     for (const auto& line : t.lines) EXPECT_TRUE(std::regex_match(line, format)) << line;
 
     EXPECT_EQ(t.Find("scene 1"), 0);
@@ -45,7 +46,8 @@ TEST(SimRunnerTest, AMinimalLevelShowsItsCountdownBonusesPopupsAndFade) {
     const int paused = t.Find("active PausePanel 1");
     const int resumed = t.Find("active PausePanel 0", paused);
     ASSERT_GT(resumed, paused);
-    for (int i = paused + 1; i < resumed; ++i) EXPECT_EQ(t.lines[static_cast<size_t>(i)].find("TimerTxt"), std::string::npos);
+    for (int i = paused + 1; i < resumed; ++i)
+        EXPECT_EQ(t.lines[static_cast<size_t>(i)].find("TimerTxt"), std::string::npos);
     EXPECT_GE(t.Find("text AdditionTxt +10 seconds", resumed), 0);
     // The menu button fades back to the menu, whose music starts.
     const int menu = t.Find("scene 0", resumed);
@@ -68,7 +70,8 @@ TEST(SimRunnerTest, BadScriptsStopBeforeTheRunWithTheLineNamed) {
         EXPECT_NE(error.find(std::string("s.script") + message), std::string::npos) << error;
     }
     std::string error;
-    const auto ok = sim::ParseScript("2 type NameInput Zoë O'Brien  # not a comment? yes it is\n0 quit\n", "s", error);
+    const auto ok =
+        sim::ParseScript("2 type NameInput Zoë O'Brien  # not a comment? yes it is\n0 quit\n", "s", error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->front().name, "quit") << "sorted by time";
     EXPECT_EQ(ok->back().args[1], "Zoë O'Brien");

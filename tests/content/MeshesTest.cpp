@@ -41,12 +41,14 @@ TEST_P(MeshMakers, GiveClosedMeshesFacingOutwards) {
             ASSERT_GE(tris[i + k], 0);
             ASSERT_LT(static_cast<size_t>(tris[i + k]), mesh->vertices.size());
         }
-        const Vector3 a = mesh->vertices[tris[i]], b = mesh->vertices[tris[i + 1]], c = mesh->vertices[tris[i + 2]];
+        const Vector3 a = mesh->vertices[tris[i]], b = mesh->vertices[tris[i + 1]],
+                      c = mesh->vertices[tris[i + 2]];
         const Vector3 front = Vector3::Cross(b - a, c - a);
         const Vector3 centre = (a + b + c) / 3.0f;
         EXPECT_GT(Vector3::Dot(front, centre), 0.0f) << GetParam().name << " triangle " << i / 3;
         // The stored normals agree with the side that faces out.
-        EXPECT_GT(Vector3::Dot(mesh->normals[tris[i]], front), 0.0f) << GetParam().name << " triangle " << i / 3;
+        EXPECT_GT(Vector3::Dot(mesh->normals[tris[i]], front), 0.0f)
+            << GetParam().name << " triangle " << i / 3;
     }
     const engine::Bounds& bounds = mesh->bounds();
     EXPECT_NEAR(bounds.center.x, 0.0f, 0.5f);
@@ -56,7 +58,11 @@ TEST_P(MeshMakers, GiveClosedMeshesFacingOutwards) {
 
 INSTANTIATE_TEST_SUITE_P(
     Content, MeshMakers,
-    ::testing::Values(Maker{"Box", [] { return content::MakeBox({2, 1, 3}, kIce); }, 12},
+    ::testing::Values(Maker{"Box",
+                            [] {
+                                return content::MakeBox({2, 1, 3}, kIce);
+                            },
+                            12},
                       Maker{"Icosahedron", [] { return content::MakeIcosphere(1, 0, kIce); }, 20},
                       Maker{"Icosphere", [] { return content::MakeIcosphere(2, 2, kIce); }, 320},
                       Maker{"Cylinder", [] { return content::MakeCylinder(1, 2, 8, kIce); }, 32},
@@ -71,7 +77,8 @@ TEST(MeshMakers, TheGridLiesFlatFacingUp) {
     EXPECT_EQ(grid->triangles().size(), 5u * 3u * 2u * 3u);
     const auto& tris = grid->triangles();
     for (size_t i = 0; i < tris.size(); i += 3) {
-        const Vector3 a = grid->vertices[tris[i]], b = grid->vertices[tris[i + 1]], c = grid->vertices[tris[i + 2]];
+        const Vector3 a = grid->vertices[tris[i]], b = grid->vertices[tris[i + 1]],
+                      c = grid->vertices[tris[i + 2]];
         EXPECT_GT(Vector3::Cross(b - a, c - a).y, 0.0f);
     }
     EXPECT_FLOAT_EQ(grid->bounds().size().x, 10.0f);
@@ -119,7 +126,8 @@ TEST_F(LevelViewTest, TheCameraSeesTheSeaAndTheFloes) {
         auto inView = [&](Vector3 world) {
             const Vector3 local = eye.InverseTransformPoint(world);
             const float halfHeight = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f) * local.z;
-            return local.z > 0 && std::abs(local.y) < halfHeight && std::abs(local.x) < halfHeight * 16.0f / 9.0f;
+            return local.z > 0 && std::abs(local.y) < halfHeight &&
+                   std::abs(local.x) < halfHeight * 16.0f / 9.0f;
         };
         engine::GameObject* floe = engine::GameObject::Find("IceFloe");
         ASSERT_NE(floe, nullptr);
@@ -132,7 +140,8 @@ TEST_F(LevelViewTest, TheCameraSeesTheSeaAndTheFloes) {
         for (float sx : {-1.0f, 1.0f}) {
             for (float sy : {-1.0f, 1.0f}) {
                 const float t = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f);
-                const Vector3 ray = eye.TransformDirection(Vector3{sx * t * 16.0f / 9.0f, sy * t, 1}.normalized());
+                const Vector3 ray =
+                    eye.TransformDirection(Vector3{sx * t * 16.0f / 9.0f, sy * t, 1}.normalized());
                 ASSERT_LT(ray.y, 0.0f) << "every corner of the view looks down at the water";
                 const Vector3 hit = eye.position() + ray * (-eye.position().y / ray.y);
                 const Vector3 local = sea->transform().InverseTransformPoint(hit);

@@ -64,7 +64,8 @@ TEST_F(ScreensContentTest, EverySpriteOfEveryScreenAndTemplateHasAPicture) {
     engine::trace::SetObserver(nullptr);
     names.insert(watch.names.begin(), watch.names.end());
     EXPECT_GT(names.size(), 5u);
-    for (const std::string& name : names) EXPECT_NE(engine::Pictures::Find(name), nullptr) << "no picture for " << name;
+    for (const std::string& name : names)
+        EXPECT_NE(engine::Pictures::Find(name), nullptr) << "no picture for " << name;
 }
 
 TEST_F(ScreensContentTest, LevelFivePromisesMeteorsNotGirlWalruses) {

@@ -2,10 +2,6 @@
 // level, saves what it shows, and quits cleanly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-#include "engine/Files.h"
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -13,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "engine/Files.h"
 #include "support/Fixture.h"
 
 extern char** environ;
@@ -153,7 +151,8 @@ TEST_F(GameSmokeTest, TheMenuShowsItsTitleAndButtons) {
     ASSERT_EQ(menu.width, 1280);
     ASSERT_EQ(menu.height, 720);
     // The main menu's panel fills the window; the title and the five labels are white text on it.
-    EXPECT_TRUE(Near(menu.At(40, 40), 10, 41, 77)) << int(menu.At(40, 40)[0]) << "," << int(menu.At(40, 40)[1]);
+    EXPECT_TRUE(Near(menu.At(40, 40), 10, 41, 77))
+        << int(menu.At(40, 40)[0]) << "," << int(menu.At(40, 40)[1]);
     EXPECT_GT(menu.Count(440, 70, 840, 200, White), 1500) << "the title";
     const int buttons[] = {273, 357, 440, 523, 607};  // Play, Scores, Settings, About and Quit, from the top
     for (int y : buttons) {

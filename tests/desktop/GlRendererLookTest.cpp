@@ -26,8 +26,10 @@ using engine::Vector3;
 
 TEST(GlRendererShaders, EveryProgramAlsoBuildsAsOpenGlEs3) {
     for (desktop::ShaderKind kind : desktop::AllShaderKinds()) {
-        const desktop::ShaderSource desktopForm = desktop::ShaderSourceFor(kind, desktop::ShaderDialect::Desktop);
-        const desktop::ShaderSource embedded = desktop::ShaderSourceFor(kind, desktop::ShaderDialect::Embedded);
+        const desktop::ShaderSource desktopForm =
+            desktop::ShaderSourceFor(kind, desktop::ShaderDialect::Desktop);
+        const desktop::ShaderSource embedded =
+            desktop::ShaderSourceFor(kind, desktop::ShaderDialect::Embedded);
         EXPECT_EQ(desktopForm.vertex.rfind("#version 330 core\n", 0), 0u);
         EXPECT_EQ(embedded.vertex.rfind("#version 300 es\n", 0), 0u);
         EXPECT_EQ(desktopForm.vertex.substr(desktopForm.vertex.find('\n')),
@@ -60,7 +62,8 @@ class GlRendererLookTest : public SessionTest {
         sun.transform().SetEulerAngles({35, 30, 0});
         GameObject::Create("Sky").AddComponent<engine::Environment>();
         GameObject& ice = GameObject::Create("Ice");
-        ice.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeBox({30, 1, 30}, {0.93f, 0.97f, 1, 1});
+        ice.AddComponent<engine::MeshFilter>().sharedMesh =
+            content::MakeBox({30, 1, 30}, {0.93f, 0.97f, 1, 1});
         ice.AddComponent<engine::MeshRenderer>();
         return sun;
     }
@@ -88,8 +91,8 @@ TEST_F(GlRendererLookTest, TheWalrusThrowsHisShadowOnTheIceAndItShowsHowHighHeJu
     const GameObject& sun = World();
     // Facing the sun, so that his shadow falls towards the camera.
     Camera({3, 18, 18}, {45, 190, 0});
-    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath), {0, 1.5f, 0},
-                                             engine::Quaternion::identity());
+    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath),
+                                             {0, 1.5f, 0}, engine::Quaternion::identity());
     engine::Time::SetTimeScale(0);  // he stays where he is put
     engine::QualitySettings::SetQualityLevel(2);
     Frame(2);
@@ -139,7 +142,8 @@ TEST_F(GlRendererLookTest, TheSeaTakesItsLookAndTheIceShowsOnItAsFoam) {
     // Water right by the ice is lighter than where the ice is gone.
     auto band = [&] {
         int sum = 0;
-        for (float x = 0; x <= 12; x += 1) sum += Brightness({x, 0, 16.4f}) + Brightness({x + 0.5f, 0, 17.4f});
+        for (float x = 0; x <= 12; x += 1)
+            sum += Brightness({x, 0, 16.4f}) + Brightness({x + 0.5f, 0, 17.4f});
         return sum / 26;
     };
     const int byTheIce = band();
@@ -161,7 +165,8 @@ TEST_F(GlRendererLookTest, TheSeaTakesItsLookAndTheIceShowsOnItAsFoam) {
     Vector2 pixel;
     ASSERT_TRUE(session().renderer().view().Project({31, 0, 5}, pixel));
     const Picture picture = Read();
-    const unsigned char* lava = picture.At(static_cast<int>(pixel.x), picture.height - 1 - static_cast<int>(pixel.y));
+    const unsigned char* lava =
+        picture.At(static_cast<int>(pixel.x), picture.height - 1 - static_cast<int>(pixel.y));
     EXPECT_GT(lava[0], 200);
     EXPECT_LT(lava[2], 120);
 }
@@ -209,9 +214,11 @@ TEST_F(GlRendererDialectTest, EveryProgramCompilesAndLinksInBothDialects) {
     if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && major * 10 + minor < 43)
         GTEST_SKIP() << "this driver takes no OpenGL ES 3.0 shaders";
     for (desktop::ShaderKind kind : desktop::AllShaderKinds()) {
-        for (desktop::ShaderDialect dialect : {desktop::ShaderDialect::Desktop, desktop::ShaderDialect::Embedded}) {
+        for (desktop::ShaderDialect dialect :
+             {desktop::ShaderDialect::Desktop, desktop::ShaderDialect::Embedded}) {
             unsigned program = 0;
-            EXPECT_NO_THROW(program = desktop::GlRenderer::LinkProgram(kind, dialect)) << desktop::ShaderName(kind);
+            EXPECT_NO_THROW(program = desktop::GlRenderer::LinkProgram(kind, dialect))
+                << desktop::ShaderName(kind);
             EXPECT_NE(program, 0u);
             if (program) glDeleteProgram(program);
         }

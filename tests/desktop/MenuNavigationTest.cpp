@@ -61,7 +61,8 @@ TEST_F(MenuNavigationTest, KeysMoveAVisibleFocusAndPressWhatItIsOn) {
     Key(SDLK_DOWN);
     Key(SDLK_DOWN);
     ASSERT_EQ(Focused(), "RememberToggle");
-    const bool remembered = engine::GameObject::Find("RememberToggle")->GetComponent<engine::Toggle>()->isOn();
+    const bool remembered =
+        engine::GameObject::Find("RememberToggle")->GetComponent<engine::Toggle>()->isOn();
     Key(SDLK_RETURN);
     EXPECT_NE(engine::GameObject::Find("RememberToggle")->GetComponent<engine::Toggle>()->isOn(), remembered);
     // Escape goes back.

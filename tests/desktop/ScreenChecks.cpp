@@ -14,7 +14,9 @@ using Kind = DrawnWidget::Kind;
 
 namespace {
 
-float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
 
 float Luminance(const Color& c) {
     return 0.2126f * Linear(std::clamp(c.r, 0.0f, 1.0f)) + 0.7152f * Linear(std::clamp(c.g, 0.0f, 1.0f)) +
@@ -39,12 +41,13 @@ bool Inside(const Rect& inner, const Rect& outer, float tolerance) {
 }
 
 bool Below(const DrawnWidget& ancestor, const DrawnWidget& w) {
-    return w.path.size() > ancestor.path.size() && w.path.compare(0, ancestor.path.size(), ancestor.path) == 0 &&
-           w.path[ancestor.path.size()] == '/';
+    return w.path.size() > ancestor.path.size() &&
+           w.path.compare(0, ancestor.path.size(), ancestor.path) == 0 && w.path[ancestor.path.size()] == '/';
 }
 
 bool IsControl(const DrawnWidget& w) {
-    return w.kind == Kind::Button || w.kind == Kind::Slider || w.kind == Kind::Toggle || w.kind == Kind::Field;
+    return w.kind == Kind::Button || w.kind == Kind::Slider || w.kind == Kind::Toggle ||
+           w.kind == Kind::Field;
 }
 
 std::string Describe(const DrawnWidget& w) {
@@ -93,7 +96,8 @@ std::vector<std::string> CheckFrame(const FrameRecord& record, const Pixels& beh
         const DrawnWidget* over = CoveredBy(record, w, middle);
         if (!w.reachable && !over) faults.push_back("a press in the middle does not reach " + Describe(w));
         // Hidden under a popup or screen is fine; under another control, it is a fault of the layout.
-        if (!w.reachable && over && IsControl(*over)) faults.push_back(Describe(w) + " lies under " + Describe(*over));
+        if (!w.reachable && over && IsControl(*over))
+            faults.push_back(Describe(w) + " lies under " + Describe(*over));
         if (!w.reachable) continue;
         if (const DrawnWidget* part = CoveredBy(record, w, w.rect))
             faults.push_back(Describe(w) + " is partly under " + Describe(*part));
@@ -125,7 +129,8 @@ std::vector<std::string> CheckFrame(const FrameRecord& record, const Pixels& beh
                 faults.push_back("outside its panel " + panel.path + ": " + Describe(w));
         }
         for (const DrawnWidget* other : shown)
-            if (Overlap(other->ink, w.ink, 2.0f)) faults.push_back(Describe(w) + " overlaps the text " + Describe(*other));
+            if (Overlap(other->ink, w.ink, 2.0f))
+                faults.push_back(Describe(w) + " overlaps the text " + Describe(*other));
         shown.push_back(&w);
 
         // The contrast against every pixel behind the text (the worst 2 % left out: stray specks).

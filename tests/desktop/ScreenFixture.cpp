@@ -85,10 +85,13 @@ const desktop::DrawnWidget* GameWindowTest::Drawn(const std::string& object) {
     return found;
 }
 
-bool GameWindowTest::Active(const std::string& object) { return engine::GameObject::Find(object) != nullptr; }
+bool GameWindowTest::Active(const std::string& object) {
+    return engine::GameObject::Find(object) != nullptr;
+}
 
 void GameWindowTest::MoveTo(float x, float y) {
-    session_->HandleEvent(MouseMotion(session_->window().handle(), static_cast<int>(x), static_cast<int>(y)), *engine_);
+    session_->HandleEvent(MouseMotion(session_->window().handle(), static_cast<int>(x), static_cast<int>(y)),
+                          *engine_);
 }
 
 void GameWindowTest::Press(float x, float y, bool down) {
@@ -113,7 +116,8 @@ void GameWindowTest::Click(const std::string& object) {
 
 void GameWindowTest::Key(SDL_Keycode key, Uint16 mod) {
     for (bool down : {true, false}) {
-        session_->HandleEvent(KeyEvent(session_->window().handle(), key, SDL_GetScancodeFromKey(key), down, mod), *engine_);
+        session_->HandleEvent(
+            KeyEvent(session_->window().handle(), key, SDL_GetScancodeFromKey(key), down, mod), *engine_);
         Frames(1);
     }
     Frames(1);
@@ -150,7 +154,8 @@ void GameWindowTest::CheckScreen(const std::string& name) {
     shown.rgba = renderer.ReadPixels(shown.width, shown.height);
 
     bool lit = false;
-    for (size_t i = 0; i < shown.rgba.size() && !lit; i += 4) lit = shown.rgba[i] > 8 || shown.rgba[i + 1] > 8 || shown.rgba[i + 2] > 8;
+    for (size_t i = 0; i < shown.rgba.size() && !lit; i += 4)
+        lit = shown.rgba[i] > 8 || shown.rgba[i + 1] > 8 || shown.rgba[i + 2] > 8;
     EXPECT_TRUE(lit) << "the window is black";
     // Every screen checked is another one: the picture must have changed since the last.
     EXPECT_NE(shown.rgba, lastShown_) << "the picture is the same as the last screen's";
@@ -160,8 +165,8 @@ void GameWindowTest::CheckScreen(const std::string& name) {
     if (const char* folder = std::getenv("ICEFLOE_SCREENSHOTS"); folder && *folder) {
         std::filesystem::create_directories(folder);
         std::string error;
-        const std::string path =
-            std::string(folder) + "/" + std::to_string(width_) + "x" + std::to_string(height_) + "-" + name + ".png";
+        const std::string path = std::string(folder) + "/" + std::to_string(width_) + "x" +
+                                 std::to_string(height_) + "-" + name + ".png";
         EXPECT_TRUE(desktop::WritePng(path, shown.rgba, shown.width, shown.height, error)) << error;
     }
 }

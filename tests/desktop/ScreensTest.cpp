@@ -183,22 +183,25 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     Frames(240);  // the stars play in
     CheckScreen("end-screen-board");
     bool highlighted = false;
-    for (const auto& w : record().widgets) highlighted = highlighted || (w.sprite == "HighlightRow" && w.hasPicture);
+    for (const auto& w : record().widgets)
+        highlighted = highlighted || (w.sprite == "HighlightRow" && w.hasPicture);
     EXPECT_TRUE(highlighted) << "the player's own row";
 
     // Again: the level starts over with game time moving.
     Click("RetryBtn");
-    ASSERT_TRUE(FramesUntil([] { return Active("PauseBtn") && engine::Time::timeScale() == 1.0f; }, 200, 1.0f / 20));
+    ASSERT_TRUE(
+        FramesUntil([] { return Active("PauseBtn") && engine::Time::timeScale() == 1.0f; }, 200, 1.0f / 20));
     const float at = engine::Time::timeSinceLevelLoad();
     Frames(10, 1.0f / 20);
     EXPECT_GT(engine::Time::timeSinceLevelLoad(), at);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreensTest,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080},
-                                           WindowSize{1024, 768}),
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600},
+                                           WindowSize{1920, 1080}, WindowSize{1024, 768}),
                          [](const ::testing::TestParamInfo<WindowSize>& size) {
-                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                             return std::to_string(size.param.width) + "x" +
+                                    std::to_string(size.param.height);
                          });
 
 }  // namespace

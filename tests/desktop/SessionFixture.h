@@ -74,14 +74,18 @@ class SessionTest : public ::testing::Test {
     }
 
     // Window events, in window coordinates (origin top-left).
-    void Move(int x, int y) { session_->HandleEvent(MouseMotion(session_->window().handle(), x, y), *engine_); }
+    void Move(int x, int y) {
+        session_->HandleEvent(MouseMotion(session_->window().handle(), x, y), *engine_);
+    }
     void Button(int x, int y, bool down) {
         session_->HandleEvent(MouseButton(session_->window().handle(), x, y, down), *engine_);
     }
     void Key(SDL_Keycode key, SDL_Scancode code, bool down) {
         session_->HandleEvent(KeyEvent(session_->window().handle(), key, code, down), *engine_);
     }
-    void Type(const char* text) { session_->HandleEvent(TextInput(session_->window().handle(), text), *engine_); }
+    void Type(const char* text) {
+        session_->HandleEvent(TextInput(session_->window().handle(), text), *engine_);
+    }
     void WindowEvent(SDL_WindowEventID id) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;

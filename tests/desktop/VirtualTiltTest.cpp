@@ -17,7 +17,9 @@ namespace {
 using desktop::VirtualTilt;
 using engine::Vector3;
 
-float Sin(float degrees) { return std::sin(degrees * engine::mathf::Deg2Rad); }
+float Sin(float degrees) {
+    return std::sin(degrees * engine::mathf::Deg2Rad);
+}
 
 // What the player does: keys held from the start, then (after `before` seconds) another set.
 struct KeyCase {
@@ -43,7 +45,11 @@ TEST(VirtualTiltTest, TheTiltFollowsTheKeysWithinATenthOfASecond) {
         {"let go", {D::Left, D::Down}, {}, 1, {0, 0, -1}},
         {"twice as sensitive", {}, {D::Right}, 2, {Sin(60), 0, -std::cos(1.0472f)}},
         {"half as sensitive", {}, {D::Down}, 0.5f, {0, -Sin(15), -std::cos(0.2618f)}},
-        {"far beyond the range: as sensitive as it goes", {}, {D::Right}, 40, {Sin(60), 0, -std::cos(1.0472f)}},
+        {"far beyond the range: as sensitive as it goes",
+         {},
+         {D::Right},
+         40,
+         {Sin(60), 0, -std::cos(1.0472f)}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);

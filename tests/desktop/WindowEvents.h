@@ -29,7 +29,8 @@ inline SDL_Event MouseButton(SDL_Window* window, int x, int y, bool down) {
     return e;
 }
 
-inline SDL_Event KeyEvent(SDL_Window* window, SDL_Keycode key, SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE) {
+inline SDL_Event KeyEvent(SDL_Window* window, SDL_Keycode key, SDL_Scancode code, bool down,
+                          Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = SDL_GetWindowID(window);

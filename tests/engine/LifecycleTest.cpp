@@ -17,7 +17,7 @@ using engine::GameObject;
 std::vector<std::string> calls;
 
 class Probe : public engine::Component {
-public:
+  public:
     explicit Probe(std::string label) : label_(std::move(label)) {}
     void Awake() override { calls.push_back(label_ + ".Awake"); }
     void OnEnable() override { calls.push_back(label_ + ".OnEnable"); }
@@ -28,26 +28,26 @@ public:
     void OnDisable() override { calls.push_back(label_ + ".OnDisable"); }
     void OnDestroy() override { calls.push_back(label_ + ".OnDestroy"); }
 
-private:
+  private:
     std::string label_;
 };
 
 class LifecycleTest : public testing_support::GameTest {
-protected:
+  protected:
     LifecycleTest() { calls.clear(); }
 };
 
 TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnyStartAndFramesRunInOrder) {
     engine().scenes().Register(1, "Test", std::function<void(engine::Scene&)>([](engine::Scene&) {
-        GameObject::Create("a").AddComponent<Probe>("a");
-        GameObject::Create("b").AddComponent<Probe>("b");
-    }));
+                                   GameObject::Create("a").AddComponent<Probe>("a");
+                                   GameObject::Create("b").AddComponent<Probe>("b");
+                               }));
     engine().LoadFirstScene(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     calls.clear();
     Step(1, 0.02f);  // exactly one physics step
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
-                                               "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                               "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, HiddenObjectsWakeWhenFirstShownAndDisabledComponentsStartWhenEnabled) {
@@ -101,10 +101,12 @@ TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
 }
 
 TEST_F(LifecycleTest, TemplatesInstantiateUnderParentsAndLookupsFindActiveObjectsOnly) {
-    engine::Resources::Register("Prefabs/Things/Box", [](GameObject& root) {
-        root.SetTag("Box");
-        GameObject::Create("Lid", &root).transform().SetLocalPosition({0, 1, 0});
-    }, {0, 2, 0});
+    engine::Resources::Register("Prefabs/Things/Box",
+                                [](GameObject& root) {
+                                    root.SetTag("Box");
+                                    GameObject::Create("Lid", &root).transform().SetLocalPosition({0, 1, 0});
+                                },
+                                {0, 2, 0});
     engine::Resources::Register("Prefabs/Things/Ball", [](GameObject& root) { root.SetTag("Ball"); });
     engine::Resources::Register("Prefabs/Other", [](GameObject&) {});
     const auto all = engine::Resources::LoadAll("Prefabs/Things");
@@ -125,9 +127,8 @@ TEST_F(LifecycleTest, TemplatesInstantiateUnderParentsAndLookupsFindActiveObject
 }
 
 TEST_F(LifecycleTest, SceneChangeKeepsOnlyPersistentObjectsAndRestartsLevelTime) {
-    auto builder = std::function<void(engine::Scene&)>([](engine::Scene& s) {
-        GameObject::Create("object of " + std::to_string(s.buildIndex()));
-    });
+    auto builder = std::function<void(engine::Scene&)>(
+        [](engine::Scene& s) { GameObject::Create("object of " + std::to_string(s.buildIndex())); });
     engine().scenes().Register(1, "One", builder);
     engine().scenes().Register(2, "Two", builder);
     engine().LoadFirstScene(1);
@@ -147,10 +148,10 @@ TEST_F(LifecycleTest, SceneChangeKeepsOnlyPersistentObjectsAndRestartsLevelTime)
 
 TEST_F(LifecycleTest, AsynchronousLoadReportsProgressUntilActivation) {
     engine().scenes().Register(3, "Staged", engine::SceneBuilder([](engine::Scene&) -> engine::SceneBuild {
-        GameObject::Create("first half").AddComponent<Probe>("first");
-        co_yield 0.5f;
-        GameObject::Create("second half");
-    }));
+                                   GameObject::Create("first half").AddComponent<Probe>("first");
+                                   co_yield 0.5f;
+                                   GameObject::Create("second half");
+                               }));
     std::vector<std::string> notices;
     engine().scenes().AddSceneLoaded([&](engine::Scene& s) { notices.push_back(s.name()); });
     auto op = engine().scenes().LoadSceneAsync(3);

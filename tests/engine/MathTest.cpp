@@ -23,15 +23,18 @@ TEST(MathTest, EulerAnglesApplyZThenXThenY) {
     const Quaternion r = Quaternion::Euler(0, 90, 90);
     // z turns right to up, y leaves up alone.
     ExpectNear(r * Vector3::right(), Vector3::up());
-    const Quaternion manual = Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
+    const Quaternion manual = Quaternion::AngleAxis(30, Vector3::up()) *
+                              Quaternion::AngleAxis(20, Vector3::right()) *
                               Quaternion::AngleAxis(10, Vector3::forward());
     ExpectNear(Quaternion::Euler(20, 30, 10) * Vector3{1, 2, 3}, manual * Vector3{1, 2, 3});
 }
 
 TEST(MathTest, EulerAnglesRoundTripInZeroTo360) {
-    for (const Vector3 e : {Vector3{10, 20, 30}, Vector3{350, 200, 5}, Vector3{47.42f, 0, 0}, Vector3{80, 170, 300}}) {
+    for (const Vector3 e :
+         {Vector3{10, 20, 30}, Vector3{350, 200, 5}, Vector3{47.42f, 0, 0}, Vector3{80, 170, 300}}) {
         const Vector3 back = Quaternion::Euler(e).eulerAngles();
-        ExpectNear(Quaternion::Euler(back) * Vector3{1, 2, 3}, Quaternion::Euler(e) * Vector3{1, 2, 3}, 1e-3f);
+        ExpectNear(Quaternion::Euler(back) * Vector3{1, 2, 3}, Quaternion::Euler(e) * Vector3{1, 2, 3},
+                   1e-3f);
         EXPECT_GE(back.x, 0);
         EXPECT_LT(back.y, 360);
     }

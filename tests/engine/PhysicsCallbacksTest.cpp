@@ -17,7 +17,7 @@ using engine::Vector3;
 using namespace physics_test;
 
 class PhysicsCallbacksTest : public testing_support::GameTest {
-protected:
+  protected:
     void Steps(int n) { Step(n, 0.02f); }
 };
 
@@ -193,7 +193,8 @@ TEST_F(PhysicsCallbacksTest, FastBodiesHitThinCollidersInsteadOfPassingThrough) 
             Steps(25);
             EXPECT_EQ(onMeteor.collisions, 1);
             EXPECT_EQ(onThing.collisions, 1);
-            EXPECT_LT(onMeteor.lastCollision.relativeVelocity.y, -speed * 0.8f) << "told at the speed it came at";
+            EXPECT_LT(onMeteor.lastCollision.relativeVelocity.y, -speed * 0.8f)
+                << "told at the speed it came at";
             if (target == Target::Body)
                 EXPECT_LT(thing.transform().position().y, -5.0f) << "knocked away";
             else

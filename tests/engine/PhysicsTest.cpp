@@ -34,7 +34,7 @@ using namespace physics_test;
 constexpr float kStep = 0.02f;
 
 class PhysicsTest : public testing_support::GameTest {
-protected:
+  protected:
     // Frames of exactly one physics step each.
     void Steps(int n) { Step(n, kStep); }
     static Rigidbody& Body(GameObject& o) { return *o.GetComponent<Rigidbody>(); }
@@ -42,7 +42,7 @@ protected:
 
 // Adds a force to its object's body in every physics step.
 class Pusher : public engine::Component {
-public:
+  public:
     Vector3 force;
     ForceMode mode = ForceMode::Force;
     void FixedUpdate() override { GetComponent<Rigidbody>()->AddForce(force, mode); }
@@ -95,8 +95,8 @@ TEST_F(PhysicsTest, ContinuousForcesActOverEachStepAndDoNotCarryOver) {
         ForceMode mode;
         float velocityAfterTen;  // force (3, 0, 0), mass 2
     };
-    for (const Case& c :
-         {Case{ForceMode::Force, 10 * 3.0f / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * 3.0f * kStep}}) {
+    for (const Case& c : {Case{ForceMode::Force, 10 * 3.0f / 2.0f * kStep},
+                          Case{ForceMode::Acceleration, 10 * 3.0f * kStep}}) {
         GameObject& o = MakeBall({0, 0, 0}, 0.5f, 2.0f);
         auto& pusher = o.AddComponent<Pusher>();
         pusher.force = {3, 0, 0};
@@ -215,7 +215,8 @@ TEST_F(PhysicsTest, KinematicBodiesMovedByCodeOrAnimationPushAndCarryDynamicOnes
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "Sink";
     clip->length = 2.0f;
-    clip->curves.push_back({"", engine::AnimatedProperty::LocalPosition, {{0, {0, -0.5f, 0}}, {2, {0, -2.5f, 0}}}});
+    clip->curves.push_back(
+        {"", engine::AnimatedProperty::LocalPosition, {{0, {0, -0.5f, 0}}, {2, {0, -2.5f, 0}}}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{"Sink", clip}};
     controller->defaultState = "Sink";
@@ -262,8 +263,8 @@ TEST_F(PhysicsTest, RaysHonourLayerMasksAndSkipTriggersUnlessAsked) {
         {1, QueryTriggerInteraction::Ignore, true, 100, "Ground", 10.0f},
         {0, QueryTriggerInteraction::Collide, false, 100, nullptr, 0},
         {1, QueryTriggerInteraction::UseGlobal, false, 9.9f, nullptr, 0},
-        {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, false, std::numeric_limits<float>::infinity(),
-         "Raised", 7.5f},
+        {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, false,
+         std::numeric_limits<float>::infinity(), "Raised", 7.5f},
     };
     for (const Case& c : cases) {
         Physics::SetQueriesHitTriggers(c.global);
@@ -290,7 +291,8 @@ TEST_F(PhysicsTest, AGroundRayFromTheBottomOfARestingBallFindsTheGroundNotTheBal
         const Vector3 p = ball.transform().position();
         ASSERT_NEAR(p.y, 0.5f, 0.03f) << static_cast<int>(kind);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast({p.x, p.y - 0.5f, p.z}, Vector3::down(), 0.5f, 1, &hit)) << static_cast<int>(kind);
+        ASSERT_TRUE(Physics::Raycast({p.x, p.y - 0.5f, p.z}, Vector3::down(), 0.5f, 1, &hit))
+            << static_cast<int>(kind);
         EXPECT_EQ(&hit.collider->gameObject(), &ground);
         EXPECT_LE(hit.distance, 0.03f);
         EXPECT_FALSE(Physics::Raycast(p, Vector3::up(), 5.0f, 1)) << "a ray leaving the ball does not hit it";
@@ -380,7 +382,8 @@ TEST_F(PhysicsTest, ABodyBelowAnotherMovesOnItsOwn) {
     parentBody.SetAngularVelocity({0, 1, 0});
     Steps(50);
     EXPECT_NEAR(parent.transform().position().x, 3.0f, 1e-3f);
-    EXPECT_LT(Vector3::Distance(child.transform().position(), resting), 1e-4f) << "not carried along by its parent";
+    EXPECT_LT(Vector3::Distance(child.transform().position(), resting), 1e-4f)
+        << "not carried along by its parent";
     EXPECT_TRUE(Body(child).IsSleeping());
 }
 
@@ -484,7 +487,8 @@ TEST_F(PhysicsTest, ClothHangsFromItsPinsAndBlowsWithTheWind) {
     EXPECT_NE(filter->mesh().version(), version);
     const auto& hanging = filter->mesh().vertices;
     for (int z = 0; z < 6; ++z)
-        EXPECT_NEAR(Vector3::Distance(hanging[static_cast<size_t>(z * 6)], rest[static_cast<size_t>(z * 6)]), 0, 1e-5f);
+        EXPECT_NEAR(Vector3::Distance(hanging[static_cast<size_t>(z * 6)], rest[static_cast<size_t>(z * 6)]),
+                    0, 1e-5f);
     const Vector3 hangingEdge = freeEdge(still);
     EXPECT_LT(hangingEdge.y, -1.0f) << "the free edge falls";
 

@@ -24,7 +24,8 @@ enum class GroundKind { Box, Hull, Mesh };
 inline std::shared_ptr<engine::Mesh> SlabMesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     for (int i = 0; i < 8; ++i)
-        mesh->vertices.push_back({(i & 1) ? 10.0f : -10.0f, (i & 2) ? 0.0f : -1.0f, (i & 4) ? 10.0f : -10.0f});
+        mesh->vertices.push_back(
+            {(i & 1) ? 10.0f : -10.0f, (i & 2) ? 0.0f : -1.0f, (i & 4) ? 10.0f : -10.0f});
     // The top face only is enough for a triangle mesh; a hull takes all the corners.
     mesh->SetTriangles({2, 6, 7, 2, 7, 3});
     return mesh;
@@ -66,7 +67,7 @@ inline GameObject& MakeBox(const Vector3& position, const Vector3& size, const s
 
 // Counts the callbacks its object receives and remembers the last of each.
 class Recorder : public engine::Component {
-public:
+  public:
     int collisions = 0;
     int triggers = 0;
     engine::Collision lastCollision;

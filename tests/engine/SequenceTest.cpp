@@ -14,7 +14,7 @@ using engine::GameObject;
 using engine::Sequence;
 
 class Runner : public engine::Component {
-public:
+  public:
     std::vector<std::string> steps;
 
     Sequence Waits(float seconds) {
@@ -46,7 +46,7 @@ public:
 };
 
 class SequenceTest : public testing_support::GameTest {
-protected:
+  protected:
     GameObject& object = GameObject::Create("runner");
     Runner& runner = object.AddComponent<Runner>();
 };

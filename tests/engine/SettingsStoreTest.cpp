@@ -1,6 +1,5 @@
 // The settings store on real files.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +39,8 @@ TEST(SettingsStoreTest, ValuesSurviveASaveAndAKeyHoldsOneType) {
 }
 
 TEST(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
-    for (const char* damage : {"{\"ints\": {\"Level1Stars\": 3", "[1, 2, 3]", "{\"ints\": [3]}", "", "\xff"}) {
+    for (const char* damage :
+         {"{\"ints\": {\"Level1Stars\": 3", "[1, 2, 3]", "{\"ints\": [3]}", "", "\xff"}) {
         testing_support::TempDir dir;
         const std::string path = dir.file("settings.json");
         ASSERT_TRUE(engine::files::WriteAtomic(path, damage));
@@ -68,7 +68,8 @@ TEST(SettingsStoreTest, SavingReplacesTheFileAtomically) {
     ASSERT_TRUE(store.Save());
     // Only the file itself is left: no temporary file beside it.
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, (std::vector<std::string>{"settings.json"}));
 
     // A folder that cannot be written keeps the values in memory and says so.
@@ -108,16 +109,18 @@ TEST(SettingsStoreTest, AnInvalidValueFallsBackToItsDefaultAndTheOtherKeysStay) 
         const char* section;
         const char* value;
     };
-    const Case cases[] = {{"floats", "1e39"},        {"floats", "-1e300"},  {"floats", "null"},
+    const Case cases[] = {{"floats", "1e39"},        {"floats", "-1e300"},    {"floats", "null"},
                           {"floats", "\"loud\""},    {"ints", "99999999999"}, {"ints", "-2147483649"},
-                          {"ints", "true"},          {"ints", "2.5"},       {"ints", "[3]"},
+                          {"ints", "true"},          {"ints", "2.5"},         {"ints", "[3]"},
                           {"strings", "{\"a\": 1}"}, {"strings", "7"}};
     for (const Case& c : cases) {
         testing_support::TempDir dir;
         const std::string path = dir.file("settings.json");
-        const std::string text = std::string("{\"ints\": {\"Level2Stars\": 2}, \"floats\": {\"Music\": 0.25}, "
-                                             "\"strings\": {\"Name\": \"Ann\"}, \"") +
-                                 c.section + "\": {\"Bad\": " + c.value + ", \"Level2Stars\": 2, \"Music\": 0.25, "
+        const std::string text = std::string(
+                                     "{\"ints\": {\"Level2Stars\": 2}, \"floats\": {\"Music\": 0.25}, "
+                                     "\"strings\": {\"Name\": \"Ann\"}, \"") +
+                                 c.section + "\": {\"Bad\": " + c.value +
+                                 ", \"Level2Stars\": 2, \"Music\": 0.25, "
                                  "\"Name\": \"Ann\"}}";
         ASSERT_TRUE(engine::files::WriteAtomic(path, text));
         testing_support::LogCapture log;
@@ -143,7 +146,8 @@ TEST(SettingsStoreTest, RangesOfKeysApplyToLoadedAndNewValues) {
     testing_support::TempDir dir;
     const std::string path = dir.file("settings.json");
     ASSERT_TRUE(engine::files::WriteAtomic(
-        path, R"({"ints": {"Level1Stars": 1000000000, "Level2Stars": 3}, "floats": {"Volume": 5, "Music": 0.75}})"));
+        path,
+        R"({"ints": {"Level1Stars": 1000000000, "Level2Stars": 3}, "floats": {"Volume": 5, "Music": 0.75}})"));
     testing_support::LogCapture log;
     SettingsStore store(path);
     store.Load();
@@ -174,9 +178,10 @@ TEST(SettingsStoreTest, RangesOfKeysApplyToLoadedAndNewValues) {
 // Deep nesting used to overflow the stack at every start, before the file could be moved aside.
 TEST(SettingsStoreTest, ADeeplyNestedFileIsDamagedNotACrash) {
     const std::string deep(200000, '['), closed = deep + std::string(200000, ']');
-    for (const std::string& text : {deep, "{\"ints\": {\"Level1Stars\": " + closed + "}}", "{\"x\": " + closed + "}",
-                                    "{\"x\": " + std::string(SettingsStore::MaxDepth, '[') +
-                                        std::string(SettingsStore::MaxDepth, ']') + "}"}) {
+    for (const std::string& text :
+         {deep, "{\"ints\": {\"Level1Stars\": " + closed + "}}", "{\"x\": " + closed + "}",
+          "{\"x\": " + std::string(SettingsStore::MaxDepth, '[') + std::string(SettingsStore::MaxDepth, ']') +
+              "}"}) {
         testing_support::TempDir dir;
         const std::string path = dir.file("settings.json");
         ASSERT_TRUE(engine::files::WriteAtomic(path, text));
@@ -190,8 +195,9 @@ TEST(SettingsStoreTest, ADeeplyNestedFileIsDamagedNotACrash) {
     testing_support::TempDir dir;
     const std::string path = dir.file("settings.json");
     const int inner = SettingsStore::MaxDepth - 2;
-    ASSERT_TRUE(engine::files::WriteAtomic(path, "{\"ints\": {\"FirstRun\": 1}, \"x\": " + std::string(inner, '[') +
-                                                     std::string(inner, ']') + "}"));
+    ASSERT_TRUE(engine::files::WriteAtomic(
+        path,
+        "{\"ints\": {\"FirstRun\": 1}, \"x\": " + std::string(inner, '[') + std::string(inner, ']') + "}"));
     SettingsStore store(path);
     store.Load();
     EXPECT_EQ(store.GetInt("FirstRun"), 1);

@@ -67,9 +67,12 @@ TEST_F(WidgetsTest, InputFieldsDropControlsAndBidiOverrides) {
     } cases[] = {
         {std::string("A\0n\tn\r\n\x1b[2J", 11), "Ann[2"},
         {"Bo\x7f\xc2\x85\xc2\x9f!", "Bo!"},
-        {"\xe2\x80\xae" "evil\xe2\x80\xac", "evil"},                     // RLO ... PDF
+        {"\xe2\x80\xae"
+         "evil\xe2\x80\xac",
+         "evil"},  // RLO ... PDF
         {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xad\xe2\x81\xa6x\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "x"},
-        {"Zo\xc3\xab \xd8\xa7\xe2\x80\x8f", "Zo\xc3\xab \xd8\xa7"},  // right-to-left text itself stays; the limit cuts the mark
+        {"Zo\xc3\xab \xd8\xa7\xe2\x80\x8f",
+         "Zo\xc3\xab \xd8\xa7"},  // right-to-left text itself stays; the limit cuts the mark
     };
     for (const auto& c : cases) {
         field.SetText(c.typed);
@@ -115,7 +118,7 @@ TEST_F(WidgetsTest, WidgetsArePlacedInCanvasUnitsAndGroupsMultiplyAlpha) {
 }
 
 class Beeper : public engine::Component {
-public:
+  public:
     int boops = 0, boop2s = 0;
     bool OnMessage(std::string_view m) override {
         if (m == "playBoop") return ++boops, true;
@@ -128,7 +131,8 @@ TEST_F(WidgetsTest, AnimatorsPlayStatesFollowBoolsAndCallMethodsFromClipEvents) 
     auto count = std::make_shared<engine::AnimationClip>();
     count->name = "CountDown";
     count->length = 4;
-    count->curves.push_back({"", engine::AnimatedProperty::LocalScale, {{0, Vector3::one()}, {4, {3, 3, 3}}}});
+    count->curves.push_back(
+        {"", engine::AnimatedProperty::LocalScale, {{0, Vector3::one()}, {4, {3, 3, 3}}}});
     count->events = {{0, "playBoop"}, {1, "playBoop"}, {2, "playBoop"}, {3, "playBoop2"}};
     auto big = std::make_shared<engine::AnimationClip>();
     big->name = "Big";

@@ -2,7 +2,6 @@
 // packaged database) and is killed with SIGKILL at a random moment. Afterwards both stores open, and
 // every value whose save had been confirmed before the kill is there.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 
 #include <chrono>
@@ -39,7 +38,9 @@ std::string Named(const std::string& prefix, int n) {
 // "d <n>" (database) to `out`; "ready" once the database is open. It never returns.
 [[noreturn]] void SaveUntilKilled(int out, const std::string& dir, const std::string& key, int attempt,
                                   bool install) {
-    const auto say = [&](const std::string& line) { (void)!write(out, (line + "\n").data(), line.size() + 1); };
+    const auto say = [&](const std::string& line) {
+        (void)!write(out, (line + "\n").data(), line.size() + 1);
+    };
     try {
         const std::string database = dir + "/SHS.db";
         if (install) {
@@ -119,8 +120,11 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
             ASSERT_NE(received.find("ready\n"), std::string::npos) << received;
             ready = Clock::now();
         }
-        const auto window = install ? installTime + installTime / 2 : std::max(std::chrono::microseconds(10000), roundTime * 4);
-        readFor(Clock::now() + std::chrono::microseconds(random() % static_cast<uint64_t>(window.count() + 1)), false);
+        const auto window = install ? installTime + installTime / 2
+                                    : std::max(std::chrono::microseconds(10000), roundTime * 4);
+        readFor(
+            Clock::now() + std::chrono::microseconds(random() % static_cast<uint64_t>(window.count() + 1)),
+            false);
         kill(child, SIGKILL);
         if (!install && firstRound != Clock::time_point{})
             roundTime = std::chrono::duration_cast<std::chrono::microseconds>(firstRound - ready);
@@ -131,7 +135,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
         int status = 0;
         waitpid(child, &status, 0);
         char buffer[4096];
-        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<size_t>(n));
         close(channel[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << received;
         ASSERT_EQ(received.find("error"), std::string::npos) << received;
@@ -165,7 +170,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
             EXPECT_TRUE(scoresSaved.empty());
             files::RemoveStaleTemporaries(dir->file("SHS.db"));
             for (const std::string& name : Names(dir->path()))
-                EXPECT_EQ(name.rfind("SHS.db", 0), std::string::npos) << name << ": only a checked copy is installed";
+                EXPECT_EQ(name.rfind("SHS.db", 0), std::string::npos)
+                    << name << ": only a checked copy is installed";
             continue;
         }
         auto db = icefloe::DatabaseConnection::Open(dir->file("SHS.db"), key);
@@ -173,7 +179,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentLosesNoConfirmedValue) {
         ASSERT_TRUE(health.sound()) << health.reason;
         std::set<std::string> names;
         for (int level = 1; level <= 5; ++level)
-            for (const auto& row : db->Query("select * from Level" + std::to_string(level))) names.insert(row.player_name);
+            for (const auto& row : db->Query("select * from Level" + std::to_string(level)))
+                names.insert(row.player_name);
         for (int n : scoresSaved) EXPECT_EQ(names.count(Named(prefix, n)), 1u) << "score save " << n;
         if (HasFailure()) return;
     }

@@ -124,20 +124,22 @@ TEST_F(FaultInjectionTest, TheGameRunsLogsAndLosesNothingOnAFailingDisk) {
         bool settingsUnchanged;
     };
     const Case cases[] = {
-        {"an I/O error part-way through reading the settings", "read-eio", settings, 100, "could not be read", true,
-         true},
+        {"an I/O error part-way through reading the settings", "read-eio", settings, 100, "could not be read",
+         true, true},
         {"an I/O error part-way through writing the settings", "write-eio", "settings.json", 100,
          "The settings could not be saved", true, true},
-        {"an I/O error part-way through writing a score", "write-eio", "SHS.db", 700, "The score was not saved", false,
-         false},
+        {"an I/O error part-way through writing a score", "write-eio", "SHS.db", 700,
+         "The score was not saved", false, false},
         {"an I/O error reading the score database", "read-eio", "SHS.db", 0, "disk I/O error", false, false},
         {"a full disk", "enospc", data.path(), 0, "The score was not saved", false, true},
-        {"a read-only data folder", "readonly", data.path(), 0, "The settings could not be saved", false, true},
+        {"a read-only data folder", "readonly", data.path(), 0, "The settings could not be saved", false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        const Run run = Play(data.path(), {{"ICEFLOE_FAULT", c.fault}, {"ICEFLOE_FAULT_PATH", c.path},
+        const Run run = Play(data.path(), {{"ICEFLOE_FAULT", c.fault},
+                                           {"ICEFLOE_FAULT_PATH", c.path},
                                            {"ICEFLOE_FAULT_AFTER", std::to_string(c.after)}});
         EXPECT_EQ(run.code, 0) << run.trace.substr(0, 2000);
         EXPECT_FALSE(run.faults.empty()) << "the fault was met";

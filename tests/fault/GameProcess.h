@@ -31,7 +31,8 @@ inline const std::string kPackaged = ICEFLOE_BINARY_DIR "/share/icefloe/SHS.db";
 inline std::string PackagedKey() {
     std::string error;
     const auto config = engine::Configuration::Load(ICEFLOE_BINARY_DIR "/share/icefloe/icefloe.conf", error);
-    if (!config || !config->Get("database_key")) throw std::runtime_error("no packaged configuration: " + error);
+    if (!config || !config->Get("database_key"))
+        throw std::runtime_error("no packaged configuration: " + error);
     return *config->Get("database_key");
 }
 

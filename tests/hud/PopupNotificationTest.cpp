@@ -17,9 +17,12 @@ TEST_F(PopupNotificationTest, EachEventShowsItsMessageForItsTime) {
         const char* text;
         float seconds;
     };
-    const Case cases[] = {{"PopupFatItem", "Oops! Fish grows your belly!", 1}, {"PopupSpeedItem", "Grease up!", 1},
-                          {"PopupLongItem", "Is this Snake?", 1},         {"Recalibrate", "Tilting re-calibrated", 1},
-                          {"diff1", "Oh dear! The iceberg weakens!", 2},  {"diff2", "Oh dear! The iceberg weakens!", 2}};
+    const Case cases[] = {{"PopupFatItem", "Oops! Fish grows your belly!", 1},
+                          {"PopupSpeedItem", "Grease up!", 1},
+                          {"PopupLongItem", "Is this Snake?", 1},
+                          {"Recalibrate", "Tilting re-calibrated", 1},
+                          {"diff1", "Oh dear! The iceberg weakens!", 2},
+                          {"diff2", "Oh dear! The iceberg weakens!", 2}};
     for (const Case& c : cases) {
         Trigger(c.event);
         EXPECT_EQ(popupText->text(), c.text);
@@ -79,7 +82,8 @@ TEST_F(PopupNotificationTest, AWarningDuringAnOrdinaryMessageIsCutShortByItsEnd)
     Trigger("Meteor");
     RunFor(0.5f);
     EXPECT_FALSE(popupPanel->activeSelf());
-    EXPECT_EQ(popupPanel->transform().localScale(), Vector3::one()) << "reset to exactly 1, not to the old size";
+    EXPECT_EQ(popupPanel->transform().localScale(), Vector3::one())
+        << "reset to exactly 1, not to the old size";
     RunFor(0.5f);
     EXPECT_EQ(popupText->text(), "! WARNING !") << "the warning keeps switching the hidden text";
 }

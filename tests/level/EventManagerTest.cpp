@@ -17,7 +17,7 @@ using icefloe::EventManager;
 std::vector<std::string> heard;
 
 class Listens : public engine::Component {
-public:
+  public:
     explicit Listens(std::string label = "l") : label(std::move(label)) {}
     std::string label;
     void A() { heard.push_back(label + ".A"); }
@@ -41,7 +41,7 @@ public:
 };
 
 class EventManagerTest : public testing_support::GameTest {
-protected:
+  protected:
     EventManagerTest() {
         heard.clear();
         GameObject::Create("EventManager").AddComponent<EventManager>();
@@ -109,9 +109,8 @@ TEST_F(EventManagerTest, NamesNoComponentSendsStillReachTheirListenersAndUnknown
 
 TEST(EventManagerSceneTest, ABusIsFoundPerSceneAndSubscriptionsDoNotCarryOver) {
     headless::HeadlessGame game;
-    auto builder = std::function<void(engine::Scene&)>([](engine::Scene&) {
-        GameObject::Create("EventManager").AddComponent<EventManager>();
-    });
+    auto builder = std::function<void(engine::Scene&)>(
+        [](engine::Scene&) { GameObject::Create("EventManager").AddComponent<EventManager>(); });
     game.engine().scenes().Register(1, "One", builder);
     game.engine().scenes().Register(2, "Two", builder);
     game.engine().LoadFirstScene(1);

@@ -13,7 +13,7 @@ using engine::Color;
 using Record = headless::RecordingAudioDevice::Record;
 
 class TimerTest : public testing_support::HudTest {
-protected:
+  protected:
     struct Events : engine::TraceObserver {
         std::vector<std::string> names;
         void OnEvent(std::string_view n) override { names.emplace_back(n); }
@@ -46,9 +46,10 @@ TEST_F(TimerTest, RoundsTiesToEvenAndColoursTheLastSeconds) {
         bool bigger;
     };
     // Each case subtracts one frame (1/60 s) first, so the values sit just above the ties.
-    const Case cases[] = {{6.5f + 1 / 60.f, "6", Color::white(), false}, {5.5f + 1 / 60.f, "6", Color::white(), false},
-                          {4.5f + 1 / 60.f, "4", Color::red(), true},    {7.5f + 1 / 60.f, "8", Color::white(), false},
-                          {4.6f + 1 / 60.f, "5", Color::red(), true},    {9.6f + 1 / 60.f, "10", Color::white(), false}};
+    const Case cases[] = {
+        {6.5f + 1 / 60.f, "6", Color::white(), false}, {5.5f + 1 / 60.f, "6", Color::white(), false},
+        {4.5f + 1 / 60.f, "4", Color::red(), true},    {7.5f + 1 / 60.f, "8", Color::white(), false},
+        {4.6f + 1 / 60.f, "5", Color::red(), true},    {9.6f + 1 / 60.f, "10", Color::white(), false}};
     for (const Case& c : cases) {
         timer->timer = c.timer;
         Step();

@@ -21,7 +21,7 @@ using engine::GameObject;
 using engine::Settings;
 
 class LevelSelectTest : public testing_support::GameTest {
-protected:
+  protected:
     void Stars(std::initializer_list<int> counts) {
         int level = 1;
         for (int c : counts) Settings::SetInt("Level" + std::to_string(level++) + "Stars", c);
@@ -37,12 +37,16 @@ protected:
 TEST_F(LevelSelectTest, StarsTotalAndLocksFollowTheStoredCounts) {
     Stars({3, 1, 0, 0, 0});
     GameObject& screen = Screen();
-    auto& counter = GameObject::Create("StarCounter", &screen).AddComponent<engine::Text>().gameObject().AddComponent<icefloe::StarCounter>();
+    auto& counter = GameObject::Create("StarCounter", &screen)
+                        .AddComponent<engine::Text>()
+                        .gameObject()
+                        .AddComponent<icefloe::StarCounter>();
     icefloe::LockController* locks[5];
     engine::Button* buttons[5];
     const int targets[] = {0, 2, 4, 6, 9};
     for (int i = 0; i < 5; ++i) {
-        buttons[i] = &GameObject::Create("Level" + std::to_string(i + 1) + "Btn", &screen).AddComponent<engine::Button>();
+        buttons[i] = &GameObject::Create("Level" + std::to_string(i + 1) + "Btn", &screen)
+                          .AddComponent<engine::Button>();
         buttons[i]->SetInteractable(false);
         locks[i] = &GameObject::Create("Lock", &screen).AddComponent<icefloe::LockController>();
         locks[i]->button = buttons[i];
@@ -56,7 +60,9 @@ TEST_F(LevelSelectTest, StarsTotalAndLocksFollowTheStoredCounts) {
         GameObject& slot = GameObject::Create("Slot", &row);
         slots[i] = &slot.AddComponent<engine::Image>();
         GameObject& star = GameObject::Create("Star", &slot);
-        (i == 0 ? menuStars.star1 : i == 1 ? menuStars.star2 : menuStars.star3) = &star.AddComponent<engine::Image>();
+        (i == 0   ? menuStars.star1
+         : i == 1 ? menuStars.star2
+                  : menuStars.star3) = &star.AddComponent<engine::Image>();
         star.SetActive(false);
     }
     Settings::SetInt("Level2Stars", 2);
@@ -78,7 +84,7 @@ TEST_F(LevelSelectTest, StarsTotalAndLocksFollowTheStoredCounts) {
 }
 
 class CarouselTest : public LevelSelectTest {
-protected:
+  protected:
     CarouselTest() {
         loading = &GameObject::Create("Loading").AddComponent<icefloe::LoadingService>();
         GameObject& screen = Screen();

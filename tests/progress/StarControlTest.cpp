@@ -19,9 +19,10 @@ using engine::Settings;
 using icefloe::StarTint;
 
 class StarControlTest : public testing_support::GameTest {
-protected:
+  protected:
     StarControlTest() {
-        engine().scenes().Register(3, "Level3", std::function<void(engine::Scene&)>([this](engine::Scene&) { Build(); }));
+        engine().scenes().Register(3, "Level3",
+                                   std::function<void(engine::Scene&)>([this](engine::Scene&) { Build(); }));
         engine().LoadFirstScene(3);
     }
     void Build() {
@@ -34,7 +35,9 @@ protected:
             GameObject& slot = GameObject::Create("Slot" + std::to_string(i + 1), panel);
             slots[i] = &slot.AddComponent<engine::Image>();
             GameObject& star = GameObject::Create("Star" + std::to_string(i + 1), &slot);
-            (i == 0 ? stars->star1 : i == 1 ? stars->star2 : stars->star3) = &star.AddComponent<engine::Image>();
+            (i == 0   ? stars->star1
+             : i == 1 ? stars->star2
+                      : stars->star3) = &star.AddComponent<engine::Image>();
             star.SetActive(false);
         }
         GameObject& perfect = GameObject::Create("Perfect", panel);
@@ -65,7 +68,8 @@ TEST_F(StarControlTest, TheScoreDecidesTheStarsAndTheBestCountIsKept) {
         const char* score;
         int stars;
     };
-    for (const Case c : {Case{"4", 0}, Case{"5", 1}, Case{"14", 1}, Case{"15", 2}, Case{"29", 2}, Case{"30", 3}}) {
+    for (const Case c :
+         {Case{"4", 0}, Case{"5", 1}, Case{"14", 1}, Case{"15", 2}, Case{"29", 2}, Case{"30", 3}}) {
         Settings::SetInt("Level3Stars", 0);
         Finish(c.score);
         RunFor(6.0f);

@@ -1,7 +1,6 @@
 // The score database's start-up on real files: install, migration, the shared connection and the
 // development-time conversion.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,7 +210,9 @@ TEST_F(ConnectionDbTest, ADamagedDatabaseIsKeptAsideAndThePackagedCopyTakesItsPl
     DatabaseConnection::Open(scratch.file("plain.db"), std::nullopt)->Execute("create table Other (x)");
     MakeScoreDatabase(scratch.file("otherkey.db"), "0therK");
     DatabaseConnection::Open(scratch.file("partial.db"), kKey)
-        ->ExecuteScript("create table Level1 (id integer primary key, player_name text, player_email text, score integer)");
+        ->ExecuteScript(
+            "create table Level1 (id integer primary key, player_name text, player_email text, score "
+            "integer)");
     const std::pair<const char*, std::string> damages[] = {
         {"empty", ""},
         {"garbage", std::string(5000, '\x5a')},

@@ -14,7 +14,7 @@ using icefloe::AudioManager;
 using Record = headless::RecordingAudioDevice::Record;
 
 class AudioManagerTest : public testing_support::GameTest {
-protected:
+  protected:
     AudioManager& MakeRegistry(std::vector<icefloe::Sound> sounds) {
         engine::Engine::Current().BeginBuild();  // fields are set before it wakes, as in a scene
         auto& registry = GameObject::Create("AudioManager").AddComponent<AudioManager>();
@@ -31,8 +31,9 @@ protected:
         return out;
     }
     static icefloe::Sound Named(const std::string& name, const std::string& clip, bool loop = false) {
-        return {name, std::make_shared<engine::AudioClip>(clip, 100, 1, std::vector<float>(200, 0.0f)), 1, 1, loop,
-                nullptr};
+        return {name, std::make_shared<engine::AudioClip>(clip, 100, 1, std::vector<float>(200, 0.0f)),
+                1,    1,
+                loop, nullptr};
     }
 };
 
@@ -44,8 +45,8 @@ TEST_F(AudioManagerTest, StartsTheMenuMusicAndSwitchesTracks) {
     registry.MenuStart();  // already playing: restarts from the beginning
     registry.BonusStart();
     registry.GameStart();
-    EXPECT_EQ(Starts(), (std::vector<std::string>{"start Party", "stop Party", "start Uplifting", "stop Uplifting",
-                                                  "start CheerfulWhistle"}));
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"start Party", "stop Party", "start Uplifting",
+                                                  "stop Uplifting", "start CheerfulWhistle"}));
 }
 
 TEST_F(AudioManagerTest, RoutesOnlyTheThreeMusicNamesToTheMusicGroup) {

@@ -16,11 +16,10 @@ using icefloe::Fader;
 using icefloe::Initiate;
 
 class FaderTest : public testing_support::GameTest {
-protected:
+  protected:
     FaderTest() {
-        auto empty = std::function<void(engine::Scene&)>([](engine::Scene& s) {
-            GameObject::Create("object of " + std::to_string(s.buildIndex()));
-        });
+        auto empty = std::function<void(engine::Scene&)>(
+            [](engine::Scene& s) { GameObject::Create("object of " + std::to_string(s.buildIndex())); });
         engine().scenes().Register(0, "Menu", empty);
         engine().scenes().Register(1, "Level", empty);
         engine().LoadFirstScene(0);
@@ -48,7 +47,8 @@ TEST_F(FaderTest, SceneFadeCoversLoadsUncoversAndCleansUp) {
     EXPECT_EQ(fader->bg->color, Initiate::FadeColor);
     EXPECT_EQ(fader->bg->color.saturated(), engine::Color::white()) << "the game's fade colour draws white";
     int loadedAtFrame = -1;
-    engine().scenes().AddSceneLoaded([&](engine::Scene&) { loadedAtFrame = static_cast<int>(engine::Time::frameCount()); });
+    engine().scenes().AddSceneLoaded(
+        [&](engine::Scene&) { loadedAtFrame = static_cast<int>(engine::Time::frameCount()); });
     const auto alphas = RunFade();
     EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 1);
     EXPECT_FALSE(Initiate::areWeFading);

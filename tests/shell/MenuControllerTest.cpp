@@ -2,18 +2,17 @@
 // registry closes it at quit.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <cmath>
+#include <filesystem>
 
 #include "content/Game.h"
 #include "content/Sounds.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/UI.h"
 #include "engine/Files.h"
+#include "engine/GameObject.h"
 #include "engine/Settings.h"
+#include "engine/UI.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreFixture.h"
 #include "scores/ScoreQueries.h"

@@ -17,7 +17,7 @@ using engine::QualitySettings;
 using engine::Settings;
 
 class QualityAdaptionTest : public testing_support::GameTest {
-protected:
+  protected:
     QualityAdaptionTest() {
         QualitySettings::SetQualityLevel(2);
         adaption = &engine::GameObject::Create("QualityAdaption").AddComponent<icefloe::QualityAdaption>();

@@ -20,30 +20,34 @@ namespace {
 using engine::GameObject;
 
 TEST(LoadingPercentTest, RoundsToTwoPlacesWithTiesToEven) {
-    const std::pair<float, const char*> cases[] = {{0.0f, "0%"},    {0.5f, "50%"},   {0.57f, "57%"}, {0.125f, "12%"},
-                                                   {0.135f, "14%"}, {0.999f, "100%"}, {1.0f, "100%"}, {0.333333f, "33%"}};
+    const std::pair<float, const char*> cases[] = {{0.0f, "0%"},    {0.5f, "50%"},     {0.57f, "57%"},
+                                                   {0.125f, "12%"}, {0.135f, "14%"},   {0.999f, "100%"},
+                                                   {1.0f, "100%"},  {0.333333f, "33%"}};
     for (const auto& [progress, text] : cases) EXPECT_EQ(icefloe::LoadingPercent(progress), text) << progress;
 }
 
 class SceneFlowTest : public testing_support::GameTest {
-protected:
+  protected:
     SceneFlowTest() {
         // A level whose build takes three stages, so that the bar has something to show.
-        engine().scenes().Register(2, "Level2", engine::SceneBuilder([](engine::Scene&) -> engine::SceneBuild {
-            GameObject::Create("level object");
-            co_yield 0.3f;
-            co_yield 0.6f;
-        }));
-        engine().scenes().Register(0, "Menu", std::function<void(engine::Scene&)>([this](engine::Scene&) {
-            auto& registry = GameObject::Create("AudioManager").AddComponent<icefloe::AudioManager>();
-            registry.sounds = content::GameSounds();
-            GameObject& screen = GameObject::Create("LoadingScreen");
-            loading = &screen.AddComponent<icefloe::LoadingService>();
-            loading->LoadingTxt = &GameObject::Create("LoadingTxt", &screen).AddComponent<engine::Text>();
-            loading->LoadingSlider = &GameObject::Create("LoadingSlider", &screen).AddComponent<engine::Slider>();
-            loading->InstructionPanel = &GameObject::Create("InstructionPanel", &screen);
-            screen.SetActive(false);
-        }));
+        engine().scenes().Register(2, "Level2",
+                                   engine::SceneBuilder([](engine::Scene&) -> engine::SceneBuild {
+                                       GameObject::Create("level object");
+                                       co_yield 0.3f;
+                                       co_yield 0.6f;
+                                   }));
+        engine().scenes().Register(
+            0, "Menu", std::function<void(engine::Scene&)>([this](engine::Scene&) {
+                auto& registry = GameObject::Create("AudioManager").AddComponent<icefloe::AudioManager>();
+                registry.sounds = content::GameSounds();
+                GameObject& screen = GameObject::Create("LoadingScreen");
+                loading = &screen.AddComponent<icefloe::LoadingService>();
+                loading->LoadingTxt = &GameObject::Create("LoadingTxt", &screen).AddComponent<engine::Text>();
+                loading->LoadingSlider =
+                    &GameObject::Create("LoadingSlider", &screen).AddComponent<engine::Slider>();
+                loading->InstructionPanel = &GameObject::Create("InstructionPanel", &screen);
+                screen.SetActive(false);
+            }));
         engine().LoadFirstScene(0);
         Step();
     }
@@ -100,7 +104,8 @@ TEST_F(SceneFlowTest, TheBackKeyPressesThePauseOrResumeButtonThatThePlayerCanSee
     EXPECT_EQ(presses, (std::vector<std::string>{"PauseBtn"}));
     menu.SetActive(true);
     back();
-    EXPECT_EQ(presses, (std::vector<std::string>{"PauseBtn", "ResumeBtn"})) << "the pause menu covers the pause button";
+    EXPECT_EQ(presses, (std::vector<std::string>{"PauseBtn", "ResumeBtn"}))
+        << "the pause menu covers the pause button";
     // An end screen over the pause button: the key does nothing.
     menu.SetActive(false);
     content::ui::MakeFullPanel(canvas, "GameOverPanel", engine::Color{0, 0, 0, 1});
@@ -124,7 +129,8 @@ TEST_F(SceneFlowTest, TheFirstRunPanelHidesItselfOnceTurnedOff) {
 
 TEST_F(SceneFlowTest, OnlyWebAddressesAreOpened) {
     testing_support::LogCapture log;
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "http://a b", "-x https://a"})
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "https://", "http://a b", "-x https://a"})
         engine::Application::OpenURL(bad);
     engine::Application::OpenURL("HTTPS://example.org/page");
     EXPECT_EQ(game().shell().urls, (std::vector<std::string>{"HTTPS://example.org/page"}));

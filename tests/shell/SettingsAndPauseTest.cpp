@@ -27,7 +27,7 @@ float Decibels(const char* parameter) {
 }
 
 class SettingsTest : public testing_support::GameTest {
-protected:
+  protected:
     // A settings screen as the menu builds it: sliders and toggles wired to the controller.
     icefloe::SettingController& BuildScreen() {
         engine::Engine::Current().BeginBuild();
@@ -38,8 +38,10 @@ protected:
         c.volumeSlider = &GameObject::Create("VolumeSlider", &screen).AddComponent<engine::Slider>();
         c.musicSlider = &GameObject::Create("MusicSlider", &screen).AddComponent<engine::Slider>();
         c.RememberToggle = &GameObject::Create("RememberToggle", &screen).AddComponent<engine::Toggle>();
-        c.RememberToggleEmail = &GameObject::Create("RememberToggleEmail", &screen).AddComponent<engine::Toggle>();
-        c.RememberToggleJoy = &GameObject::Create("RememberToggleJoy", &screen).AddComponent<engine::Toggle>();
+        c.RememberToggleEmail =
+            &GameObject::Create("RememberToggleEmail", &screen).AddComponent<engine::Toggle>();
+        c.RememberToggleJoy =
+            &GameObject::Create("RememberToggleJoy", &screen).AddComponent<engine::Toggle>();
         c.volumeSlider->onValueChanged.AddListener([&c](float) { c.SetVolume(); });
         c.musicSlider->onValueChanged.AddListener([&c](float) { c.SetMusic(); });
         engine::Engine::Current().EndBuild();
@@ -83,7 +85,7 @@ TEST_F(SettingsTest, StoredValuesAreShownAndOnlyOneMeansOn) {
 }
 
 class PauseTest : public testing_support::GameTest {
-protected:
+  protected:
     PauseTest() {
         auto level = std::function<void(engine::Scene&)>([this](engine::Scene&) {
             GameObject& panel = GameObject::Create("PausePanel");

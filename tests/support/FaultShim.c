@@ -42,10 +42,14 @@ static void Configure(void) {
     const char* a = getenv("ICEFLOE_FAULT_AFTER");
     after = a ? atoll(a) : 0;
     if (!k || !pattern || !*pattern) return;
-    if (strcmp(k, "read-eio") == 0) kind = READ_EIO;
-    else if (strcmp(k, "write-eio") == 0) kind = WRITE_EIO;
-    else if (strcmp(k, "enospc") == 0) kind = ENOSPC_FULL;
-    else if (strcmp(k, "readonly") == 0) kind = READONLY;
+    if (strcmp(k, "read-eio") == 0)
+        kind = READ_EIO;
+    else if (strcmp(k, "write-eio") == 0)
+        kind = WRITE_EIO;
+    else if (strcmp(k, "enospc") == 0)
+        kind = ENOSPC_FULL;
+    else if (strcmp(k, "readonly") == 0)
+        kind = READONLY;
 }
 
 static int Matches(const char* path) {
@@ -53,7 +57,7 @@ static int Matches(const char* path) {
     return kind != NONE && path && strstr(path, pattern) != NULL;
 }
 
-#define REAL(name, type) \
+#define REAL(name, type)     \
     static type real_##name; \
     if (!real_##name) real_##name = (type)dlsym(RTLD_NEXT, #name)
 
@@ -72,7 +76,9 @@ static void Note(const char* what) {
     close(fd);
 }
 
-static int WritesRefused(int flags) { return kind == READONLY && ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0); }
+static int WritesRefused(int flags) {
+    return kind == READONLY && ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0);
+}
 
 static int Opened(int fd, const char* path) {
     if (fd >= 0 && fd < MAX_FDS) {
@@ -82,13 +88,13 @@ static int Opened(int fd, const char* path) {
     return fd;
 }
 
-#define OPEN_MODE(flags, mode)            \
-    mode_t mode = 0;                      \
+#define OPEN_MODE(flags, mode)             \
+    mode_t mode = 0;                       \
     if ((flags) & (O_CREAT | O_TMPFILE)) { \
-        va_list ap;                       \
-        va_start(ap, flags);              \
-        mode = (mode_t)va_arg(ap, int);   \
-        va_end(ap);                       \
+        va_list ap;                        \
+        va_start(ap, flags);               \
+        mode = (mode_t)va_arg(ap, int);    \
+        va_end(ap);                        \
     }
 
 typedef int (*open_fn)(const char*, int, ...);
@@ -147,7 +153,8 @@ static FILE* OpenedStream(FILE* f, const char* path, const char* mode) {
 }
 
 static int StreamWritesRefused(const char* path, const char* mode) {
-    return Matches(path) && kind == READONLY && mode && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
+    return Matches(path) && kind == READONLY && mode &&
+           (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
 }
 
 FILE* fopen(const char* path, const char* mode) {

@@ -20,7 +20,9 @@ LogCapture::LogCapture()
           lines.emplace_back(level, std::string(text));
       })) {}
 
-LogCapture::~LogCapture() { engine::Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    engine::Log::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(const std::string& text) const {
     for (const auto& [level, line] : lines)

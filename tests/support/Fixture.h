@@ -16,31 +16,32 @@ namespace testing_support {
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Collects log lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     std::vector<std::pair<engine::LogLevel, std::string>> lines;
     bool Contains(const std::string& text) const;
 
-private:
+  private:
     int id_;
 };
 
 class GameTest : public ::testing::Test {
-protected:
-    explicit GameTest(headless::HeadlessGame::Options options = {}) : game_(std::make_unique<headless::HeadlessGame>(options)) {}
+  protected:
+    explicit GameTest(headless::HeadlessGame::Options options = {})
+        : game_(std::make_unique<headless::HeadlessGame>(options)) {}
     engine::Engine& engine() { return game_->engine(); }
     headless::HeadlessGame& game() { return *game_; }
     // Frames of 1/60 s unless told otherwise.

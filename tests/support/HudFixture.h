@@ -16,7 +16,7 @@
 namespace testing_support {
 
 class HudTest : public GameTest {
-protected:
+  protected:
     HudTest() {
         using engine::GameObject;
         engine().BeginBuild();
@@ -65,7 +65,9 @@ protected:
         engine().EndBuild();
         Step();  // everything has started
     }
-    static void Trigger(const char* name) { icefloe::EventManager::TriggerEvent(icefloe::EventName(std::string(name))); }
+    static void Trigger(const char* name) {
+        icefloe::EventManager::TriggerEvent(icefloe::EventName(std::string(name)));
+    }
     bool Bigger() const { return notification->TimerNoti->GetBool("Bigger"); }
 
     engine::Text* timerText = nullptr;

@@ -25,7 +25,8 @@ TEST(LevelLayoutTest, EveryPackagedLevelPlaysAndLooksAndMovesItsOwnWay) {
         const std::string name = "/levels/level" + std::to_string(level) + ".json";
         const auto text = engine::files::Read(ICEFLOE_SOURCE_DIR "/assets" + name);
         ASSERT_TRUE(text);
-        EXPECT_EQ(engine::files::Read(ICEFLOE_BINARY_DIR "/share/icefloe" + name), text) << "packaged with the build";
+        EXPECT_EQ(engine::files::Read(ICEFLOE_BINARY_DIR "/share/icefloe" + name), text)
+            << "packaged with the build";
         std::string error;
         const auto layout = content::ParseLevelLayout(*text, error);
         ASSERT_TRUE(layout) << error;
@@ -33,7 +34,8 @@ TEST(LevelLayoutTest, EveryPackagedLevelPlaysAndLooksAndMovesItsOwnWay) {
         for (const auto& fault : check.faults) ADD_FAILURE() << fault;
         std::map<std::string, int> roles;
         for (const auto& f : layout->floes) ++roles[f.role];
-        EXPECT_EQ(roles["berg1"] + roles["berg2"] + roles["block"], 3) << "the difficulty steps have floes to weaken";
+        EXPECT_EQ(roles["berg1"] + roles["berg2"] + roles["block"], 3)
+            << "the difficulty steps have floes to weaken";
         EXPECT_EQ(roles["rotate"], level == 4 ? 1 : 0);
         EXPECT_TRUE(layout->flagIsland);
         EXPECT_EQ(layout->theme, level == 4 ? "lava" : level == 5 ? "moon" : "ice");
@@ -68,16 +70,24 @@ TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
         {"{}", "\"floes\" is missing"},
         {"{\"floes\": []}", "at least one floe"},
         {"{\"floes\": [{\"position\": [0, 0, 0]}]}", "floes[0] needs a position and a size"},
-        {"{\"floes\": [{\"position\": [0, 0], \"size\": [1, 1, 1]}]}", "floes[0].position must be a list of three"},
-        {"{\"floes\": [{\"position\": [0, \"a\", 0], \"size\": [1, 1, 1]}]}", "floes[0].position[1] must be a number"},
-        {"{\"floes\": [{\"position\": [0, 1e9, 0], \"size\": [1, 1, 1]}]}", "floes[0].position[1] must lie between"},
+        {"{\"floes\": [{\"position\": [0, 0], \"size\": [1, 1, 1]}]}",
+         "floes[0].position must be a list of three"},
+        {"{\"floes\": [{\"position\": [0, \"a\", 0], \"size\": [1, 1, 1]}]}",
+         "floes[0].position[1] must be a number"},
+        {"{\"floes\": [{\"position\": [0, 1e9, 0], \"size\": [1, 1, 1]}]}",
+         "floes[0].position[1] must lie between"},
         {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 0, 1]}]}", "at least 0.1"},
-        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1], \"role\": \"boat\"}]}", "role must be berg1"},
-        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"rocks\": {}}", "rocks must be a list"},
-        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"sea\": {\"waveLength\": 0}}", "sea.waveLength"},
-        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"walrus\": {\"position\": \"middle\"}}",
+        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1], \"role\": \"boat\"}]}",
+         "role must be berg1"},
+        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"rocks\": {}}",
+         "rocks must be a list"},
+        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"sea\": {\"waveLength\": 0}}",
+         "sea.waveLength"},
+        {"{\"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}], \"walrus\": {\"position\": "
+         "\"middle\"}}",
          "walrus.position must be a list"},
-        {"{\"theme\": \"sand\", \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}", "theme must be ice, lava or moon"},
+        {"{\"theme\": \"sand\", \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
+         "theme must be ice, lava or moon"},
         {"{\"palette\": {\"sky\": [0, 2, 0]}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
          "palette.sky[1] must lie between"},
         {"{\"floes\": [{\"name\": \"A\", \"position\": [0, 0, 0], \"size\": [1, 1, 1]}, "
@@ -96,7 +106,8 @@ TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
         EXPECT_NE(error.find(fault), std::string::npos) << text << " -> " << error;
     }
     std::string error;
-    const auto least = content::ParseLevelLayout(R"({"floes": [{"position": [1, 2, 3], "size": [4, 1, 4]}], "later": 1})", error);
+    const auto least = content::ParseLevelLayout(
+        R"({"floes": [{"position": [1, 2, 3], "size": [4, 1, 4]}], "later": 1})", error);
     ASSERT_TRUE(least) << error;
     EXPECT_EQ(least->floes[0].name, "IceFloe1");
     EXPECT_EQ(least->walrusPosition, (engine::Vector3{0, 1.6f, 0}));
@@ -106,7 +117,8 @@ TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
     EXPECT_EQ(least->floes[0].drift.period, 0.0f) << "no drift";
     // A theme brings its own colours, and a berg its own weakening, where the file gives none.
     const auto moon = content::ParseLevelLayout(
-        R"({"theme": "moon", "floes": [{"position": [1, 2, 3], "size": [4, 1, 4], "role": "berg2"}]})", error);
+        R"({"theme": "moon", "floes": [{"position": [1, 2, 3], "size": [4, 1, 4], "role": "berg2"}]})",
+        error);
     ASSERT_TRUE(moon) << error;
     EXPECT_EQ(moon->palette.sky, content::ThemePalette("moon").sky);
     EXPECT_EQ(moon->floes[0].weaken.tilt, content::DefaultWeaken("berg2").tilt);
@@ -120,7 +132,8 @@ TEST(LevelLayoutTest, AMissingOrDamagedFileGivesTheDefaultLayoutAndSaysSo) {
     testing_support::LogCapture log;
     const LevelLayout fallback = content::DefaultLayout();
     const LevelLayout missing = content::LoadLevelLayout(2);
-    EXPECT_TRUE(log.Contains("Level 2: cannot read " + assets.path() + "/levels/level2.json; using the default layout"));
+    EXPECT_TRUE(log.Contains("Level 2: cannot read " + assets.path() +
+                             "/levels/level2.json; using the default layout"));
     EXPECT_EQ(missing.floes.size(), fallback.floes.size());
     ASSERT_TRUE(engine::files::CreateDirectories(assets.file("levels")));
     ASSERT_TRUE(engine::files::WriteAtomic(assets.file("levels/level3.json"), "{\"floes\": 7}"));

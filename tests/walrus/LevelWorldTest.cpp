@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "app/sim/SimRunner.h"
 #include "WalrusFixture.h"
+#include "app/sim/SimRunner.h"
 #include "content/Game.h"
 #include "content/LevelLayout.h"
 #include "engine/Rendering.h"
@@ -20,7 +20,7 @@ namespace {
 using engine::GameObject;
 
 class LevelWorldTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     LevelWorldTest() : WalrusTest(Packaged()) {}
     static headless::HeadlessGame::Options Packaged() {
         headless::HeadlessGame::Options o;
@@ -47,7 +47,8 @@ TEST_F(LevelWorldTest, ALevelHasItsWalrusCameraSeaAndSeaFloorWired) {
     EXPECT_EQ(multi->targets[0], walrus);
     EXPECT_EQ(multi->targets[1], GameObject::Find("ItemSpawnPoint1"));
     ASSERT_NE(GameObject::FindWithTag("Sea"), nullptr);
-    for (const char* name : {"Seafloor", "SeafloorTrigger"}) EXPECT_TRUE(GameObject::Find(name)->CompareTag("Seafloor"));
+    for (const char* name : {"Seafloor", "SeafloorTrigger"})
+        EXPECT_TRUE(GameObject::Find(name)->CompareTag("Seafloor"));
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("FlagIsland").size(), 1u);
     EXPECT_EQ(engine::Physics::gravity(), (engine::Vector3{0, -9.81f, 0}));
     GameObject* joystick = GameObject::Find("Joystick");

@@ -14,7 +14,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 class MultiCameraTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     // A camera with its targets at the given places; with `opening` false the opening is already over.
     void LoadCamera(const std::vector<Vector3>& places, bool opening = false) {
         Load(1, [&] {
@@ -60,7 +60,8 @@ TEST_F(MultiCameraTest, TheZoomFollowsTheSpreadAlongXAndZOnly) {
         Restart();
         targets.clear();
         LoadCamera(c.places);
-        camera->keepSafeArea = false;  // the zoom of the spread alone (some of these targets lie off the screen)
+        camera->keepSafeArea =
+            false;  // the zoom of the spread alone (some of these targets lie off the screen)
         EXPECT_FLOAT_EQ(camera->GetGreatestDistance(), c.spread);
         RunFor(20.0f);
         EXPECT_NEAR(cam->fieldOfView, c.fieldOfView, 0.01f);
@@ -70,7 +71,8 @@ TEST_F(MultiCameraTest, TheZoomFollowsTheSpreadAlongXAndZOnly) {
 TEST_F(MultiCameraTest, TheCameraFramesTheActiveTargetsAndAlwaysTheWalrus) {
     LoadCamera({{10, 0, 0}, {20, 0, 10}, {-40, 0, -40}});
     targets[2]->SetActive(false);
-    EXPECT_EQ(camera->GetCenterPoint(), (Vector3{15, 0, 5})) << "an inactive target other than the first is left out";
+    EXPECT_EQ(camera->GetCenterPoint(), (Vector3{15, 0, 5}))
+        << "an inactive target other than the first is left out";
     targets[0]->SetActive(false);
     EXPECT_EQ(camera->GetCenterPoint(), (Vector3{15, 0, 5})) << "the first is framed even while hidden";
     RunFor(10.0f);
@@ -99,10 +101,12 @@ TEST_F(MultiCameraTest, TheWalrusAndTheItemStayOutFromUnderTheHud) {
         const engine::Transform& t = engine::GameObject::FindWithTag("MainCamera")->transform();
         const Vector3 q = t.InverseTransformPoint(target.transform().position() + extent);
         const float slope = std::tan(cam->fieldOfView * 0.5f * engine::mathf::Deg2Rad);
-        return engine::Vector2{0.5f + 0.5f * q.x / (q.z * slope * 16.0f / 9.0f), 0.5f + 0.5f * q.y / (q.z * slope)};
+        return engine::Vector2{0.5f + 0.5f * q.x / (q.z * slope * 16.0f / 9.0f),
+                               0.5f + 0.5f * q.y / (q.z * slope)};
     };
     auto inSafeArea = [&](const GameObject& target) {
-        for (const Vector3 e : {Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{0, -1, 0}, Vector3{1, 0, 0}, Vector3{-1, 0, 0}}) {
+        for (const Vector3 e :
+             {Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{0, -1, 0}, Vector3{1, 0, 0}, Vector3{-1, 0, 0}}) {
             const engine::Vector2 p = onScreen(target, e);
             if (p.y > 1.0f - camera->safeTop || p.y < camera->safeBottom || p.x < camera->safeSides ||
                 p.x > 1.0f - camera->safeSides)
@@ -139,7 +143,8 @@ TEST_F(MultiCameraTest, TheWalrusAndTheItemStayOutFromUnderTheHud) {
         RunFor(4.0f);
         int outside = 0;
         for (int frame = 0; frame < 120; ++frame) {
-            targets[0]->transform().SetPosition(targets[0]->transform().position() + c.walrusVelocity / 60.0f);
+            targets[0]->transform().SetPosition(targets[0]->transform().position() +
+                                                c.walrusVelocity / 60.0f);
             Step();
             // A tenth of a second to widen the view after the item jumped to its new place.
             if (frame >= 6) outside += !inSafeArea(*targets[0]) + !inSafeArea(*targets[1]);
@@ -189,7 +194,7 @@ TEST_F(MultiCameraTest, ALevelStartedAtAnotherTimeScaleGetsTheGlideButNoFreeze) 
 }
 
 class ShakeServiceTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     void SetUp() override {
         Load(1, [this] {
             GameObject& o = GameObject::Create("Rig");

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "WalrusFixture.h"
-#include "content/Sounds.h"
 #include "content/LevelLayout.h"
 #include "content/Meshes.h"
+#include "content/Sounds.h"
 #include "engine/Audio.h"
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
@@ -25,7 +25,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 class PropsTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     GameObject& Fence(Vector3 at) {
         GameObject& fence = GameObject::Create("Fence");
         fence.transform().SetPosition(at);
@@ -90,7 +90,8 @@ TEST_F(PropsTest, OtherThingsLeaveAFenceStandingAndTheSeaFloorTakesFencesAndRock
     Ball({0.5f, 6, 0}, "FatItem");
     RunFor(3.0f);
     EXPECT_FALSE(standing->GetComponent<icefloe::FenceController>()->broken);
-    EXPECT_EQ(standing->GetComponent<engine::Rigidbody>()->constraints(), engine::RigidbodyConstraints::FreezeAll);
+    EXPECT_EQ(standing->GetComponent<engine::Rigidbody>()->constraints(),
+              engine::RigidbodyConstraints::FreezeAll);
     EXPECT_EQ(FenceSounds(), 0);
     // A standing fence that reaches the floor goes too: let it drop.
     standing->GetComponent<engine::Rigidbody>()->SetConstraints(engine::RigidbodyConstraints::None);
@@ -180,7 +181,8 @@ TEST_F(SplashTest, EachSplashIsUnderTheWalrusAtItsFixedHeightWithTheLevelsSound)
         auto splashes = [] {
             std::vector<GameObject*> out;
             for (GameObject* o : engine::AllObjects())
-                if ((o->name() == "WaterSplash" || o->name() == "BroilSplash") && !o->destroyQueued()) out.push_back(o);
+                if ((o->name() == "WaterSplash" || o->name() == "BroilSplash") && !o->destroyQueued())
+                    out.push_back(o);
             return out;
         };
         Trigger("SplashWater");
@@ -212,7 +214,7 @@ TEST_F(SplashTest, NobodyListensToOnFlagIslandButTheIslandItselfAndNothingHappen
 }
 
 class LowPolyWaterTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     void LoadSea(std::function<void(icefloe::LowPolyWater&)> tune = {}) {
         Load(1, [this, tune] {
             GameObject& sea = GameObject::Create("Sea");
@@ -270,8 +272,10 @@ TEST_F(LowPolyWaterTest, WavesAreBoundedAndRepeatEveryWavelengthAndPeriod) {
         EXPECT_FLOAT_EQ(water->WaveHeightAt(1.75f, -2, time), origin) << "one wavelength from the origin";
         EXPECT_NEAR(water->WaveHeightAt(1, -2.75f, time), origin, 1e-5f);
         // 0.5 cycles a second: the same shape two seconds later.
-        EXPECT_NEAR(water->WaveHeightAt(3.3f, 1.1f, time + 2.0f), water->WaveHeightAt(3.3f, 1.1f, time), 1e-4f);
-        EXPECT_NEAR(water->WaveHeightAt(3.3f, 1.1f, time + 1.0f), -water->WaveHeightAt(3.3f, 1.1f, time), 1e-4f);
+        EXPECT_NEAR(water->WaveHeightAt(3.3f, 1.1f, time + 2.0f), water->WaveHeightAt(3.3f, 1.1f, time),
+                    1e-4f);
+        EXPECT_NEAR(water->WaveHeightAt(3.3f, 1.1f, time + 1.0f), -water->WaveHeightAt(3.3f, 1.1f, time),
+                    1e-4f);
     }
     // Switched off, the sea keeps its last shape; switched on again it takes the shape of the time.
     engine::Settings::SetInt("ActiveSea", 0);
@@ -288,9 +292,9 @@ TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEv
     // The sea of every level, with a wave origin off the grid's points and a level's own tuning.
     Load(1, [this] {
         GameObject& sea = GameObject::Create("SeaSurface");
-        sea.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeGrid(
-            content::SeaGrid::width, content::SeaGrid::depth, content::SeaGrid::cellsX, content::SeaGrid::cellsZ,
-            {0, 0, 1, 1});
+        sea.AddComponent<engine::MeshFilter>().sharedMesh =
+            content::MakeGrid(content::SeaGrid::width, content::SeaGrid::depth, content::SeaGrid::cellsX,
+                              content::SeaGrid::cellsZ, {0, 0, 1, 1});
         water = &sea.AddComponent<icefloe::LowPolyWater>();
         water->waveOriginPosition = {3.3f, 0, -7.1f};
         water->waveLength = 0.8f;
@@ -304,7 +308,8 @@ TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEv
     for (const float seconds : {0.1f, 3.0f, 250.0f}) {
         RunFor(seconds, seconds > 10 ? 0.25f : 1.0f / 60.0f);
         SCOPED_TRACE(engine::Time::time());
-        EXPECT_EQ(water->wavePlaceCount(), static_cast<size_t>((content::SeaGrid::cellsX + 1) * (content::SeaGrid::cellsZ + 1)));
+        EXPECT_EQ(water->wavePlaceCount(),
+                  static_cast<size_t>((content::SeaGrid::cellsX + 1) * (content::SeaGrid::cellsZ + 1)));
         const float t = engine::Time::time();
         size_t different = 0;
         for (size_t i = 0; i < corners; ++i) {

@@ -17,7 +17,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 class TriggerItemServiceTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     // A trigger of that tag around the walrus's body, shown now: the body enters it in the next step.
     GameObject& Touch(const std::string& tag, float size = 1.0f) {
         GameObject& o = GameObject::Create(tag + "Object");
@@ -30,7 +30,8 @@ protected:
     }
     GameObject& Item(const std::string& tag) {
         GameObject& item = Touch(tag);
-        item.AddComponent<icefloe::ItemController>().PoofItem = engine::Resources::Load(content::PoofTemplatePath);
+        item.AddComponent<icefloe::ItemController>().PoofItem =
+            engine::Resources::Load(content::PoofTemplatePath);
         return item;
     }
     size_t Poofs() const {
@@ -52,8 +53,8 @@ TEST_F(TriggerItemServiceTest, AFishScoresOnceAndFattensTheWalrusAtOnce) {
     GameObject& fish = Item("FatItem");
     const size_t before = recorder.Events().size();
     Step(2);
-    EXPECT_EQ(EventsSince(before),
-              (std::vector<std::string>{"IncreaseOnePoint", "SpawnRandomItem", "TimeAdded", "TimeHurry", "PopupFatItem"}));
+    EXPECT_EQ(EventsSince(before), (std::vector<std::string>{"IncreaseOnePoint", "SpawnRandomItem",
+                                                             "TimeAdded", "TimeHurry", "PopupFatItem"}));
     EXPECT_FALSE(fish.activeSelf());
     EXPECT_EQ(Poofs(), 1u);
     const Vector3 fat = walrus->transform().localScale();
@@ -98,7 +99,8 @@ TEST_F(TriggerItemServiceTest, LongItemsStretchTheTailFromItsStartingLength) {
         Item("LongItem");
         Step(2);
         EXPECT_EQ(EventsSince(before),
-                  (std::vector<std::string>{"PopupLongItem", "IncreaseOnePoint", "SpawnRandomItem", "TimeAdded", "TimeHurry"}));
+                  (std::vector<std::string>{"PopupLongItem", "IncreaseOnePoint", "SpawnRandomItem",
+                                            "TimeAdded", "TimeHurry"}));
     }
     EXPECT_NEAR(tail.transform().localScale().z, length * 1.54f, 1e-5f);
     EXPECT_NEAR(BodyRb().mass(), mass + 0.15f, 1e-5f);
@@ -114,7 +116,8 @@ TEST_F(TriggerItemServiceTest, SpeedItemsSpeedTheWalrusUpToALimit) {
         Item("SpeedItem");
         Step(2);
         EXPECT_EQ(EventsSince(before),
-                  (std::vector<std::string>{"PopupSpeedItem", "IncreaseOnePoint", "SpawnRandomItem", "TimeAdded", "TimeHurry"}));
+                  (std::vector<std::string>{"PopupSpeedItem", "IncreaseOnePoint", "SpawnRandomItem",
+                                            "TimeAdded", "TimeHurry"}));
         EXPECT_FLOAT_EQ(controller->slideSpeed, want);
     }
     EXPECT_FLOAT_EQ(pickups->SlideSpeed, handler * 1.5f * 1.5f * 1.5f);
@@ -155,7 +158,8 @@ TEST_F(TriggerItemServiceTest, CatchingTheGirlAddsTimeBeforeCountingHerAndDropsH
     EXPECT_EQ(recorder.Count("event", "GirlGot"), 2);
 
     GameObject& mini = Touch("MiniGirlWalrus");
-    mini.AddComponent<icefloe::MiniGirlController>().PoofItem = engine::Resources::Load(content::PoofTemplatePath);
+    mini.AddComponent<icefloe::MiniGirlController>().PoofItem =
+        engine::Resources::Load(content::PoofTemplatePath);
     const size_t beforeMini = recorder.Events().size();
     Step(2);
     EXPECT_EQ(EventsSince(beforeMini), (std::vector<std::string>{"IncreaseOnePoint"}));
@@ -227,7 +231,8 @@ TEST_F(TriggerItemServiceTest, ItemsSpinAboutTheirOwnAxes) {
     const engine::Quaternion start = item.transform().localRotation();
     Step(50, 0.02f);  // one physics step a frame
     engine::Quaternion turned = start;
-    for (int i = 0; i < 50; ++i) turned = turned * engine::Quaternion::Euler(15 * 0.02f, 30 * 0.02f, 45 * 0.02f);
+    for (int i = 0; i < 50; ++i)
+        turned = turned * engine::Quaternion::Euler(15 * 0.02f, 30 * 0.02f, 45 * 0.02f);
     EXPECT_LT(engine::Quaternion::Angle(item.transform().localRotation(), turned), 0.01f);
 }
 

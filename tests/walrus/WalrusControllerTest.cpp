@@ -18,7 +18,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 class WalrusControllerTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     // Released, on the ice, outside the jump cooldown.
     void LoadReleased(int rememberJoy = 0) {
         engine::Settings::SetInt("RememberJoy", rememberJoy);
@@ -72,7 +72,8 @@ TEST_F(WalrusControllerTest, WhichTouchesRequestAJump) {
         for (const Case& c : cases) {
             if (c.joystick != (joystick == 1)) continue;
             SCOPED_TRACE(c.what);
-            for (size_t f = 0; f < c.fingers.size(); ++f) game().input().TouchBegin(static_cast<int>(f), c.fingers[f]);
+            for (size_t f = 0; f < c.fingers.size(); ++f)
+                game().input().TouchBegin(static_cast<int>(f), c.fingers[f]);
             Step();
             EXPECT_EQ(controller->jump, c.jumps);
             controller->jump = false;  // not executed: the walrus stays on the ice for the next case

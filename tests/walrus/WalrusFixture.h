@@ -37,8 +37,9 @@ struct Recorder : engine::TraceObserver {
     void OnSoundPlay(std::string_view name) override { Add("sound", name); }
 
     int Count(const std::string& kind, const std::string& name) const {
-        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                              [&](const Entry& e) { return e.kind == kind && e.name == name; }));
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) {
+            return e.kind == kind && e.name == name;
+        }));
     }
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
@@ -48,14 +49,14 @@ struct Recorder : engine::TraceObserver {
     }
     void Clear() { entries.clear(); }
 
-private:
+  private:
     void Add(const char* kind, std::string_view name) {
         entries.push_back({kind, std::string(name), engine::Time::timeSinceLevelLoad()});
     }
 };
 
 class WalrusTest : public testing_support::GameTest {
-protected:
+  protected:
     explicit WalrusTest(headless::HeadlessGame::Options options = {}) : GameTest(options) {
         engine::trace::SetObserver(&recorder);
         content::RegisterWalrusTemplates();
@@ -75,25 +76,27 @@ protected:
     // Loads scene `sceneIndex` made of the bus, the sound registry, the ice slab and what `build` adds,
     // and runs its first frame.
     void Load(int sceneIndex, std::function<void()> build) {
-        engine().scenes().Register(sceneIndex, "Level" + std::to_string(sceneIndex),
-                                   std::function<void(engine::Scene&)>([build](engine::Scene&) {
-                                       using engine::GameObject;
-                                       GameObject::Create("EventManager").AddComponent<icefloe::EventManager>();
-                                       auto& registry = GameObject::Create("AudioManager").AddComponent<icefloe::AudioManager>();
-                                       registry.master = &content::MasterGroup();
-                                       registry.music = &content::MusicGroup();
-                                       registry.sounds = content::GameSounds();
-                                       GameObject& ice = GameObject::Create("Ice");
-                                       ice.transform().SetPosition({0, 0, 0});
-                                       ice.AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
-                                       build();
-                                   }));
+        engine().scenes().Register(
+            sceneIndex, "Level" + std::to_string(sceneIndex),
+            std::function<void(engine::Scene&)>([build](engine::Scene&) {
+                using engine::GameObject;
+                GameObject::Create("EventManager").AddComponent<icefloe::EventManager>();
+                auto& registry = GameObject::Create("AudioManager").AddComponent<icefloe::AudioManager>();
+                registry.master = &content::MasterGroup();
+                registry.music = &content::MusicGroup();
+                registry.sounds = content::GameSounds();
+                GameObject& ice = GameObject::Create("Ice");
+                ice.transform().SetPosition({0, 0, 0});
+                ice.AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
+                build();
+            }));
         engine().LoadFirstScene(sceneIndex);
         Step();
     }
 
     // A level scene with the walrus standing on the ice at `at`.
-    void LoadWithWalrus(int sceneIndex = 1, engine::Vector3 at = {0, 1.6f, 0}, std::function<void()> more = {}) {
+    void LoadWithWalrus(int sceneIndex = 1, engine::Vector3 at = {0, 1.6f, 0},
+                        std::function<void()> more = {}) {
         Load(sceneIndex, [this, at, more] {
             walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath), at, {});
             nose = content::WalrusNose(*walrus);
@@ -108,7 +111,9 @@ protected:
     void RunPastFreeze() {
         while (!controller->started) Step();
     }
-    static void Trigger(const std::string& name) { icefloe::EventManager::TriggerEvent(icefloe::EventName(name)); }
+    static void Trigger(const std::string& name) {
+        icefloe::EventManager::TriggerEvent(icefloe::EventName(name));
+    }
 
     Recorder recorder;
     engine::GameObject* walrus = nullptr;

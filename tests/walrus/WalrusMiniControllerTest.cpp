@@ -14,7 +14,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 class WalrusMiniControllerTest : public walrus_testing::WalrusTest {
-protected:
+  protected:
     void LoadMini(Vector3 at = {0, 1.6f, 0}) {
         Load(1, [this, at] {
             walrus = engine::Instantiate(*engine::Resources::Load(content::MiniWalrusTemplatePath), at, {});

@@ -1,9 +1,9 @@
 // The page's motion readings in the game's terms: units of gravity, gravity's pull, the screen's axes.
-#include "backend/web/MotionReading.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "backend/web/MotionReading.h"
 
 namespace {
 

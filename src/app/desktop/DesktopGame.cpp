@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -107,7 +107,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             options.frameStats = true;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
-        } else if (arg == "--data-dir" || arg == "--assets-dir" || arg == "--screenshot" || arg == "--config") {
+        } else if (arg == "--data-dir" || arg == "--assets-dir" || arg == "--screenshot" ||
+                   arg == "--config") {
             if (!next() || value.empty()) return fault(arg + " needs a path");
             (arg == "--data-dir"     ? options.dataDir
              : arg == "--assets-dir" ? options.assetsDir
@@ -121,7 +122,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return fault("--scene needs a scene number");
             options.scene = static_cast<int>(n);
         } else if (arg == "--stats-after") {
-            if (!next() || !ParseNumber(value, d) || d < 0) return fault("--stats-after needs seconds (0 or more)");
+            if (!next() || !ParseNumber(value, d) || d < 0)
+                return fault("--stats-after needs seconds (0 or more)");
             options.statsAfter = d;
         } else if (arg == "--quality") {
             if (!next()) return fault("--quality needs a preset");
@@ -134,11 +136,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                     if (c != ' ') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 std::string asked;
                 for (char c : value)
-                    if (c != ' ' && c != '-' && c != '_') asked += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    if (c != ' ' && c != '-' && c != '_')
+                        asked += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 if (asked == plain || value == std::to_string(k)) found = static_cast<int>(k);
             }
-            if (found < 0) return fault("--quality needs a preset from 0 to " + std::to_string(presets.size() - 1) +
-                                        " or its name (Very Low, Low, Medium, High, Ultra)");
+            if (found < 0)
+                return fault("--quality needs a preset from 0 to " + std::to_string(presets.size() - 1) +
+                             " or its name (Very Low, Low, Medium, High, Ultra)");
             options.quality = found;
         } else if (arg == "--quit-after") {
             if (!next() || !ParseNumber(value, d) || d < 0)
@@ -156,7 +160,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     // The settings of the build. A file named on the command line or in the environment must be
     // there; without the default one the game runs, but cannot store or show scores.
-    const std::string assetsDir = options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
+    const std::string assetsDir =
+        options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
     auto configuration = content::LoadBuildSettings("icefloe", options.config, assetsDir, err);
     if (!configuration) return 2;
     // The sounds are synthesised while the window opens; the first scene waits for them.
@@ -198,8 +203,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const Clock::time_point frameStart = Clock::now();
             session.PumpEvents(engine);
             if (engine.quitRequested()) break;
-            if (options.quitAfter >= 0 && framesRun > 0 &&
-                Seconds(frameStart - start) >= options.quitAfter)
+            if (options.quitAfter >= 0 && framesRun > 0 && Seconds(frameStart - start) >= options.quitAfter)
                 break;
 
             const int target = engine.targetFrameRate > 0 ? std::min(engine.targetFrameRate, 1000) : 60;

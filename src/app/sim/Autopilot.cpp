@@ -17,8 +17,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/Timer.h"
 #include "level/ScoreService.h"
+#include "level/Timer.h"
 #include "walrus/FenceController.h"
 #include "walrus/RockController.h"
 #include "walrus/WalrusController.h"
@@ -39,7 +39,8 @@ constexpr float SafeDepth = 1.2f;
 constexpr float JumpableGap = 2.6f;
 // The touch that jumps: the middle of the screen, well below its top fifth (never a jump there).
 engine::Vector2 JumpTouch() {
-    return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.4f};
+    return {static_cast<float>(engine::Screen::width()) * 0.5f,
+            static_cast<float>(engine::Screen::height()) * 0.4f};
 }
 // Seconds between two touches: longer than the walrus's jump cooldown and the time it takes to land.
 constexpr float TouchInterval = 0.75f;
@@ -48,8 +49,12 @@ constexpr float MostTilt = 0.55f;
 constexpr float Cruise = 6.0f;    // units a second the walrus is driven at (it tops out below)
 constexpr float TopSpeed = 4.5f;  // about the fastest the walrus slides at a full tilt
 
-float Flat(const Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-Vector2 Xz(const Vector3& v) { return {v.x, v.z}; }
+float Flat(const Vector3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+Vector2 Xz(const Vector3& v) {
+    return {v.x, v.z};
+}
 
 bool IsItem(const GameObject& o) {
     return o.CompareTag("FatItem") || o.CompareTag("SpeedItem") || o.CompareTag("LongItem");
@@ -69,8 +74,10 @@ std::vector<Piece> Pieces() {
         out.push_back({&t, half, radius, t.worldToLocalMatrix(), t.localToWorldMatrix()});
     };
     if (GameObject* ice = GameObject::Find("Ice"))
-        for (auto* box : ice->GetComponentsInChildren<engine::BoxCollider>()) add(box->transform(), box->size() * 0.5f, 0);
-    if (GameObject* islet = GameObject::Find("FlagIslandGround")) add(islet->transform(), {}, content::FlagIslandRadius);
+        for (auto* box : ice->GetComponentsInChildren<engine::BoxCollider>())
+            add(box->transform(), box->size() * 0.5f, 0);
+    if (GameObject* islet = GameObject::Find("FlagIslandGround"))
+        add(islet->transform(), {}, content::FlagIslandRadius);
     return out;
 }
 
@@ -154,7 +161,9 @@ void Autopilot::Map() {
         auto relax = [&](int c, int r, int dc, int dr, float step) {
             const int nc = c + dc, nr = r + dr;
             const size_t i = static_cast<size_t>(r * columns_ + c);
-            const float there = nc < 0 || nr < 0 || nc >= columns_ || nr >= rows_ ? 0.0f : d[static_cast<size_t>(nr * columns_ + nc)];
+            const float there = nc < 0 || nr < 0 || nc >= columns_ || nr >= rows_
+                                    ? 0.0f
+                                    : d[static_cast<size_t>(nr * columns_ + nc)];
             d[i] = std::min(d[i], there + step);
         };
         for (int r = 0; r < rows_; ++r)
@@ -173,7 +182,8 @@ void Autopilot::Map() {
     // Sea between two stretches of ice close enough to jump: ice within reach on opposite sides.
     const int reach = static_cast<int>(JumpableGap / CellSize);
     auto ice = [&](int c, int r) {
-        return c >= 0 && r >= 0 && c < columns_ && r < rows_ && cells_[static_cast<size_t>(r * columns_ + c)].depth >= 0;
+        return c >= 0 && r >= 0 && c < columns_ && r < rows_ &&
+               cells_[static_cast<size_t>(r * columns_ + c)].depth >= 0;
     };
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c) {
@@ -187,7 +197,8 @@ void Autopilot::Map() {
                 for (int k = 1; k <= reach && behind < 0; ++k)
                     if (ice(c - d[0] * k, r - d[1] * k)) behind = k;
                 const float step = (d[0] && d[1]) ? 1.4142f : 1.0f;
-                if (ahead > 0 && behind > 0 && static_cast<float>(ahead + behind) * CellSize * step <= JumpableGap + CellSize)
+                if (ahead > 0 && behind > 0 &&
+                    static_cast<float>(ahead + behind) * CellSize * step <= JumpableGap + CellSize)
                     cell.jumpable = true;
             }
         }
@@ -229,8 +240,10 @@ void Autopilot::Plan(const Vector3& from, const Vector3& to) {
     auto cost = [&](const Cell& cell) -> float {
         if (cell.depth < 0 && !cell.jumpable) return -1;  // open sea
         float k = 1;
-        if (cell.depth < 0) k = 25;
-        else if (cell.depth < SafeDepth) k = 1 + 8 * (SafeDepth - cell.depth) / SafeDepth;
+        if (cell.depth < 0)
+            k = 25;
+        else if (cell.depth < SafeDepth)
+            k = 1 + 8 * (SafeDepth - cell.depth) / SafeDepth;
         if (cell.fence) k += 6;
         if (cell.rock) k += 10;
         return k;
@@ -242,7 +255,8 @@ void Autopilot::Plan(const Vector3& from, const Vector3& to) {
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     auto guess = [&](int i) {
-        return std::hypot(static_cast<float>(i % columns_ - goal % columns_), static_cast<float>(i / columns_ - goal / columns_));
+        return std::hypot(static_cast<float>(i % columns_ - goal % columns_),
+                          static_cast<float>(i / columns_ - goal / columns_));
     };
     best[static_cast<size_t>(start)] = 0;
     open.push({guess(start), start});
@@ -292,9 +306,11 @@ void Autopilot::Touch(headless::HeadlessGame& game, float now, bool onIce) {
     touching_ = true;
     lastTouch_ = now;
     const icefloe::WalrusController* walrus = engine::FindObjectOfType<icefloe::WalrusController>();
-    const Vector3 p = walrus && walrus->walrusparent ? walrus->walrusparent->transform().position() : Vector3{};
+    const Vector3 p =
+        walrus && walrus->walrusparent ? walrus->walrusparent->transform().position() : Vector3{};
     char line[96];
-    std::snprintf(line, sizeof line, "touch %.2f %.2f %d", static_cast<double>(p.x), static_cast<double>(p.z), onIce ? 1 : 0);
+    std::snprintf(line, sizeof line, "touch %.2f %.2f %d", static_cast<double>(p.x), static_cast<double>(p.z),
+                  onIce ? 1 : 0);
     note_(line);
 }
 
@@ -309,7 +325,8 @@ bool Autopilot::OnIce() const {
     const float scale = std::max({body.lossyScale().x, body.lossyScale().y, body.lossyScale().z});
     for (const Piece& p : Pieces()) {
         if (bodySphere && Clearance(p, body.position(), bodySphere->radius() * scale) < 0.08f) return true;
-        if (noseSphere && Clearance(p, walrus->transform().position(), noseSphere->radius() * scale) < 0.08f) return true;
+        if (noseSphere && Clearance(p, walrus->transform().position(), noseSphere->radius() * scale) < 0.08f)
+            return true;
     }
     return false;
 }
@@ -353,12 +370,14 @@ std::optional<Vector2> Autopilot::Dodge(const Vector3& at, const Vector3& veloci
             // its way (turning) it manages about 3.5.
             const Vector2 push = goal - u;
             const float speed = u.magnitude();
-            const Vector2 along = speed > 0.2f ? u / speed : (push.magnitude() > 1e-3f ? push.normalized() : Vector2{1, 0});
+            const Vector2 along =
+                speed > 0.2f ? u / speed : (push.magnitude() > 1e-3f ? push.normalized() : Vector2{1, 0});
             const float forward = push.x * along.x + push.y * along.y;
             const Vector2 across = push - along * forward;
             const float forwardStep = std::clamp(forward, -12.0f * Step, 6.0f * Step);
             const float acrossMagnitude = across.magnitude();
-            const Vector2 acrossStep = acrossMagnitude > 3.5f * Step ? across * (3.5f * Step / acrossMagnitude) : across;
+            const Vector2 acrossStep =
+                acrossMagnitude > 3.5f * Step ? across * (3.5f * Step / acrossMagnitude) : across;
             u = u + along * forwardStep + acrossStep;
             w = w + u * Step;
             if (t < 1.2f)
@@ -370,7 +389,8 @@ std::optional<Vector2> Autopilot::Dodge(const Vector3& at, const Vector3& veloci
                 const Vector3 b = f.p + f.v * (t + Step) + g * (0.5f * (t + Step) * (t + Step));
                 if (a.y < at.y - 2.0f) continue;
                 const Vector3 ab = b - a;
-                const float along = std::clamp(Vector3::Dot(walrus - a, ab) / std::max(Vector3::Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                const float along = std::clamp(
+                    Vector3::Dot(walrus - a, ab) / std::max(Vector3::Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
                 nearest = std::min(nearest, (a + ab * along - walrus).magnitude());
             }
         }
@@ -378,9 +398,15 @@ std::optional<Vector2> Autopilot::Dodge(const Vector3& at, const Vector3& veloci
     };
     const Vector2 ahead = Xz(velocity).magnitude() > 0.5f ? Xz(velocity).normalized() : Vector2{1, 0};
     const Vector2 left{-ahead.y, ahead.x};
-    const Vector2 ways[] = {ahead * Cruise, Vector2{}, ahead * -Cruise, left * Cruise, left * -Cruise,
-                            (ahead + left).normalized() * Cruise, (ahead - left).normalized() * Cruise,
-                            (left - ahead).normalized() * Cruise, (left + ahead).normalized() * -Cruise};
+    const Vector2 ways[] = {ahead * Cruise,
+                            Vector2{},
+                            ahead * -Cruise,
+                            left * Cruise,
+                            left * -Cruise,
+                            (ahead + left).normalized() * Cruise,
+                            (ahead - left).normalized() * Cruise,
+                            (left - ahead).normalized() * Cruise,
+                            (left + ahead).normalized() * -Cruise};
     constexpr float Danger = 4.0f;  // the rock's 1.2 and the walrus's 1, and room to spare
     const float asItGoes = closest(Xz(velocity));
     if (asItGoes > Danger && !dodging_) return std::nullopt;
@@ -403,7 +429,8 @@ std::optional<Vector2> Autopilot::Dodge(const Vector3& at, const Vector3& veloci
 void Autopilot::Finish() {
     if (reported_) return;
     reported_ = true;
-    note_("end score " + std::to_string(score_) + " minigames " + std::to_string(minigames_) + (finished_ ? "" : " playing"));
+    note_("end score " + std::to_string(score_) + " minigames " + std::to_string(minigames_) +
+          (finished_ ? "" : " playing"));
 }
 
 void Autopilot::Hear(std::string_view event) {
@@ -431,8 +458,10 @@ void Autopilot::Drive(headless::HeadlessGame& game, float now) {
     const auto* mini = engine::FindObjectOfType<icefloe::WalrusMiniController>();
     if (mini && !inMinigame_) ++minigames_;
     inMinigame_ = mini != nullptr;
-    if (mini) Minigame(game);
-    else Level(game, now);
+    if (mini)
+        Minigame(game);
+    else
+        Level(game, now);
 }
 
 void Autopilot::Minigame(headless::HeadlessGame& game) {
@@ -500,12 +529,14 @@ void Autopilot::Level(headless::HeadlessGame& game, float now) {
         }
     Vector2 toAim = Xz(aim) - Xz(p);
     const float distance = toAim.magnitude();
-    Vector2 wanted = distance > 0.05f ? toAim / distance * std::min(Cruise, 1.5f + 2.0f * distance) : Vector2{};
+    Vector2 wanted =
+        distance > 0.05f ? toAim / distance * std::min(Cruise, 1.5f + 2.0f * distance) : Vector2{};
     // A meteor about to be thrown is aimed where the walrus is heading: at full speed when it comes,
     // the walrus can brake or turn out of its way; standing, it cannot.
     std::erase_if(launches_, [levelTime](float at) { return at < levelTime - 1.0f; });
-    const bool thrownSoon = std::any_of(launches_.begin(), launches_.end(),
-                                        [levelTime](float at) { return at > levelTime && at - levelTime < 0.9f; });
+    const bool thrownSoon = std::any_of(launches_.begin(), launches_.end(), [levelTime](float at) {
+        return at > levelTime && at - levelTime < 0.9f;
+    });
     if (thrownSoon) {
         const Vector2 heading = distance > 1.5f ? toAim / distance : Xz(v).normalized();
         if (heading.magnitude() > 0.5f) wanted = heading * Cruise;
@@ -528,7 +559,8 @@ void Autopilot::Level(headless::HeadlessGame& game, float now) {
         // Heading off the ice: back towards the middle of the floe under it.
         Vector2 inward;
         for (const Vector2 d : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}})
-            if (const Cell* c = CellAt(p.x + d.x * 2, p.z + d.y * 2); c && c->depth > 0) inward = inward + d * c->depth;
+            if (const Cell* c = CellAt(p.x + d.x * 2, p.z + d.y * 2); c && c->depth > 0)
+                inward = inward + d * c->depth;
         wanted = wanted * 0.3f + inward.normalized() * 3.0f;
     }
     // A meteor on its way: out of its way first, the item can wait.

@@ -28,7 +28,7 @@ class HeadlessGame;
 namespace sim {
 
 class Autopilot {
-public:
+  public:
     // Where the autopilot's own trace lines go ("touch X Z ICE", "end score S minigames M").
     using Note = std::function<void(const std::string&)>;
     explicit Autopilot(Note note) : note_(std::move(note)) {}
@@ -47,7 +47,7 @@ public:
     int score() const { return score_; }
     int minigames() const { return minigames_; }
 
-private:
+  private:
     // One cell of the ice map: how far inside the nearest edge (negative: the sea), the height of
     // the ice's top there, and what is in the way.
     struct Cell {
@@ -85,12 +85,12 @@ private:
     std::vector<Cell> cells_;
     engine::Vector2 origin_;
     int columns_ = 0, rows_ = 0;
-    bool dodging_ = false;     // on its way out from under a meteor
-    engine::Vector2 dodgeWay_;  // the velocity it makes for
-    size_t fallsSeen_ = 0;      // meteors falling when that way was chosen
+    bool dodging_ = false;               // on its way out from under a meteor
+    engine::Vector2 dodgeWay_;           // the velocity it makes for
+    size_t fallsSeen_ = 0;               // meteors falling when that way was chosen
     std::vector<float> launches_;        // level times at which announced meteors will be thrown
     std::vector<engine::Vector3> path_;  // from the walrus to the target, over the ice
-    size_t along_ = 0;                    // the path point the walrus has got to
+    size_t along_ = 0;                   // the path point the walrus has got to
 };
 
 }  // namespace sim

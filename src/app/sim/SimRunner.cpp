@@ -1,7 +1,5 @@
 #include "app/sim/SimRunner.h"
 
-#include "app/sim/Autopilot.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
 #include "engine/Configuration.h"
@@ -64,7 +63,7 @@ struct CommandSpec {
     size_t maxArgs;  // SIZE_MAX: the rest of the line
 };
 const CommandSpec kCommands[] = {
-    {"tilt", 3, 3},  {"touch", 3, 4},     {"key", 1, 1}, {"event", 1, 1},
+    {"tilt", 3, 3},  {"touch", 3, 4},       {"key", 1, 1},       {"event", 1, 1},
     {"click", 1, 1}, {"type", 1, SIZE_MAX}, {"timescale", 1, 1}, {"quit", 0, 0},
 };
 
@@ -75,9 +74,11 @@ std::string CheckArgs(const Command& c) {
         for (const auto& a : c.args)
             if (!ParseDouble(a, d)) return "tilt needs three numbers";
     } else if (c.name == "touch") {
-        if (c.args[0] != "begin" && c.args[0] != "move" && c.args[0] != "end") return "touch begin|move|end X Y [FINGER]";
+        if (c.args[0] != "begin" && c.args[0] != "move" && c.args[0] != "end")
+            return "touch begin|move|end X Y [FINGER]";
         if (!ParseDouble(c.args[1], d) || !ParseDouble(c.args[2], d)) return "touch needs pixel coordinates";
-        if (c.args.size() == 4 && (!ParseInt(c.args[3], n) || n < 0)) return "the finger is a whole number from 0";
+        if (c.args.size() == 4 && (!ParseInt(c.args[3], n) || n < 0))
+            return "the finger is a whole number from 0";
     } else if (c.name == "key") {
         if (c.args[0] != "space" && c.args[0] != "escape") return "key space|escape";
     } else if (c.name == "timescale") {
@@ -114,8 +115,8 @@ void TracePrinter::Line(std::string_view kind, std::string_view detail) {
     for (char& c : clean)
         if (c == '\n' || c == '\r') c = ' ';
     out_ << engine::Time::frameCount() << ' ' << std::fixed << std::setprecision(3)
-         << engine::Time::realtimeSinceStartup() << ' ' << engine::Time::timeSinceLevelLoad() << ' ' << kind << ' '
-         << clean << '\n';
+         << engine::Time::realtimeSinceStartup() << ' ' << engine::Time::timeSinceLevelLoad() << ' ' << kind
+         << ' ' << clean << '\n';
 }
 
 std::optional<std::vector<Command>> ParseScript(const std::string& text, const std::string& fileName,
@@ -162,7 +163,8 @@ std::optional<std::vector<Command>> ParseScript(const std::string& text, const s
             std::string rest = objectAt == std::string::npos ? "" : code.substr(objectAt + c.args[0].size());
             const size_t start = rest.find_first_not_of(" \t");
             rest = start == std::string::npos ? "" : rest.substr(start);
-            while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+            while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
+                rest.pop_back();
             c.args = {c.args[0], rest};
         }
         commands.push_back(std::move(c));
@@ -184,9 +186,12 @@ void ApplyCommand(const Command& c, headless::ScriptedInput& input) {
     } else if (c.name == "touch") {
         const engine::Vector2 p{number(c.args[1]), number(c.args[2])};
         const int finger = c.args.size() == 4 ? std::atoi(c.args[3].c_str()) : 0;
-        if (c.args[0] == "begin") input.TouchBegin(finger, p);
-        else if (c.args[0] == "move") input.TouchMove(finger, p);
-        else input.TouchEnd(finger, p);
+        if (c.args[0] == "begin")
+            input.TouchBegin(finger, p);
+        else if (c.args[0] == "move")
+            input.TouchMove(finger, p);
+        else
+            input.TouchEnd(finger, p);
     } else if (c.name == "key") {
         input.PressKey(c.args[0] == "space" ? engine::KeyCode::Space : engine::KeyCode::Escape);
     } else if (c.name == "event") {
@@ -194,8 +199,10 @@ void ApplyCommand(const Command& c, headless::ScriptedInput& input) {
     } else if (c.name == "click") {
         GameObject* o = GameObject::Find(c.args[0]);
         auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (button) button->Click();
-        else engine::Log::Warning("click: no active object \"" + c.args[0] + "\" with a button");
+        if (button)
+            button->Click();
+        else
+            engine::Log::Warning("click: no active object \"" + c.args[0] + "\" with a button");
     } else if (c.name == "type") {
         GameObject* o = GameObject::Find(c.args[0]);
         auto* field = o ? o->GetComponent<engine::InputField>() : nullptr;
@@ -212,9 +219,7 @@ void ApplyCommand(const Command& c, headless::ScriptedInput& input) {
     }
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<Command> commands;
@@ -235,7 +240,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     // The settings of the build. A file named on the command line or in the environment must be
     // there; without the default one the game runs, but without its score database.
-    const std::string assetsDir = options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
+    const std::string assetsDir =
+        options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
     auto configuration = content::LoadBuildSettings("icefloe-sim", options.config, assetsDir, err);
     if (!configuration) return 2;
 
@@ -270,10 +276,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const auto frames = static_cast<long long>(std::llround(options.seconds / options.frameTime));
             size_t next = 0;
             Autopilot autopilot([&printer](const std::string& line) { printer.Note("autopilot", line); });
-            if (options.autopilot) printer.hearEvent = [&autopilot](std::string_view event) { autopilot.Hear(event); };
+            if (options.autopilot)
+                printer.hearEvent = [&autopilot](std::string_view event) { autopilot.Hear(event); };
             for (long long frame = 0; frame < frames && !game.engine().quitRequested(); ++frame) {
                 const double now = static_cast<double>(frame) * options.frameTime;
-                while (next < commands.size() && commands[next].at <= now + 1e-9) ApplyCommand(commands[next++], game);
+                while (next < commands.size() && commands[next].at <= now + 1e-9)
+                    ApplyCommand(commands[next++], game);
                 if (options.autopilot) {
                     autopilot.Drive(game, static_cast<float>(now));
                     if (autopilot.finished()) break;

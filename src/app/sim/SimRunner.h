@@ -13,7 +13,7 @@
 namespace headless {
 class HeadlessGame;
 class ScriptedInput;
-}
+}  // namespace headless
 
 namespace sim {
 
@@ -22,7 +22,7 @@ struct Options {
     double seconds = 10.0;
     double frameTime = 1.0 / 60.0;
     unsigned long long seed = 1;
-    std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+    std::string dataDir;    // empty: a fresh temporary folder, removed afterwards
     std::string assetsDir;  // empty: the packaged assets beside the program
     std::string script;
     // The configuration file; empty: $ICEFLOE_CONFIG, else icefloe.conf beside the packaged assets.
@@ -46,7 +46,7 @@ std::optional<std::vector<Command>> ParseScript(const std::string& text, const s
 
 // Prints one trace line per happening: <frame> <real-seconds> <level-seconds> <kind> <detail>.
 class TracePrinter final : public engine::TraceObserver {
-public:
+  public:
     TracePrinter(std::ostream& out, bool traceUi, bool traceSpawns = false)
         : out_(out), traceUi_(traceUi), traceSpawns_(traceSpawns) {}
     void OnEvent(std::string_view name) override {
@@ -66,7 +66,7 @@ public:
     // A line of the runner's own: the autopilot's.
     void Note(std::string_view kind, std::string_view detail) { Line(kind, detail); }
 
-private:
+  private:
     void Line(std::string_view kind, std::string_view detail);
     std::ostream& out_;
     bool traceUi_;

@@ -35,8 +35,8 @@
 namespace {
 
 // Where the page keeps things in the browser's file system (web/shell.html mounts and fills them).
-constexpr const char* kDataDir = "/icefloe/data";      // on IndexedDB
-constexpr const char* kAssetsDir = "/icefloe/share";   // the packaged assets, preloaded
+constexpr const char* kDataDir = "/icefloe/data";     // on IndexedDB
+constexpr const char* kAssetsDir = "/icefloe/share";  // the packaged assets, preloaded
 
 struct Options {
     int scene = 0;
@@ -44,7 +44,7 @@ struct Options {
     std::string script;  // a file in the page's memory
     bool trace = false, traceUi = false, traceSpawns = false;
     bool motionPermission = false;  // the browser asks the player before the motion sensor reads
-    int framesPerDraw = 1;  // a scripted run may go faster than the screen (drawing its last frame)
+    int framesPerDraw = 1;          // a scripted run may go faster than the screen (drawing its last frame)
 };
 
 // Draws only when told to: a scripted run that plays several frames between two of the screen's
@@ -96,14 +96,22 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return end && *end == '\0' && out >= low && out <= high;
         };
         long long n = 0;
-        if (arg == "--scene" && value(n, 0, 1000)) options.scene = static_cast<int>(n);
-        else if (arg == "--seed" && value(n, 0, INT64_MAX)) options.seed = static_cast<uint64_t>(n);
-        else if (arg == "--speed" && value(n, 1, 64)) options.framesPerDraw = static_cast<int>(n);
-        else if (arg == "--script" && i + 1 < argc) options.script = argv[++i];
-        else if (arg == "--trace") options.trace = true;
-        else if (arg == "--motion-permission") options.motionPermission = true;
-        else if (arg == "--trace-ui") options.trace = options.traceUi = true;
-        else if (arg == "--trace-spawns") options.trace = options.traceSpawns = true;
+        if (arg == "--scene" && value(n, 0, 1000))
+            options.scene = static_cast<int>(n);
+        else if (arg == "--seed" && value(n, 0, INT64_MAX))
+            options.seed = static_cast<uint64_t>(n);
+        else if (arg == "--speed" && value(n, 1, 64))
+            options.framesPerDraw = static_cast<int>(n);
+        else if (arg == "--script" && i + 1 < argc)
+            options.script = argv[++i];
+        else if (arg == "--trace")
+            options.trace = true;
+        else if (arg == "--motion-permission")
+            options.motionPermission = true;
+        else if (arg == "--trace-ui")
+            options.trace = options.traceUi = true;
+        else if (arg == "--trace-spawns")
+            options.trace = options.traceSpawns = true;
         else {
             error = "unknown or incomplete page parameter " + arg;
             return false;
@@ -122,7 +130,11 @@ void End(Game& game, const std::string& why) {
     }
     engine::trace::SetObserver(nullptr);
     std::cout.flush();
-    EM_ASM({ if (Module.icefloeEnded) Module.icefloeEnded(UTF8ToString($0)); }, why.c_str());
+    EM_ASM(
+        {
+            if (Module.icefloeEnded) Module.icefloeEnded(UTF8ToString($0));
+        },
+        why.c_str());
 }
 
 void Frame() {
@@ -132,7 +144,9 @@ void Frame() {
     const bool scripted = !game.options.script.empty();
     // A scripted run keeps the icefloe-sim's clock: frames of 1/60 s whatever the screen does, so
     // that its trace is the runner's.
-    const double delta = scripted ? 1.0 / 60.0 : game.lastNow < 0 ? 1.0 / 60.0 : std::min(now - game.lastNow, 1.0);
+    const double delta = scripted           ? 1.0 / 60.0
+                         : game.lastNow < 0 ? 1.0 / 60.0
+                                            : std::min(now - game.lastNow, 1.0);
     const double interval = game.lastNow < 0 ? 0.0 : now - game.lastNow;
     game.lastNow = now;
     desktop::DesktopSession& session = *game.session;
@@ -168,7 +182,8 @@ extern "C" {
 // From the page: a devicemotion reading (accelerationIncludingGravity, m/s²) and the screen's angle.
 EMSCRIPTEN_KEEPALIVE void icefloe_motion(double x, double y, double z, double angle) {
     engine::Vector3 reading;
-    if (g_game && g_game->input && web::MotionReading(x, y, z, angle, reading)) g_game->input->Motion(reading);
+    if (g_game && g_game->input && web::MotionReading(x, y, z, angle, reading))
+        g_game->input->Motion(reading);
 }
 // From the page: the browser's back gesture is the back key where the screen has a back or pause
 // button for it to press; 0 where it has none (the page then goes back as any page would).
@@ -264,16 +279,18 @@ int main(int argc, char** argv) {
         game.input = std::make_unique<web::WebInput>(sdl, [&sdl] { return sdl.tilt().active(); });
         game.drawing = std::make_unique<DrawWhenAsked>(game.session->renderer());
         if (game.options.trace) {
-            game.printer = std::make_unique<sim::TracePrinter>(std::cout, game.options.traceUi, game.options.traceSpawns);
+            game.printer = std::make_unique<sim::TracePrinter>(std::cout, game.options.traceUi,
+                                                               game.options.traceSpawns);
             engine::trace::SetObserver(game.printer.get());
         }
         engine::EngineConfig config;
         config.dataDir = kDataDir;
         config.assetsDir = kAssetsDir;
         config.configuration = std::move(*configuration);
-        config.seed = game.options.seed ? *game.options.seed
-                                        : static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
-                                              (static_cast<uint64_t>(emscripten_random() * 4294967296.0) << 20);
+        config.seed = game.options.seed
+                          ? *game.options.seed
+                          : static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
+                                (static_cast<uint64_t>(emscripten_random() * 4294967296.0) << 20);
         config.platform = game.session->platform();
         config.platform.input = game.input.get();
         config.platform.renderer = game.drawing.get();
@@ -298,7 +315,9 @@ int main(int argc, char** argv) {
         End(game, e.what());
         return 1;
     }
-    EM_ASM({ if (Module.icefloeStarted) Module.icefloeStarted(); });
+    EM_ASM({
+        if (Module.icefloeStarted) Module.icefloeStarted();
+    });
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }

@@ -60,7 +60,8 @@ void DesktopSession::PumpEvents(engine::Engine& engine) {
     // Whatever changed the window's size (the player, full screen, the window manager or none), the
     // game lays itself out for the size it has.
     window_->UpdateSize();
-    if (engine::Screen::width() != window_->drawableWidth() || engine::Screen::height() != window_->drawableHeight()) {
+    if (engine::Screen::width() != window_->drawableWidth() ||
+        engine::Screen::height() != window_->drawableHeight()) {
         engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
         renderer_->Invalidate();
     }

@@ -15,12 +15,12 @@ struct DrawnWidget {
     std::string object;  // the scene object's name
     std::string path;    // its names from the canvas down, "Canvas/MainMenu/PlayBtn"
     Kind kind = Kind::Panel;
-    int order = 0;              // place in the drawing order; later ones lie on top
-    engine::Rect rect;          // where it is drawn, after clipping
-    bool clipped = false;       // part of it is cut off by a scroll view
-    engine::Color color;        // as drawn: the fill of a panel or control (state shading included), a text's ink
-    float alpha = 1;            // the opacity it is drawn with (its colour's and its groups')
-    float scale = 1;            // an animation's scale on it (1: at rest)
+    int order = 0;         // place in the drawing order; later ones lie on top
+    engine::Rect rect;     // where it is drawn, after clipping
+    bool clipped = false;  // part of it is cut off by a scroll view
+    engine::Color color;   // as drawn: the fill of a panel or control (state shading included), a text's ink
+    float alpha = 1;       // the opacity it is drawn with (its colour's and its groups')
+    float scale = 1;       // an animation's scale on it (1: at rest)
     bool takesPresses = false;  // a press here stops at it (a control, or a visible panel or picture)
     bool usable = false;        // a control that does something when pressed
     bool reachable = false;     // a control whose middle a press reaches

@@ -60,20 +60,22 @@ engine::Camera* FindCamera() {
     return best;
 }
 
-
 Vector3 Linear(const engine::Color& c) {
     const engine::Color s = c.saturated();
     return {s.r * s.r, s.g * s.g, s.b * s.b};
 }
 
-void Uniform3(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+void Uniform3(int location, const Vector3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
 
 // A world-space box: the corners of the mesh's bounds carried by the object's matrix.
 void WorldBounds(const engine::Bounds& local, const Matrix4x4& model, Vector3& low, Vector3& high) {
     const Vector3 c = local.center, e = local.extents;
     low = high = model.MultiplyPoint3x4(c);
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner{c.x + (i & 1 ? e.x : -e.x), c.y + (i & 2 ? e.y : -e.y), c.z + (i & 4 ? e.z : -e.z)};
+        const Vector3 corner{c.x + (i & 1 ? e.x : -e.x), c.y + (i & 2 ? e.y : -e.y),
+                             c.z + (i & 4 ? e.z : -e.z)};
         const Vector3 p = model.MultiplyPoint3x4(corner);
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
@@ -83,11 +85,12 @@ void WorldBounds(const engine::Bounds& local, const Matrix4x4& model, Vector3& l
 // A cloud: a few flattened twenty-sided puffs in a row, white and flat-shaded like the rest.
 std::shared_ptr<engine::Mesh> MakeCloud() {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    const Vector3 points[12] = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+    const Vector3 points[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                              {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                              {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                              {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                              {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                              {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     struct Puff {
         Vector3 at, size;
     };
@@ -323,7 +326,8 @@ void GlRenderer::Collect(std::vector<Item>& opaque, std::vector<Item>& transpare
         if (!renderer->enabled()) continue;
         auto* filter = renderer->GetComponent<engine::MeshFilter>();
         if (!filter || !filter->sharedMesh) continue;
-        const MeshCache::Buffers* buffers = meshes_.Prepare(filter->sharedMesh, renderer->flatShading, frame_);
+        const MeshCache::Buffers* buffers =
+            meshes_.Prepare(filter->sharedMesh, renderer->flatShading, frame_);
         if (!buffers) continue;
         Item item{renderer, buffers, renderer->transform().localToWorldMatrix(), {}, {}, 0};
         WorldBounds(filter->sharedMesh->bounds(), item.model, item.low, item.high);
@@ -469,7 +473,8 @@ void GlRenderer::DrawCoverage(const std::vector<Item>& opaque) {
         if (item.low.y > level + 0.05f || item.high.y < level - 0.05f) continue;
         standing.push_back(&item);
         for (float v : item.model.m) mix(v);
-        key = (key ^ item.buffers->version ^ static_cast<uint64_t>(item.buffers->vertexArray)) * 1099511628211ull;
+        key = (key ^ item.buffers->version ^ static_cast<uint64_t>(item.buffers->vertexArray)) *
+              1099511628211ull;
     }
     coverageRect_[0] = x0;
     coverageRect_[1] = z0;
@@ -553,10 +558,10 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
         else
             glDrawArrays(GL_TRIANGLES, 0, item.buffers->count);
         if (recording_)
-            record_.objects.push_back({item.renderer->gameObject().name(), item.renderer->surface,
-                                       item.renderer->color.a < 0.999f,
-                                       std::find(casters_.begin(), casters_.end(), item.renderer) != casters_.end(),
-                                       (item.low + item.high) * 0.5f});
+            record_.objects.push_back(
+                {item.renderer->gameObject().name(), item.renderer->surface, item.renderer->color.a < 0.999f,
+                 std::find(casters_.begin(), casters_.end(), item.renderer) != casters_.end(),
+                 (item.low + item.high) * 0.5f});
     }
     glBindVertexArray(0);
 }
@@ -698,10 +703,14 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
         Collect(opaque, transparent);
         // The maps are drawn before the frame's own picture, each into a target of its own.
         const int shadowSize = haveSun || env ? std::clamp(preset.shadowMapSize, 0, 4096) : 0;
-        if (shadowSize > 0) DrawShadowMap(opaque, shadowSize, preset.seaDetail >= 2);
-        else shadows_ = false;
-        if (preset.seaDetail >= 1) DrawCoverage(opaque);
-        else coverage_ = false;
+        if (shadowSize > 0)
+            DrawShadowMap(opaque, shadowSize, preset.seaDetail >= 2);
+        else
+            shadows_ = false;
+        if (preset.seaDetail >= 1)
+            DrawCoverage(opaque);
+        else
+            coverage_ = false;
     }
 
     const int width = window_.drawableWidth(), height = window_.drawableHeight();
@@ -735,7 +744,8 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
             glDisable(GL_BLEND);
         }
         if (!systems.empty()) {
-            const int n = particles_.Gather(systems, false, camera->transform().right(), camera->transform().up());
+            const int n =
+                particles_.Gather(systems, false, camera->transform().right(), camera->transform().up());
             if (recording_) {
                 record_.particleSystems = static_cast<int>(systems.size());
                 record_.particles = n;

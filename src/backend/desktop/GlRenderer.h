@@ -25,7 +25,7 @@ class Environment;
 class Mesh;
 class MeshRenderer;
 class ParticleSystem;
-}
+}  // namespace engine
 
 namespace desktop {
 
@@ -50,10 +50,10 @@ struct DrawnObject {
 
 struct DrawnFrame {
     std::vector<DrawnObject> objects;
-    int shadowMapSize = 0;  // 0: no shadows this frame
+    int shadowMapSize = 0;           // 0: no shadows this frame
     engine::Matrix4x4 shadowMatrix;  // world to the shadow map's texture coordinates and depth
-    bool coverage = false;  // the sea's coverage map was in use
-    bool sky = false;       // the sky's gradient was drawn (an environment was set)
+    bool coverage = false;           // the sea's coverage map was in use
+    bool sky = false;                // the sky's gradient was drawn (an environment was set)
     int clouds = 0, stars = 0;
     int particleSystems = 0, particles = 0, overlayParticles = 0;
 };
@@ -96,9 +96,11 @@ class GlRenderer final : public engine::Renderer {
         unsigned id = 0;
         int model = -1, viewProjection = -1, normalMatrix = -1, tint = -1, glow = -1;
         int sunDirection = -1, sunColor = -1, skyLight = -1, groundLight = -1, cameraPosition = -1, fog = -1;
-        int zenith = -1, horizon = -1, shadowMatrix = -1, shadowOffset = -1, shadowMap = -1, shadowStrength = -1;
+        int zenith = -1, horizon = -1, shadowMatrix = -1, shadowOffset = -1, shadowMap = -1,
+            shadowStrength = -1;
         int coverage = -1, coverageRect = -1, deep = -1, shallow = -1, foam = -1, sea = -1;
-        int inverseViewProjection = -1, sunDisc = -1, distance = -1, pointScale = -1, overlay = -1, glowing = -1;
+        int inverseViewProjection = -1, sunDisc = -1, distance = -1, pointScale = -1, overlay = -1,
+            glowing = -1;
         int particleLight = -1;
         void Load(ShaderKind kind);
     };

@@ -6,7 +6,9 @@
 
 namespace desktop {
 
-DepthMap::~DepthMap() { Release(); }
+DepthMap::~DepthMap() {
+    Release();
+}
 
 void DepthMap::Release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
@@ -24,8 +26,8 @@ bool DepthMap::Begin(int size) {
         Release();
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         // Compared as it is read, with the four neighbours blended: soft-edged shadows in one read.
         const GLint filter = GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -55,7 +57,9 @@ bool DepthMap::Begin(int size) {
     return true;
 }
 
-CoverageMap::~CoverageMap() { Release(); }
+CoverageMap::~CoverageMap() {
+    Release();
+}
 
 void CoverageMap::Release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);

@@ -36,7 +36,8 @@ int ParticleBatch::Gather(const std::vector<engine::ParticleSystem*>& systems, b
     glowing_.clear();
     for (const engine::ParticleSystem* system : systems) {
         if (system->overlay != overlay || system->particles().empty()) continue;
-        const engine::Matrix4x4* local = system->worldSpace ? nullptr : &system->transform().localToWorldMatrix();
+        const engine::Matrix4x4* local =
+            system->worldSpace ? nullptr : &system->transform().localToWorldMatrix();
         std::vector<Corner>& out = system->glow ? glowing_ : soft_;
         const auto shape = static_cast<signed char>(system->shape);
         for (const engine::Particle& p : system->particles()) {
@@ -51,7 +52,8 @@ int ParticleBatch::Gather(const std::vector<engine::ParticleSystem*>& systems, b
             if (system->shape == engine::ParticleShape::Confetti) {
                 // A strip that turns over as it falls: it narrows and widens.
                 width = half * 0.45f * std::abs(std::cos(radians * 2.3f)) + half * 0.05f;
-            } else if (system->shape == engine::ParticleShape::Heart || system->shape == engine::ParticleShape::Drop) {
+            } else if (system->shape == engine::ParticleShape::Heart ||
+                       system->shape == engine::ParticleShape::Drop) {
                 // Hearts stay upright, rocking a little; drops head the way they fall.
                 const float rock = std::sin(radians) * 0.25f;
                 cs = std::cos(rock);
@@ -62,8 +64,8 @@ int ParticleBatch::Gather(const std::vector<engine::ParticleSystem*>& systems, b
             const unsigned char r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
             for (const auto& [cx, cy] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
                 const Vector3 q = at + ax * static_cast<float>(cx) + ay * static_cast<float>(cy);
-                out.push_back({q.x, q.y, q.z, static_cast<signed char>(cx), static_cast<signed char>(cy), shape, 0, r,
-                               g, b, a});
+                out.push_back({q.x, q.y, q.z, static_cast<signed char>(cx), static_cast<signed char>(cy),
+                               shape, 0, r, g, b, a});
             }
         }
     }
@@ -82,9 +84,11 @@ void ParticleBatch::Upload() {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, cornerX)));
+        glVertexAttribPointer(1, 4, GL_BYTE, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Corner, cornerX)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Corner, r)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Corner, r)));
     }
     glBindVertexArray(vertexArray_);
     const size_t sprites = (soft_.size() + glowing_.size()) / 4;

@@ -22,8 +22,8 @@ class ParticleBatch {
 
     // Gathers the particles of `systems` that are drawn `overlay` or not, facing a camera whose
     // right and up axes are given; returns how many there are.
-    int Gather(const std::vector<engine::ParticleSystem*>& systems, bool overlay, const engine::Vector3& right,
-               const engine::Vector3& up);
+    int Gather(const std::vector<engine::ParticleSystem*>& systems, bool overlay,
+               const engine::Vector3& right, const engine::Vector3& up);
     // Draws what was gathered with the bound particle program; `glowing` locates its uniform.
     void Draw(int glowingUniform);
 

@@ -359,20 +359,27 @@ unsigned Compile(GLenum type, const std::string& source, ShaderKind kind) {
 
 const char* ShaderName(ShaderKind kind) {
     switch (kind) {
-        case ShaderKind::Lit: return "scene";
-        case ShaderKind::Water: return "sea";
-        case ShaderKind::Depth: return "shadow";
-        case ShaderKind::Coverage: return "coverage";
-        case ShaderKind::Sky: return "sky";
-        case ShaderKind::Stars: return "stars";
-        case ShaderKind::Particles: return "particles";
+        case ShaderKind::Lit:
+            return "scene";
+        case ShaderKind::Water:
+            return "sea";
+        case ShaderKind::Depth:
+            return "shadow";
+        case ShaderKind::Coverage:
+            return "coverage";
+        case ShaderKind::Sky:
+            return "sky";
+        case ShaderKind::Stars:
+            return "stars";
+        case ShaderKind::Particles:
+            return "particles";
     }
     return "unknown";
 }
 
 std::vector<ShaderKind> AllShaderKinds() {
-    return {ShaderKind::Lit,   ShaderKind::Water, ShaderKind::Depth,    ShaderKind::Coverage,
-            ShaderKind::Sky,   ShaderKind::Stars, ShaderKind::Particles};
+    return {ShaderKind::Lit, ShaderKind::Water, ShaderKind::Depth,    ShaderKind::Coverage,
+            ShaderKind::Sky, ShaderKind::Stars, ShaderKind::Particles};
 }
 
 ShaderSource ShaderSourceFor(ShaderKind kind, ShaderDialect dialect) {

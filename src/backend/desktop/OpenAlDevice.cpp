@@ -40,8 +40,8 @@ float SafePitch(float pitch) {
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    // The game plays a few sounds at once, all without effects: a context sized for that rather than
-    // for hundreds of voices with four effect sends each is megabytes smaller.
+        // The game plays a few sounds at once, all without effects: a context sized for that rather than
+        // for hundreds of voices with four effect sends each is megabytes smaller.
 #ifdef __EMSCRIPTEN__
     const ALCint* attributes = nullptr;  // the browser's sound has no such limits to set
 #else

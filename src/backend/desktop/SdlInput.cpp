@@ -250,8 +250,8 @@ void SdlInput::Poll(std::vector<InputEvent>& out) {
     lastPoll_ = now;
     // The player's sensitivity from the settings, as soon as it changes there.
     if (engine::Engine::HasCurrent())
-        tilt_.SetSensitivity(
-            engine::Settings::GetFloat(engine::SteeringSensitivity::key, engine::SteeringSensitivity::standard));
+        tilt_.SetSensitivity(engine::Settings::GetFloat(engine::SteeringSensitivity::key,
+                                                        engine::SteeringSensitivity::standard));
     tilt_.Advance(std::min(seconds, 0.25f));
     engine::Vector3 reading{0, 0, -1};
     float data[3] = {0, 0, 0};

@@ -70,13 +70,17 @@ ImU32 ToU32(const Color& c, float alpha) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(s.r, s.g, s.b, std::clamp(alpha, 0.0f, 1.0f)));
 }
 
-Color Scaled(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated(); }
+Color Scaled(const Color& c, float f) {
+    return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated();
+}
 
 Color Mixed(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct FieldLimit {
     int characters;
@@ -137,11 +141,14 @@ void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, cons
         box = {{c.x - w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f, c.y + h * 0.5f}};
     }
     const float unit = box.height();
-    auto at = [&](Vector2 p) { return ImVec2(box.min.x + p.x * box.width(), box.max.y - p.y * box.height()); };
+    auto at = [&](Vector2 p) {
+        return ImVec2(box.min.x + p.x * box.width(), box.max.y - p.y * box.height());
+    };
     std::vector<ImVec2> points;
     for (const engine::PictureShape& shape : picture.shapes) {
-        const Color c = shape.tinted ? Times(shape.color, tint) : Color{shape.color.r, shape.color.g, shape.color.b,
-                                                                        shape.color.a * tint.a};
+        const Color c = shape.tinted
+                            ? Times(shape.color, tint)
+                            : Color{shape.color.r, shape.color.g, shape.color.b, shape.color.a * tint.a};
         const ImU32 col = ToU32(c, c.a * alpha);
         points.clear();
         for (const Vector2& p : shape.points) points.push_back(at(p));
@@ -151,7 +158,8 @@ void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, cons
             case Kind::Polygon:
                 if (points.size() < 3) break;
                 if (width > 0) {
-                    list.AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed, width);
+                    list.AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed,
+                                     width);
                 } else {
                     Clockwise(points.data(), points.size());
                     list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), col);
@@ -250,10 +258,12 @@ UiPainter::~UiPainter() {
 // --- events --------------------------------------------------------------------------------------
 
 Vector2 UiPainter::ToPixel(int x, int y) const {
-    const float sx = static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
+    const float sx =
+        static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
     const float sy =
         static_cast<float>(window_.drawableHeight()) / static_cast<float>(std::max(1, window_.height()));
-    return {static_cast<float>(x) * sx, static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
+    return {static_cast<float>(x) * sx,
+            static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
 }
 
 void UiPainter::ProcessEvent(const SDL_Event& event) {
@@ -281,7 +291,8 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
         }
         case SDL_MOUSEWHEEL:
             if (event.wheel.y != 0)
-                pointerEvents_.push_back({PointerEvent::Kind::Wheel, pointer_, static_cast<float>(event.wheel.y)});
+                pointerEvents_.push_back(
+                    {PointerEvent::Kind::Wheel, pointer_, static_cast<float>(event.wheel.y)});
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
@@ -297,8 +308,9 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             if (editing) {
                 // Tab and Enter finish the field and go on to the next widget; the field keeps the rest.
                 if (key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-                    navKeys_.push_back((event.key.keysym.mod & KMOD_SHIFT) && key == SDLK_TAB ? NavKey::Previous
-                                                                                             : NavKey::Next);
+                    navKeys_.push_back((event.key.keysym.mod & KMOD_SHIFT) && key == SDLK_TAB
+                                           ? NavKey::Previous
+                                           : NavKey::Next);
                     showFocus_ = true;
                     return;  // not for the text field
                 }
@@ -306,14 +318,27 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             }
             std::optional<NavKey> nav;
             switch (key) {
-                case SDLK_UP: nav = NavKey::Up; break;
-                case SDLK_DOWN: nav = NavKey::Down; break;
-                case SDLK_LEFT: nav = NavKey::Left; break;
-                case SDLK_RIGHT: nav = NavKey::Right; break;
-                case SDLK_TAB: nav = (event.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next; break;
+                case SDLK_UP:
+                    nav = NavKey::Up;
+                    break;
+                case SDLK_DOWN:
+                    nav = NavKey::Down;
+                    break;
+                case SDLK_LEFT:
+                    nav = NavKey::Left;
+                    break;
+                case SDLK_RIGHT:
+                    nav = NavKey::Right;
+                    break;
+                case SDLK_TAB:
+                    nav = (event.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next;
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: nav = NavKey::Submit; break;
-                default: break;
+                case SDLK_KP_ENTER:
+                    nav = NavKey::Submit;
+                    break;
+                default:
+                    break;
             }
             // Letters and space steer and jump in a level; they move the focus only on a menu screen.
             if (!nav && navigating_) {
@@ -323,7 +348,8 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
                 if (key == SDLK_d) nav = NavKey::Right;
                 if (key == SDLK_SPACE) nav = NavKey::Submit;
             }
-            if (nav && (navigating_ || *nav == NavKey::Next || *nav == NavKey::Previous || *nav == NavKey::Submit)) {
+            if (nav &&
+                (navigating_ || *nav == NavKey::Next || *nav == NavKey::Previous || *nav == NavKey::Submit)) {
                 navKeys_.push_back(*nav);
                 showFocus_ = true;
             }
@@ -333,12 +359,23 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             if (editing) break;
             std::optional<NavKey> nav;
             switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: nav = NavKey::Up; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: nav = NavKey::Down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: nav = NavKey::Left; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: nav = NavKey::Right; break;
-                case SDL_CONTROLLER_BUTTON_A: nav = NavKey::Submit; break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    nav = NavKey::Up;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    nav = NavKey::Down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    nav = NavKey::Left;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    nav = NavKey::Right;
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    nav = NavKey::Submit;
+                    break;
+                default:
+                    break;
             }
             if (nav && navigating_) {
                 navKeys_.push_back(*nav);
@@ -348,7 +385,9 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             if (editing || !navigating_) break;
-            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX &&
+                event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                break;
             const float v = static_cast<float>(event.caxis.value) / 32767.0f;
             // One step for each push of the stick; it steps again once it has come back near the middle.
             if (std::abs(v) < 0.3f) {
@@ -356,7 +395,8 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             } else if (std::abs(v) > 0.6f && stickArmed_) {
                 stickArmed_ = false;
                 const bool x = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-                navKeys_.push_back(x ? (v < 0 ? NavKey::Left : NavKey::Right) : (v < 0 ? NavKey::Up : NavKey::Down));
+                navKeys_.push_back(x ? (v < 0 ? NavKey::Left : NavKey::Right)
+                                     : (v < 0 ? NavKey::Up : NavKey::Down));
                 showFocus_ = true;
             }
             break;
@@ -367,7 +407,9 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-void UiPainter::QueueAction(std::function<void()> action) { actions_.push_back(std::move(action)); }
+void UiPainter::QueueAction(std::function<void()> action) {
+    actions_.push_back(std::move(action));
+}
 
 void UiPainter::RunActions() {
     std::vector<std::function<void()>> actions;
@@ -390,7 +432,8 @@ int UiPainter::NodeOf(const GameObject* object) const {
 // A press on a picture or text inside a control belongs to the control.
 int UiPainter::Target(int hit) const {
     if (hit < 0) return -1;
-    for (const engine::Transform* t = &nodes_[static_cast<size_t>(hit)].object->transform(); t; t = t->parent()) {
+    for (const engine::Transform* t = &nodes_[static_cast<size_t>(hit)].object->transform(); t;
+         t = t->parent()) {
         const GameObject& o = t->gameObject();
         if (!engine::ui::IsControl(o)) continue;
         const int index = NodeOf(&o);
@@ -414,7 +457,8 @@ void UiPainter::HandlePointer(const PointerEvent& event) {
             pressed_ = object;
             dragFrom_ = event.at;
             if (!object) break;
-            if (auto* selectable = object->GetComponent<engine::Selectable>(); selectable && selectable->IsInteractable())
+            if (auto* selectable = object->GetComponent<engine::Selectable>();
+                selectable && selectable->IsInteractable())
                 engine::ui::SetFocus(selectable);
             if (auto* field = object->GetComponent<engine::InputField>(); field && field->IsInteractable())
                 StartEditing(*field);
@@ -566,11 +610,13 @@ void UiPainter::EditField() {
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     ImGui::Begin("##field", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav |
+                     ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PushID(field);
     ImGui::SetCursorScreenPos(pos);
     const engine::Text* display = field->textComponent.get();
-    const float pixels = (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale;
+    const float pixels =
+        (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale;
     ImFont* font = fonts_.Pick(pixels, display && display->bold, editBuffer_);
     if (font) ImGui::PushFont(font);
     if (font) ImGui::SetWindowFontScale(pixels * fy / font->FontSize);
@@ -656,18 +702,22 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
         } else {
             shortened.assign(p, lineEnd);
         }
-        lines.push_back({shortened.c_str(), shortened.c_str() + shortened.size(),
-                         font->CalcTextSizeA(size, FLT_MAX, 0, shortened.c_str(), shortened.c_str() + shortened.size()).x});
+        lines.push_back(
+            {shortened.c_str(), shortened.c_str() + shortened.size(),
+             font->CalcTextSizeA(size, FLT_MAX, 0, shortened.c_str(), shortened.c_str() + shortened.size())
+                 .x});
         p = end + 1;
     }
     while (p <= end) {
         const char* paragraphEnd = std::find(p, end, '\n');
         const char* q = p;
         do {
-            const char* cut = q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
+            const char* cut =
+                q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
             if (cut == q && q < paragraphEnd) ++cut;  // a single glyph wider than the box
             // Dear ImGui breaks a word that does not fit on a line of its own in its middle.
-            if (cut < paragraphEnd && *cut != ' ' && cut > q && cut[-1] != ' ' && cut[-1] != '-') drawn.brokenWord = true;
+            if (cut < paragraphEnd && *cut != ' ' && cut > q && cut[-1] != ' ' && cut[-1] != '-')
+                drawn.brokenWord = true;
             const char* lineEnd = cut;
             while (lineEnd > q && (lineEnd[-1] == ' ' || lineEnd[-1] == '\r')) --lineEnd;
             lines.push_back({q, lineEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, lineEnd).x});
@@ -693,8 +743,8 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
                 // The rim: the glyphs drawn round the text's place in eight directions.
                 for (int k = 0; k < 8; ++k) {
                     const float a = static_cast<float>(k) * IM_PI / 4;
-                    list.AddText(font, size, ImVec2(at.x + rim * std::cos(a), at.y + rim * std::sin(a)), rimCol,
-                                 line.begin, line.end);
+                    list.AddText(font, size, ImVec2(at.x + rim * std::cos(a), at.y + rim * std::sin(a)),
+                                 rimCol, line.begin, line.end);
                 }
             } else {
                 list.AddText(font, size, at, col, line.begin, line.end);
@@ -708,8 +758,8 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     }
     if (recording_ && inkRight > inkLeft) {
         const float h = lineHeight * static_cast<float>(lines.size());
-        drawn.ink = {(inkLeft - rim) / fx, (std::round(first) - rim) / fy, (inkRight - inkLeft + 2 * rim) / fx,
-                     (h + 2 * rim) / fy};
+        drawn.ink = {(inkLeft - rim) / fx, (std::round(first) - rim) / fy,
+                     (inkRight - inkLeft + 2 * rim) / fx, (h + 2 * rim) / fy};
         drawn.text = shortened.empty() ? s : shortened;
         drawn.fontPixels = pixels;
         drawn.outline = text.outlineColor;
@@ -731,15 +781,17 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     const bool control = engine::ui::IsControl(o) && !o.GetComponent<engine::ScrollView>();
     const bool fullScreen = box.width() >= static_cast<float>(window_.width()) * 0.95f &&
                             box.height() >= static_cast<float>(window_.height()) * 0.95f;
-    const float rounding =
-        fullScreen ? 0.0f
-                   : std::min(shortSide * (control ? style.controlRounding : style.panelRounding), style.maxRounding * unit);
+    const float rounding = fullScreen
+                               ? 0.0f
+                               : std::min(shortSide * (control ? style.controlRounding : style.panelRounding),
+                                          style.maxRounding * unit);
     const float alpha = std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f);
     Color c = image->color.saturated();
     const bool usable = button && button->IsInteractable();
     const bool held = usable && pressed_.get() == &o && hovered_.get() == &o && pointerDown_;
     if (button && !usable) {
-        c = Mixed(c, Color{style.disabledGrey.r, style.disabledGrey.g, style.disabledGrey.b, c.a}, style.disabledMix);
+        c = Mixed(c, Color{style.disabledGrey.r, style.disabledGrey.g, style.disabledGrey.b, c.a},
+                  style.disabledMix);
     } else if (held) {
         c = Scaled(c, style.pressGain);
     } else if (usable && hovered_.get() == &o) {
@@ -785,7 +837,8 @@ void UiPainter::PaintSlider(size_t index, ImDrawList& list) {
     const float inset = box.height() * style.sliderInset;
     const float rounding = std::min(box.height(), box.width()) * style.controlRounding;
     list.AddRectFilled(ImVec2(box.min.x + inset * 0.5f, box.min.y + inset),
-                       ImVec2(std::max(x, box.min.x + inset), box.max.y - inset), ToU32(style.accent, alpha), rounding);
+                       ImVec2(std::max(x, box.min.x + inset), box.max.y - inset), ToU32(style.accent, alpha),
+                       rounding);
     if (!slider->IsInteractable()) return;  // a progress bar has no knob
     const bool held = pressed_.get() == node.object && pointerDown_;
     const float knob = box.height() * style.knob;
@@ -802,13 +855,16 @@ void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
     const Box box = ToBox(window_, node.rect);
     const float side = box.height() * style.toggleBox;
-    const ImVec2 a(box.min.x + box.height() * style.toggleInset, box.centre().y - side * 0.5f), b(a.x + side, a.y + side);
+    const ImVec2 a(box.min.x + box.height() * style.toggleInset, box.centre().y - side * 0.5f),
+        b(a.x + side, a.y + side);
     const bool on = toggle->isOn();
-    list.AddRectFilled(a, b, ToU32(on ? style.accent : Color::white(), alpha * (on ? 1.0f : style.toggleOffAlpha)),
+    list.AddRectFilled(a, b,
+                       ToU32(on ? style.accent : Color::white(), alpha * (on ? 1.0f : style.toggleOffAlpha)),
                        side * 0.2f);
     list.AddRect(a, b, ToU32(Color::white(), alpha), side * 0.2f, 0, std::max(1.5f, side * 0.08f));
     if (on) {
-        const ImVec2 tick[] = {ImVec2(a.x + side * 0.2f, a.y + side * 0.52f), ImVec2(a.x + side * 0.42f, a.y + side * 0.75f),
+        const ImVec2 tick[] = {ImVec2(a.x + side * 0.2f, a.y + side * 0.52f),
+                               ImVec2(a.x + side * 0.42f, a.y + side * 0.75f),
                                ImVec2(a.x + side * 0.8f, a.y + side * 0.27f)};
         list.AddPolyline(tick, 3, ToU32(Color::white(), alpha), 0, std::max(2.0f, side * 0.13f));
     }
@@ -828,8 +884,8 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     if (recording_) {
         drawn.object = o.name();
         drawn.path = PathOf(o);
-        drawn.rect = {visible.x, static_cast<float>(window_.drawableHeight()) - (visible.y + visible.height), visible.width,
-                      visible.height};
+        drawn.rect = {visible.x, static_cast<float>(window_.drawableHeight()) - (visible.y + visible.height),
+                      visible.width, visible.height};
         drawn.clipped = node.clipped && !(visible == node.rect);
         drawn.scale = node.textScale / engine::CanvasScale();
         drawn.takesPresses = engine::ui::TakesPresses(node);
@@ -843,7 +899,8 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
             const int entry = at >= 0 ? drawnAt_[static_cast<size_t>(at)] : -1;
             if (entry < 0) continue;
             const DrawnWidget& below = record_.widgets[static_cast<size_t>(entry)];
-            if (below.kind != Kind::Text && below.kind != Kind::ScrollView && below.alpha >= 0.02f) drawn.panel = entry;
+            if (below.kind != Kind::Text && below.kind != Kind::ScrollView && below.alpha >= 0.02f)
+                drawn.panel = entry;
         }
     }
     drawn.kind = o.GetComponent<engine::Button>()       ? Kind::Button
@@ -860,17 +917,20 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     if (auto* field = o.GetComponent<engine::InputField>(); field && editing) {
         const float unit = engine::CanvasScale() * fy;
         const Box box = ToBox(window_, node.rect);
-        list.AddRect(box.min, box.max, ToU32(kTheme.accent, 1), std::min(box.height() * 0.22f, kTheme.maxRounding * unit),
-                     0, kTheme.fieldEditWidth * unit);
+        list.AddRect(box.min, box.max, ToU32(kTheme.accent, 1),
+                     std::min(box.height() * 0.22f, kTheme.maxRounding * unit), 0,
+                     kTheme.fieldEditWidth * unit);
     }
     // The rim of the focus, outside the widget, over everything drawn so far.
-    if (drawn.focused || (showFocus_ && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
+    if (drawn.focused ||
+        (showFocus_ && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
         const Theme& style = kTheme;
         const float unit = engine::CanvasScale() * fy;
         const float gap = style.focusGap * unit;
         Box box = ToBox(window_, node.rect);
         box = {{box.min.x - gap, box.min.y - gap}, {box.max.x + gap, box.max.y + gap}};
-        const float rounding = std::min(std::min(box.width(), box.height()) * style.controlRounding, style.maxRounding * unit);
+        const float rounding =
+            std::min(std::min(box.width(), box.height()) * style.controlRounding, style.maxRounding * unit);
         list.AddRect(box.min, box.max, ToU32(style.focus, 1), rounding, 0, style.focusWidth * unit);
     }
 
@@ -933,7 +993,8 @@ void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
         if (!font) continue;
         const float size = pixels * fy;
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label->text().c_str());
-        const ImVec2 pos(pixel.x * fx - extent.x * 0.5f, (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
+        const ImVec2 pos(pixel.x * fx - extent.x * 0.5f,
+                         (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
         const Color c = label->color.saturated();
         if (!textsHidden_) {
             // A dark rim round the glyphs: the label floats over ice, sea and sky alike.
@@ -969,25 +1030,28 @@ bool UiPainter::Covers(const Node& node) const {
     if (o.GetComponent<engine::Selectable>()) return false;
     const Color c = image->color.saturated();
     if (c.a < 0.999f || image->EffectiveAlpha() < 0.999f) return false;
-    const float w = static_cast<float>(window_.drawableWidth()), h = static_cast<float>(window_.drawableHeight());
+    const float w = static_cast<float>(window_.drawableWidth()),
+                h = static_cast<float>(window_.drawableHeight());
     return node.rect.x <= 0.5f && node.rect.y <= 0.5f && node.rect.x + node.rect.width >= w - 0.5f &&
            node.rect.y + node.rect.height >= h - 0.5f;
 }
 
 std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView& view) {
     // Fonts are rasterised for the size the canvas is drawn at.
-    const int fontHeight = static_cast<int>(std::lround(engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
-                                                                               static_cast<float>(window_.drawableHeight())) *
-                                                        engine::CanvasReferenceHeight));
+    const int fontHeight =
+        static_cast<int>(std::lround(engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
+                                                            static_cast<float>(window_.drawableHeight())) *
+                                     engine::CanvasReferenceHeight));
     if (fonts_.NeedsBuild(fontHeight, wantBold_)) fonts_.Build(fontHeight, wantBold_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // Dear ImGui sees the pointer only for the caret of a field being typed into.
     const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
-    io.MousePos = pointerInside_ || pointerDown_
-                      ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)
-                      : ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MousePos =
+        pointerInside_ || pointerDown_
+            ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)
+            : ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseDown[0] = pointerDown_;
     ImGui::NewFrame();
 
@@ -1012,7 +1076,8 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     keys.swap(navKeys_);
     for (NavKey key : keys) HandleNavigation(key);
     // On the keys, a new screen starts with its first widget in focus, so that Enter works at once.
-    if (engine::ui::CheckFocus(nodes_) < 0 && showFocus_ && !editing_) engine::ui::MoveFocus(nodes_, engine::ui::Direction::Down);
+    if (engine::ui::CheckFocus(nodes_) < 0 && showFocus_ && !editing_)
+        engine::ui::MoveFocus(nodes_, engine::ui::Direction::Down);
     navigating_ = !engine::ui::Navigable(nodes_).empty();
     const int hover = pointerInside_ ? Target(engine::ui::HitTest(nodes_, pointer_)) : -1;
     hovered_ = hover >= 0 ? nodes_[static_cast<size_t>(hover)].object : nullptr;
@@ -1058,6 +1123,8 @@ uint64_t UiPainter::Finish() {
     return hash;
 }
 
-void UiPainter::Submit() { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); }
+void UiPainter::Submit() {
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
 
 }  // namespace desktop

@@ -96,16 +96,16 @@ class UiPainter {
     void PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintSlider(size_t index, ImDrawList& list);
     void PaintToggle(size_t index, ImDrawList& list);
-    void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node, const engine::Color& ink,
-                   DrawnWidget& drawn);
+    void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,
+                   const engine::Color& ink, DrawnWidget& drawn);
     void PaintText3D(ImDrawList& list, const SceneView& view);
     void Record(DrawnWidget drawn);
 
     Window& window_;
     FontAtlas fonts_;
     std::vector<engine::ui::Node> nodes_;
-    std::vector<int> drawnAt_;                // record index of each node drawn this frame, or -1
-    std::vector<engine::Rect> presses_;       // rectangles that take presses, last frame
+    std::vector<int> drawnAt_;           // record index of each node drawn this frame, or -1
+    std::vector<engine::Rect> presses_;  // rectangles that take presses, last frame
     std::vector<PointerEvent> pointerEvents_;
     std::vector<NavKey> navKeys_;
     std::vector<std::function<void()>> actions_;

@@ -4,8 +4,8 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -163,7 +163,8 @@ void Window::SetFullscreen(bool on) {
     if (WithoutWindowManager(window_)) {
         // Nobody to ask: the window itself covers its display, without a frame, and comes back.
         SDL_Rect display{};
-        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0)
+            return;
         SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
         if (on) {
             SDL_SetWindowPosition(window_, display.x, display.y);

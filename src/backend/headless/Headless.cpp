@@ -45,9 +45,11 @@ void ScriptedInput::PressKey(engine::KeyCode key) {
     queued_.push_back(e);
 }
 
-void RecordingAudioDevice::Start(int voice, const engine::AudioClip& clip, float gain, float pitch, bool loop) {
+void RecordingAudioDevice::Start(int voice, const engine::AudioClip& clip, float gain, float pitch,
+                                 bool loop) {
     SilentAudioDevice::Start(voice, clip, gain, pitch, loop);
-    if (voice >= 0 && static_cast<size_t>(voice) >= clipOfVoice_.size()) clipOfVoice_.resize(static_cast<size_t>(voice) + 1);
+    if (voice >= 0 && static_cast<size_t>(voice) >= clipOfVoice_.size())
+        clipOfVoice_.resize(static_cast<size_t>(voice) + 1);
     if (voice >= 0) clipOfVoice_[static_cast<size_t>(voice)] = clip.name();
     records_.push_back({Record::Kind::Start, voice, clip.name(), gain, pitch, loop});
 }
@@ -56,8 +58,9 @@ void RecordingAudioDevice::Stop(int voice) {
     const bool wasPlaying = IsPlaying(voice);
     SilentAudioDevice::Stop(voice);
     if (wasPlaying) {
-        const std::string clip =
-            voice >= 0 && static_cast<size_t>(voice) < clipOfVoice_.size() ? clipOfVoice_[static_cast<size_t>(voice)] : "";
+        const std::string clip = voice >= 0 && static_cast<size_t>(voice) < clipOfVoice_.size()
+                                     ? clipOfVoice_[static_cast<size_t>(voice)]
+                                     : "";
         records_.push_back({Record::Kind::Stop, voice, clip, 0, 0, false});
     }
 }
@@ -84,7 +87,9 @@ HeadlessGame::HeadlessGame(Options options) {
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
 
-HeadlessGame::~HeadlessGame() { engine_.reset(); }
+HeadlessGame::~HeadlessGame() {
+    engine_.reset();
+}
 
 void HeadlessGame::Step(int frames, float frameTime) {
     for (int i = 0; i < frames; ++i) engine_->Frame(frameTime);

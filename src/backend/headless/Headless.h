@@ -15,7 +15,7 @@ namespace headless {
 
 // Input fed by a script or a test; everything queued is handed over at the next sampling.
 class ScriptedInput final : public engine::InputSource {
-public:
+  public:
     void Poll(std::vector<engine::InputEvent>& out) override;
     void SetAcceleration(engine::Vector3 a);
     void TouchBegin(int finger, engine::Vector2 position);
@@ -24,14 +24,14 @@ public:
     // Down now, up at the sampling after next, so that the key is seen going down once.
     void PressKey(engine::KeyCode key);
 
-private:
+  private:
     std::vector<engine::InputEvent> queued_;
     std::vector<engine::KeyCode> release_;
 };
 
 // Keeps time like a sound card and records every start and stop.
 class RecordingAudioDevice final : public engine::SilentAudioDevice {
-public:
+  public:
     struct Record {
         enum class Kind { Start, Stop } kind;
         int voice;
@@ -46,14 +46,14 @@ public:
     void ClearRecords() { records_.clear(); }
     float Gain(int voice) const;
 
-private:
+  private:
     std::vector<Record> records_;
     std::vector<std::string> clipOfVoice_;
 };
 
 // Opening a web page only records the address.
 class RecordingShell final : public engine::SystemShell {
-public:
+  public:
     bool OpenUrl(const std::string& url) override {
         urls.push_back(url);
         return true;
@@ -63,9 +63,9 @@ public:
 
 // An engine on the headless backend.
 class HeadlessGame {
-public:
+  public:
     struct Options {
-        std::string dataDir;    // empty: settings kept in memory
+        std::string dataDir;  // empty: settings kept in memory
         std::string assetsDir;
         engine::Configuration configuration;
         uint64_t seed = 1;
@@ -87,7 +87,7 @@ public:
     // Runs frames of `frameTime` until `seconds` of real time have passed.
     void RunFor(float seconds, float frameTime = 1.0f / 60.0f);
 
-private:
+  private:
     ScriptedInput input_;
     RecordingAudioDevice audio_;
     RecordingShell shell_;

@@ -23,8 +23,9 @@ Window::Window(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     double cssWidth = options.width, cssHeight = options.height;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, static_cast<int>(cssWidth), static_cast<int>(cssHeight),
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), 0, 0, static_cast<int>(cssWidth), static_cast<int>(cssHeight),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -60,7 +61,8 @@ bool Window::UpdateSize() {
     width_ = w;
     height_ = h;
     EmscriptenFullscreenChangeEvent state{};
-    if (emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) fullscreen_ = state.isFullscreen;
+    if (emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS)
+        fullscreen_ = state.isFullscreen;
     return changed;
 }
 

@@ -9,8 +9,12 @@ Cloth::~Cloth() {
     if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
 }
 
-void Cloth::OnEnable() { detail::PhysicsWorld::Current().Add(*this); }
+void Cloth::OnEnable() {
+    detail::PhysicsWorld::Current().Add(*this);
+}
 
-void Cloth::OnDisable() { detail::PhysicsWorld::Current().Remove(*this); }
+void Cloth::OnDisable() {
+    detail::PhysicsWorld::Current().Remove(*this);
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class PhysicsWorld;
 }  // namespace detail
 
 class Cloth final : public Component {
-public:
+  public:
     ~Cloth() override;
 
     // World axes, units per second squared, on top of gravity: a steady wind...
@@ -37,7 +37,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class detail::PhysicsWorld;
     detail::ClothState* state_ = nullptr;  // while the cloth is in the world
     std::vector<Vector3> restVertices_;    // the mesh as it was first shown

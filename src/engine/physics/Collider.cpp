@@ -14,9 +14,13 @@ Collider::~Collider() {
     if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
 }
 
-void Collider::OnEnable() { detail::PhysicsWorld::Current().Add(*this); }
+void Collider::OnEnable() {
+    detail::PhysicsWorld::Current().Add(*this);
+}
 
-void Collider::OnDisable() { detail::PhysicsWorld::Current().Remove(*this); }
+void Collider::OnDisable() {
+    detail::PhysicsWorld::Current().Remove(*this);
+}
 
 void Collider::ShapeChanged() {
     if (state_) detail::PhysicsWorld::Current().ColliderChanged(*this);
@@ -49,7 +53,8 @@ void SphereCollider::SetRadius(float value) {
 }
 
 void BoxCollider::SetSize(const Vector3& value) {
-    if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z) || value == size_) return;
+    if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z) || value == size_)
+        return;
     size_ = value;
     ShapeChanged();
 }

@@ -21,7 +21,7 @@ class PhysicsWorld;
 }  // namespace detail
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // A trigger collides with nothing; it reports overlaps with non-trigger colliders through
@@ -39,11 +39,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // The shape's parameters changed: it is rebuilt before the next step or ray cast.
     void ShapeChanged();
 
-private:
+  private:
     friend class detail::PhysicsWorld;
     detail::ColliderState* state_ = nullptr;  // while the collider is in the world
     Vector3 center_;
@@ -51,36 +51,36 @@ private:
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     // Scaled by the largest of the object's three world scale factors.
     float radius() const { return radius_; }
     void SetRadius(float value);
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     // Full edge lengths, scaled per axis by the object's world scale.
     const Vector3& size() const { return size_; }
     void SetSize(const Vector3& value);
 
-private:
+  private:
     Vector3 size_ = Vector3::one();
 };
 
 // A collider made from a mesh: its convex hull, or (static colliders only) the triangles themselves.
 // Without a mesh of its own it takes the mesh of the MeshFilter on its object when it enters the world.
 class MeshCollider final : public Collider {
-public:
+  public:
     const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
     // A triangle mesh cannot move: a non-convex mesh collider on a rigid body is used as its hull.
     bool convex() const { return convex_; }
     void SetConvex(bool value);
 
-private:
+  private:
     std::shared_ptr<const Mesh> mesh_;
     bool convex_ = false;
 };

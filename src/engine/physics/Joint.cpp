@@ -12,9 +12,13 @@ Joint::~Joint() {
     if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
 }
 
-void Joint::OnEnable() { detail::PhysicsWorld::Current().Add(*this); }
+void Joint::OnEnable() {
+    detail::PhysicsWorld::Current().Add(*this);
+}
 
-void Joint::OnDisable() { detail::PhysicsWorld::Current().Remove(*this); }
+void Joint::OnDisable() {
+    detail::PhysicsWorld::Current().Remove(*this);
+}
 
 void Joint::Changed() {
     if (state_) detail::PhysicsWorld::Current().JointChanged(*this);

@@ -18,7 +18,7 @@ class PhysicsWorld;
 }  // namespace detail
 
 class Joint : public Component {
-public:
+  public:
     ~Joint() override;
 
     Rigidbody* connectedBody() const { return connectedBody_.get(); }
@@ -36,10 +36,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     void Changed();
 
-private:
+  private:
     friend class detail::PhysicsWorld;
     detail::JointState* state_ = nullptr;  // while the joint is in the world
     Ref<Rigidbody> connectedBody_;
@@ -55,13 +55,13 @@ class FixedJoint final : public Joint {};
 // Lets the bodies turn about the axis only, optionally between two angles (degrees, from the pose
 // the joint started in).
 class HingeJoint final : public Joint {
-public:
+  public:
     bool useLimits() const { return useLimits_; }
     float minAngle() const { return minAngle_; }
     float maxAngle() const { return maxAngle_; }
     void SetLimits(bool use, float minDegrees = 0.0f, float maxDegrees = 0.0f);
 
-private:
+  private:
     bool useLimits_ = false;
     float minAngle_ = 0;
     float maxAngle_ = 0;
@@ -72,12 +72,12 @@ private:
 // stretching speed. A spring stiffer than one physics step can follow (mass / (16 step^2), about
 // 156 per unit of mass at 50 steps a second) acts as that stiffest one.
 class SpringJoint final : public Joint {
-public:
+  public:
     float spring() const { return spring_; }
     float damper() const { return damper_; }
     void SetSpring(float spring, float damper);
 
-private:
+  private:
     float spring_ = 10.0f;
     float damper_ = 0.2f;
 };

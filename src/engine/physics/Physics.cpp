@@ -4,13 +4,21 @@
 
 namespace engine {
 
-Vector3 Physics::gravity() { return detail::PhysicsWorld::Current().gravity(); }
+Vector3 Physics::gravity() {
+    return detail::PhysicsWorld::Current().gravity();
+}
 
-void Physics::SetGravity(const Vector3& value) { detail::PhysicsWorld::Current().SetGravity(value); }
+void Physics::SetGravity(const Vector3& value) {
+    detail::PhysicsWorld::Current().SetGravity(value);
+}
 
-bool Physics::queriesHitTriggers() { return detail::PhysicsWorld::Current().queriesHitTriggers; }
+bool Physics::queriesHitTriggers() {
+    return detail::PhysicsWorld::Current().queriesHitTriggers;
+}
 
-void Physics::SetQueriesHitTriggers(bool value) { detail::PhysicsWorld::Current().queriesHitTriggers = value; }
+void Physics::SetQueriesHitTriggers(bool value) {
+    detail::PhysicsWorld::Current().queriesHitTriggers = value;
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       RaycastHit* hit, QueryTriggerInteraction triggers) {

@@ -36,12 +36,14 @@ struct Collision {
 
     int contactCount() const { return contactCount_; }
     const ContactPoint& GetContact(int index) const { return contacts_[static_cast<size_t>(index)]; }
-    std::span<const ContactPoint> contacts() const { return {contacts_.data(), static_cast<size_t>(contactCount_)}; }
+    std::span<const ContactPoint> contacts() const {
+        return {contacts_.data(), static_cast<size_t>(contactCount_)};
+    }
     void AddContact(const ContactPoint& contact) {
         if (contactCount_ < MaxContacts) contacts_[static_cast<size_t>(contactCount_++)] = contact;
     }
 
-private:
+  private:
     std::array<ContactPoint, MaxContacts> contacts_{};
     int contactCount_ = 0;
 };
@@ -58,7 +60,7 @@ struct RaycastHit {
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 class Physics {
-public:
+  public:
     // Layers are 0 to 31; a layer mask has bit 1 << layer set for every layer it takes in.
     static constexpr int DefaultLayer = 0;
     static constexpr int IgnoreRaycastLayer = 2;

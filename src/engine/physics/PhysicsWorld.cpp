@@ -18,7 +18,9 @@
 
 namespace engine {
 
-std::unique_ptr<PhysicsSystem> CreatePhysicsSystem() { return std::make_unique<detail::PhysicsWorld>(); }
+std::unique_ptr<PhysicsSystem> CreatePhysicsSystem() {
+    return std::make_unique<detail::PhysicsWorld>();
+}
 
 namespace detail {
 
@@ -36,13 +38,20 @@ enum Group : int {
 };
 constexpr int MaskOf(int group) {
     switch (group) {
-        case kDynamic: return kDynamic | kStatic | kKinematic | kStaticTrigger | kBodyTrigger | kCloth;
-        case kStatic: return kDynamic | kBodyTrigger | kCloth;
-        case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger | kCloth;
-        case kStaticTrigger: return kDynamic | kKinematic;
-        case kBodyTrigger: return kDynamic | kStatic | kKinematic;
-        case kCloth: return kDynamic | kStatic | kKinematic;
-        default: return 0;
+        case kDynamic:
+            return kDynamic | kStatic | kKinematic | kStaticTrigger | kBodyTrigger | kCloth;
+        case kStatic:
+            return kDynamic | kBodyTrigger | kCloth;
+        case kKinematic:
+            return kDynamic | kStaticTrigger | kBodyTrigger | kCloth;
+        case kStaticTrigger:
+            return kDynamic | kKinematic;
+        case kBodyTrigger:
+            return kDynamic | kStatic | kKinematic;
+        case kCloth:
+            return kDynamic | kStatic | kKinematic;
+        default:
+            return 0;
     }
 }
 
@@ -69,9 +78,12 @@ Vector3 FromBt(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
 Quaternion FromBt(const btQuaternion& q) {
-    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+            static_cast<float>(q.w())};
 }
-bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 bool Finite(const btTransform& t) {
     const btMatrix3x3& m = t.getBasis();
     return Finite(t.getOrigin()) && Finite(m[0]) && Finite(m[1]) && Finite(m[2]);
@@ -81,11 +93,14 @@ bool Finite(const btTransform& t) {
 bool UsablePose(const btTransform& pose, const Collider* c, const Rigidbody* rb) {
     if (Finite(pose)) return true;
     const Component* owner = c ? static_cast<const Component*>(c) : rb;
-    Log::Warning("\"" + owner->gameObject().name() + "\" was moved to a place that is not a number; its physics stays put");
+    Log::Warning("\"" + owner->gameObject().name() +
+                 "\" was moved to a place that is not a number; its physics stays put");
     return false;
 }
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // How far a body may move in one step before it could pass through something as thin as itself: the
 // radius of a sphere inside its shape (the sphere's own radius, a box's smallest half edge, half that
@@ -93,7 +108,8 @@ Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fab
 // radius and stops at the first collider it meets.
 btScalar SweptRadius(const btCollisionShape& shape) {
     switch (shape.getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
         case BOX_SHAPE_PROXYTYPE: {
             const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
             return h[h.minAxis()];
@@ -107,7 +123,9 @@ btScalar SweptRadius(const btCollisionShape& shape) {
     }
 }
 
-uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
 
 int DepthOf(const Transform& t) {
     int depth = 0;
@@ -208,7 +226,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 // --- the world -------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : dispatcher_(&configuration_) {
-    world_ = std::make_unique<btSoftRigidDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
+    world_ =
+        std::make_unique<btSoftRigidDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     SetGravity(gravity_);
 }
@@ -239,7 +258,9 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return static_cast<PhysicsWorld&>(*Engine::Current().physics()); }
+PhysicsWorld& PhysicsWorld::Current() {
+    return static_cast<PhysicsWorld&>(*Engine::Current().physics());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
@@ -550,12 +571,14 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
                     const auto a = static_cast<size_t>(t[i]), b = static_cast<size_t>(t[i + 1]),
                                d = static_cast<size_t>(t[i + 2]);
                     if (a >= v.size() || b >= v.size() || d >= v.size()) continue;
-                    triangles->addTriangle(ToBt(Vector3::Scale(v[a], c.scale)), ToBt(Vector3::Scale(v[b], c.scale)),
+                    triangles->addTriangle(ToBt(Vector3::Scale(v[a], c.scale)),
+                                           ToBt(Vector3::Scale(v[b], c.scale)),
                                            ToBt(Vector3::Scale(v[d], c.scale)), false);
                 }
             }
             if (triangles->getNumTriangles() == 0) {
-                Log::Warning("The mesh collider on \"" + collider.gameObject().name() + "\" has no triangles");
+                Log::Warning("The mesh collider on \"" + collider.gameObject().name() +
+                             "\" has no triangles");
                 c.shape = std::make_unique<btEmptyShape>();
             } else {
                 c.shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
@@ -575,7 +598,9 @@ btTransform WorldPoseOf(const Collider& c) {
     return btTransform(ToBt(t.rotation()), ToBt(p));
 }
 
-btTransform BodyPoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform BodyPoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
 // Where a collider's shape sits relative to its body.
 btTransform LocalPoseOf(const BodyState& b, const ColliderState& c) {
@@ -597,7 +622,8 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
 
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = &b.empty;
-    if (parts.size() == 1 && parts.front()->ownerObject && parts.front()->component->center() == Vector3::zero()) {
+    if (parts.size() == 1 && parts.front()->ownerObject &&
+        parts.front()->component->center() == Vector3::zero()) {
         shape = parts.front()->shape.get();
         parts.front()->childIndex = 0;
     } else if (!parts.empty()) {
@@ -673,13 +699,15 @@ void PhysicsWorld::AttachJoint(JointState& j) {
     btRigidBody& base = j.connected ? *j.connected->body : btTypedConstraint::getFixedBody();
     if (!j.configured) {
         const Transform& t = joint.transform();
-        const Vector3 axis = joint.axis().sqrMagnitude() > 1e-12f ? joint.axis().normalized() : Vector3::right();
+        const Vector3 axis =
+            joint.axis().sqrMagnitude() > 1e-12f ? joint.axis().normalized() : Vector3::right();
         j.frameOwn = btTransform(ToBt(Quaternion::FromToRotation(Vector3::right(), axis)),
                                  ToBt(Vector3::Scale(joint.anchor(), t.lossyScale())));
         j.frameConnected = base.getWorldTransform().inverseTimes(body.getWorldTransform() * j.frameOwn);
         j.configured = true;
     }
-    auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(base, body, j.frameConnected, j.frameOwn);
+    auto constraint =
+        std::make_unique<btGeneric6DofSpring2Constraint>(base, body, j.frameConnected, j.frameOwn);
     const btVector3 zero(0, 0, 0);
     const btVector3 free(1, 1, 1), freeUpper(-1, -1, -1);  // lower above upper: no limit
     constraint->setLinearLowerLimit(zero);
@@ -725,7 +753,8 @@ void PhysicsWorld::Rebuild() {
         b->depth = DepthOf(t);
         b->parentBody = nullptr;
         for (const Transform* p = t.parent(); p && !b->parentBody; p = p->parent())
-            if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && rb->state_) b->parentBody = rb->state_;
+            if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && rb->state_)
+                b->parentBody = rb->state_;
         writeOrder_.push_back(b.get());
     }
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
@@ -838,7 +867,8 @@ void PhysicsWorld::PrepareStep(float dt) {
         const btRigidBody& body = *b->body;
         b->activeBefore = body.isActive();
         b->velocityBefore = body.getLinearVelocity();
-        if (b->component->constraints_ != RigidbodyConstraints::None) b->frozenPose = body.getWorldTransform();
+        if (b->component->constraints_ != RigidbodyConstraints::None)
+            b->frozenPose = body.getWorldTransform();
     }
     for (auto& owned : cloths_) {
         ClothState& c = *owned;
@@ -933,10 +963,11 @@ void PhysicsWorld::CollectContacts() {
             ColliderState* b = ColliderOf(*tb, p.m_index1);
             if (!a || !b || a == b) continue;
             const bool trigger = a->trigger || b->trigger;
-            const bool begun =
-                trigger ? p.getDistance() <= 0 : (p.getDistance() <= kTouchDistance || p.getAppliedImpulse() > 0);
+            const bool begun = trigger ? p.getDistance() <= 0
+                                       : (p.getDistance() <= kTouchDistance || p.getAppliedImpulse() > 0);
             const uint64_t key = PairKey(a->id, b->id);
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.key == key; });
+            auto it =
+                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.key == key; });
             if (it != touches_.end())
                 it->begun = it->begun || begun;
             else
@@ -960,7 +991,8 @@ void PhysicsWorld::CollectContacts() {
         auto velocity = [](const ColliderState& c) {
             if (!c.owner || !c.owner->inWorld) return Vector3{};
             const btRigidBody& body = *c.owner->body;
-            return FromBt(c.owner->component->isKinematic_ ? body.getLinearVelocity() : c.owner->velocityBefore);
+            return FromBt(c.owner->component->isKinematic_ ? body.getLinearVelocity()
+                                                           : c.owner->velocityBefore);
         };
         e.velocityA = velocity(*t.a);
         e.velocityB = velocity(*t.b);
@@ -969,8 +1001,9 @@ void PhysicsWorld::CollectContacts() {
         for (int k = 0; k < t.manifold->getNumContacts() && e.contactCount < Collision::MaxContacts; ++k) {
             const btManifoldPoint& p = t.manifold->getContactPoint(k);
             if (ColliderOf(*ta, p.m_index0) != t.a || ColliderOf(*tb, p.m_index1) != t.b) continue;
-            e.contacts[e.contactCount++] = {FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)),
-                                            FromBt(p.m_normalWorldOnB), static_cast<float>(p.getDistance())};
+            e.contacts[e.contactCount++] = {
+                FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)),
+                FromBt(p.m_normalWorldOnB), static_cast<float>(p.getDistance())};
         }
     }
     std::sort(nextTouching_.begin(), nextTouching_.end());
@@ -1037,18 +1070,22 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         ColliderState* c = ColliderOf(*tag, child);
         if (!c || (c->trigger && !hitTriggers)) return m_closestHitFraction;
         const int layer = c->component->gameObject().layer();
-        if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) return m_closestHitFraction;
+        if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u))
+            return m_closestHitFraction;
         if (world->Contains(*c, from)) return m_closestHitFraction;  // it leaves that one
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         best = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 bool PhysicsWorld::Contains(const ColliderState& c, const btVector3& point) const {
@@ -1077,7 +1114,8 @@ bool PhysicsWorld::Contains(const ColliderState& c, const btVector3& point) cons
             for (const btVector3& plane : c.planes)
                 if (plane.dot(p) + plane[3] >= 0) return false;
             return true;
-        default: return false;  // a triangle mesh has no inside
+        default:
+            return false;  // a triangle mesh has no inside
     }
 }
 
@@ -1099,7 +1137,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     world_->rayTest(callback.from, ToBt(origin + d * distance), callback);
     if (!callback.best) return false;
     if (hit) {
-        const float along = static_cast<float>(callback.m_closestHitFraction) * (distance + kRayBackoff) - kRayBackoff;
+        const float along =
+            static_cast<float>(callback.m_closestHitFraction) * (distance + kRayBackoff) - kRayBackoff;
         hit->distance = std::max(0.0f, along);
         hit->point = origin + d * hit->distance;
         hit->normal = FromBt(callback.normal).normalized();
@@ -1141,7 +1180,8 @@ void PhysicsWorld::BuildCloth(ClothState& c) {
     std::vector<int> firstVertexOfNode;
     for (size_t i = 0; i < order.size(); ++i) {
         const auto v = static_cast<size_t>(order[i]);
-        if (i == 0 || rest[v] != rest[static_cast<size_t>(order[i - 1])]) firstVertexOfNode.push_back(order[i]);
+        if (i == 0 || rest[v] != rest[static_cast<size_t>(order[i - 1])])
+            firstVertexOfNode.push_back(order[i]);
         c.nodeOfVertex[v] = static_cast<int>(firstVertexOfNode.size()) - 1;
     }
     // Nodes in the order of their first vertex, so that the layout does not depend on positions.
@@ -1152,7 +1192,8 @@ void PhysicsWorld::BuildCloth(ClothState& c) {
         std::sort(byVertex.begin(), byVertex.end(), [&](int a, int b) {
             return firstVertexOfNode[static_cast<size_t>(a)] < firstVertexOfNode[static_cast<size_t>(b)];
         });
-        for (size_t i = 0; i < byVertex.size(); ++i) renumber[static_cast<size_t>(byVertex[i])] = static_cast<int>(i);
+        for (size_t i = 0; i < byVertex.size(); ++i)
+            renumber[static_cast<size_t>(byVertex[i])] = static_cast<int>(i);
         for (int& n : c.nodeOfVertex) n = renumber[static_cast<size_t>(n)];
     }
     const size_t nodes = firstVertexOfNode.size();
@@ -1162,8 +1203,8 @@ void PhysicsWorld::BuildCloth(ClothState& c) {
     for (size_t v = 0; v < rest.size(); ++v)
         positions[static_cast<size_t>(c.nodeOfVertex[v])] = ToBt(toWorld.MultiplyPoint3x4(rest[v]));
 
-    auto body =
-        std::make_unique<btSoftBody>(&world_->getWorldInfo(), static_cast<int>(nodes), positions.data(), masses.data());
+    auto body = std::make_unique<btSoftBody>(&world_->getWorldInfo(), static_cast<int>(nodes),
+                                             positions.data(), masses.data());
     btSoftBody::Material* material = body->m_materials[0];
     material->m_kLST = std::clamp(cloth.stretchingStiffness, 0.0f, 1.0f);
     material->m_kAST = std::clamp(cloth.stretchingStiffness, 0.0f, 1.0f);

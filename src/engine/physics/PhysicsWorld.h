@@ -105,7 +105,7 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 class PhysicsWorld final : public PhysicsSystem {
-public:
+  public:
     PhysicsWorld();
     // Bullet's default pools are sized for thousands of pairs; a level has a few dozen bodies, and a
     // pool that runs out falls back on the heap.
@@ -140,13 +140,13 @@ public:
     bool queriesHitTriggers = false;
     // Whether a point in the world lies inside a collider's (convex) shape.
     bool Contains(const ColliderState& c, const btVector3& point) const;
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit* hit,
-                 QueryTriggerInteraction triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 RaycastHit* hit, QueryTriggerInteraction triggers);
 
     // Moves what code has moved and rebuilds what has changed, so that the world matches the scene.
     void SyncTransforms();
 
-private:
+  private:
     // A pair of colliders with contact points after a step; a is on the manifold's first body.
     struct Touch {
         uint64_t key;

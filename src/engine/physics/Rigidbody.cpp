@@ -14,18 +14,26 @@ btVector3 ToBt(const Vector3& v) {
 Vector3 FromBt(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 // Drag below 0 would speed bodies up: it is taken as 0, as a value that is not a number is.
-float Damping(float value) { return value > 0.0f ? value : 0.0f; }
+float Damping(float value) {
+    return value > 0.0f ? value : 0.0f;
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
     if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
 }
 
-void Rigidbody::OnEnable() { detail::PhysicsWorld::Current().Add(*this); }
+void Rigidbody::OnEnable() {
+    detail::PhysicsWorld::Current().Add(*this);
+}
 
-void Rigidbody::OnDisable() { detail::PhysicsWorld::Current().Remove(*this); }
+void Rigidbody::OnDisable() {
+    detail::PhysicsWorld::Current().Remove(*this);
+}
 
 void Rigidbody::SetMass(float value) {
     if (std::isnan(value)) return;
@@ -75,7 +83,8 @@ void Rigidbody::SetVelocity(const Vector3& value) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return state_ ? FromBt(state_->body->getAngularVelocity() * state_->body->getAngularFactor()) : angularVelocity_;
+    return state_ ? FromBt(state_->body->getAngularVelocity() * state_->body->getAngularFactor())
+                  : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
@@ -94,9 +103,15 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody& body = *state_->body;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(f); break;
-        case ForceMode::Acceleration: body.applyCentralForce(f * static_cast<btScalar>(mass_)); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            body.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(f * static_cast<btScalar>(mass_));
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
             break;
@@ -109,8 +124,12 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody& body = *state_->body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body.applyTorque(t); break;
-        case ForceMode::Impulse: body.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body.applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(t);
+            break;
         case ForceMode::Acceleration:
             // Over one step, as a continuous acceleration would act.
             body.setAngularVelocity(body.getAngularVelocity() +
@@ -124,7 +143,9 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     body.activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return state_ && !state_->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return state_ && !state_->body->isActive();
+}
 
 void Rigidbody::WakeUp() {
     if (state_) state_->body->activate(true);

@@ -53,7 +53,7 @@ enum class ForceMode {
 };
 
 class Rigidbody final : public Component {
-public:
+  public:
     static constexpr float MinimumMass = 1e-7f;
 
     ~Rigidbody() override;
@@ -98,7 +98,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class detail::PhysicsWorld;
     detail::BodyState* state_ = nullptr;  // while the body is in the world
     float mass_ = 1.0f;
