@@ -11,8 +11,8 @@
 
 #include "Reporting.h"
 #include "backend/headless/Headless.h"
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
-#include "level/EventManager.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
+#include "core/EventManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
 
 namespace {
 

@@ -14,6 +14,7 @@ packages=(
   libpcre2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #include "hud/PopupNotification.h"
 
+#include "core/EventManager.h"
+#include "core/SharedWaits.h"
 #include "engine/Animation.h"
-#include "level/EventManager.h"
-#include "level/Timer.h"
 
 namespace icefloe {
 
@@ -54,22 +54,22 @@ void PopupNotification::ShowMessage(const char* text, const engine::WaitForSecon
 }
 
 void PopupNotification::PopupFat() {
-    ShowMessage("Oops! Fish grows your belly!", Timer::shortTime, false);
+    ShowMessage("Oops! Fish grows your belly!", SharedWaits::shortTime, false);
 }
 void PopupNotification::PopupSpeed() {
-    ShowMessage("Grease up!", Timer::shortTime, false);
+    ShowMessage("Grease up!", SharedWaits::shortTime, false);
 }
 void PopupNotification::PopupLong() {
-    ShowMessage("Is this Snake?", Timer::shortTime, false);
+    ShowMessage("Is this Snake?", SharedWaits::shortTime, false);
 }
 void PopupNotification::recalibrate() {
-    ShowMessage("Tilting re-calibrated", Timer::shortTime, true);
+    ShowMessage("Tilting re-calibrated", SharedWaits::shortTime, true);
 }
 void PopupNotification::diff1() {
-    ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true);
+    ShowMessage("Oh dear! The iceberg weakens!", SharedWaits::meteorTime, true);
 }
 void PopupNotification::diff2() {
-    ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true);
+    ShowMessage("Oh dear! The iceberg weakens!", SharedWaits::meteorTime, true);
 }
 
 void PopupNotification::SetPanelAnimationSpeed(float speed) {

@@ -1,12 +1,16 @@
 #include "hud/TimerNotification.h"
 
-#include "level/EventManager.h"
+#include "core/EventManager.h"
+#include "core/SharedWaits.h"
 #include "level/Timer.h"
 
 namespace icefloe {
 
 void TimerNotification::Awake() {
     if (engine::GameObject* panel = TimerPanel.get()) TimerNoti = panel->GetComponent<engine::Animator>();
+    // The countdown enlarges the same display in its last seconds: it gets the controller from here,
+    // before it starts.
+    if (Timer* countdown = TimeLeft.get()) countdown->TimerNoti = TimerNoti;
 }
 
 void TimerNotification::OnEnable() {
@@ -26,7 +30,7 @@ void TimerNotification::OnDisable() {
 engine::Sequence TimerNotification::ActivateTimerPanel() {
     if (auto* a = TimerNoti.get()) a->SetBool("Bigger", true);
     if (auto* panel = TimerNotificationPanel.get()) panel->SetActive(true);
-    co_await Timer::shortTime;
+    co_await SharedWaits::shortTime;
     if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);
     if (auto* panel = TimerNotificationPanel.get()) panel->SetActive(false);
 }

@@ -1,8 +1,8 @@
 #include "level/DelayStart.h"
 
+#include "core/AudioManager.h"
 #include "engine/Animation.h"
 #include "level/Timer.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Initiate.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
 #include "level/Timer.h"
-#include "shell/AudioManager.h"
-#include "shell/Initiate.h"
 #include "walrus/WalrusController.h"
 
 namespace icefloe {

@@ -1,9 +1,9 @@
 #include "level/GameOverService.h"
 
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
 #include "engine/Engine.h"
-#include "level/EventManager.h"
 #include "level/Timer.h"
-#include "shell/AudioManager.h"
 #include "walrus/TriggerItemService.h"
 
 namespace icefloe {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
@@ -37,6 +37,16 @@ void GirlController::SpawnPoof() {
         engine::Destroy(poof, 1.0f);
     }
     AudioManager::PlaySound("Kiss");
+}
+
+}  // namespace icefloe
+
+namespace icefloe {
+
+bool GirlController::OnMessage(std::string_view method) {
+    if (method != "SpawnPoof") return false;
+    SpawnPoof();
+    return true;
 }
 
 }  // namespace icefloe

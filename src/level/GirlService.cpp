@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/EventManager.h"
 #include "engine/Random.h"
-#include "level/EventManager.h"
 
 namespace icefloe {
 

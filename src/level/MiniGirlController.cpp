@@ -36,3 +36,13 @@ void MiniGirlController::SpawnPoof() {
 }
 
 }  // namespace icefloe
+
+namespace icefloe {
+
+bool MiniGirlController::OnMessage(std::string_view method) {
+    if (method != "SpawnPoof") return false;
+    SpawnPoof();
+    return true;
+}
+
+}  // namespace icefloe

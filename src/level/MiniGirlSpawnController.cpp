@@ -1,9 +1,9 @@
 #include "level/MiniGirlSpawnController.h"
 
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "level/EventManager.h"
 #include "level/Timer.h"
 
 namespace icefloe {

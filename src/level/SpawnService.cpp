@@ -1,7 +1,7 @@
 #include "level/SpawnService.h"
 
+#include "core/EventManager.h"
 #include "engine/Random.h"
-#include "level/EventManager.h"
 #include "walrus/MultiCamera.h"
 
 namespace icefloe {

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
-#include "hud/TimerNotification.h"
-#include "level/EventManager.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
@@ -15,8 +14,6 @@ using engine::Color;
 
 void Timer::Start() {
     StartSequence(StartAfterFreeze());
-    if (auto* notification = engine::FindObjectOfType<TimerNotification>())
-        TimerNoti = notification->TimerNoti;
 }
 
 engine::Sequence Timer::StartAfterFreeze() {

@@ -1,7 +1,7 @@
 #include "progress/StarAnimator.h"
 
+#include "core/AudioManager.h"
 #include "engine/GameObject.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 

@@ -1,11 +1,11 @@
 #include "progress/StarControl.h"
 
+#include "core/AudioManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "progress/Stars.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/AudioManager.h"
 #include "engine/Engine.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 

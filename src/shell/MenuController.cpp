@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "core/AudioManager.h"
+#include "core/Initiate.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -9,9 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "scores/ScoreDatabase.h"
-#include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
-#include "shell/Initiate.h"
 #include "shell/Volume.h"
 
 namespace icefloe {

@@ -1,11 +1,11 @@
 #include "shell/PauseMenu.h"
 
+#include "core/AudioManager.h"
+#include "core/Initiate.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "shell/AudioManager.h"
-#include "shell/Initiate.h"
 #include "shell/Volume.h"
 
 namespace icefloe {

@@ -1,9 +1,9 @@
 #include "walrus/FlagIslandController.h"
 
+#include "core/AudioManager.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Cloth.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 

@@ -1,6 +1,6 @@
 #include "walrus/OnFlagIsland.h"
 
-#include "level/EventManager.h"
+#include "core/EventManager.h"
 
 namespace icefloe {
 

@@ -1,9 +1,9 @@
 #include "walrus/ShakeService.h"
 
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "level/EventManager.h"
 
 namespace icefloe {
 

@@ -1,9 +1,9 @@
 #include "walrus/SplashWater.h"
 
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/SharedWaits.h"
 #include "engine/Engine.h"
-#include "level/EventManager.h"
-#include "level/Timer.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
@@ -27,7 +27,7 @@ engine::Sequence SplashWater::Spawn() {
     const engine::Prefab* effect = broil ? BroilSplash : WaterSplash;
     engine::Ref<engine::GameObject> instance =
         effect ? engine::Instantiate(*effect, position, engine::Quaternion::identity()) : nullptr;
-    co_await Timer::shortTime;
+    co_await SharedWaits::shortTime;
     if (instance) engine::Destroy(instance.get());
 }
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "core/EventManager.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
-#include "level/GirlController.h"
-#include "level/MiniGirlController.h"
 #include "walrus/FlagIslandController.h"
 #include "walrus/ItemController.h"
 #include "walrus/MultiCamera.h"
@@ -89,11 +87,11 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         if (rb) rb->SetMass(rb->mass() + 0.05f);
         LowerAngularDrag(0.025f);
     } else if (o.CompareTag("MiniGirlWalrus")) {
-        if (auto* girl = o.GetComponent<MiniGirlController>()) girl->SpawnPoof();
+        o.SendMessage("SpawnPoof");  // the mini girl's own poof (level/MiniGirlController)
         o.SetActive(false);
         EventManager::TriggerEvent("IncreaseOnePoint");
     } else if (o.CompareTag("GirlWalrus")) {
-        if (auto* girl = o.GetComponent<GirlController>()) girl->SpawnPoof();
+        o.SendMessage("SpawnPoof");  // the girl's own poof (level/GirlController)
         o.SetActive(false);
         EventManager::TriggerEvent("TimeAdded");
         EventManager::TriggerEvent("GirlGot");

@@ -1,5 +1,8 @@
 #include "walrus/WalrusController.h"
 
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/SharedWaits.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
@@ -9,9 +12,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
-#include "level/Timer.h"
-#include "shell/AudioManager.h"
 #include "walrus/TiltCalibration.h"
 #include "walrus/WalrusMotion.h"
 
@@ -117,7 +117,7 @@ void WalrusController::FixedUpdate() {
 engine::Sequence WalrusController::StartMoveAfterFreeze() {
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::FreezeAll);
-    co_await Timer::longTime;
+    co_await SharedWaits::longTime;
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::None);
     started = true;

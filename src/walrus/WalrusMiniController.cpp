@@ -1,12 +1,12 @@
 #include "walrus/WalrusMiniController.h"
 
+#include "core/SharedWaits.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/Timer.h"
 #include "walrus/TiltCalibration.h"
 #include "walrus/WalrusMotion.h"
 
@@ -39,7 +39,7 @@ void WalrusMiniController::FixedUpdate() {
 engine::Sequence WalrusMiniController::StartMoveAfterFreeze() {
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::FreezeAll);
-    co_await Timer::longTime;
+    co_await SharedWaits::longTime;
     calibrateAccelerometer();
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::FreezePositionZ);

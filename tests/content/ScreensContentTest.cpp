@@ -6,13 +6,13 @@
 #include <string>
 
 #include "content/Game.h"
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Pictures.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
-#include "level/EventManager.h"
 #include "scores/HighScoreService.h"
 #include "support/Fixture.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "core/EventManager.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "level/EventManager.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreQueries.h"
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "content/Sounds.h"
+#include "core/AudioManager.h"
+#include "core/Initiate.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "shell/AudioManager.h"
-#include "shell/Initiate.h"
 #include "shell/PauseMenu.h"
 #include "shell/RecalibrateButton.h"
 #include "shell/SettingController.h"

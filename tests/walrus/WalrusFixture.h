@@ -10,6 +10,8 @@
 
 #include "content/Sounds.h"
 #include "content/WalrusTemplates.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -17,8 +19,6 @@
 #include "engine/Trace.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
-#include "shell/AudioManager.h"
 #include "support/Fixture.h"
 #include "walrus/TriggerItemService.h"
 #include "walrus/WalrusController.h"

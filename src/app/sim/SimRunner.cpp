@@ -10,6 +10,7 @@
 #include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
+#include "core/EventManager.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -18,7 +19,6 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
-#include "level/EventManager.h"
 
 namespace sim {
 

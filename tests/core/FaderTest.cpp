@@ -1,12 +1,12 @@
 // Screen fades.
 #include <gtest/gtest.h>
 
+#include "core/Fader.h"
+#include "core/Initiate.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
-#include "shell/Fader.h"
-#include "shell/Initiate.h"
 #include "support/Fixture.h"
 
 namespace {

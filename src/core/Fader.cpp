@@ -1,10 +1,10 @@
-#include "shell/Fader.h"
+#include "core/Fader.h"
 
+#include "core/Initiate.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "shell/Initiate.h"
 
 namespace icefloe {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "level/EventManager.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/AudioManager.h"
+#include "core/AudioManager.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
