@@ -12,6 +12,7 @@
 #include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/GameObject.h"
 
 namespace {
@@ -36,10 +37,10 @@ void BM_EventBus(benchmark::State& state) {
     std::vector<Counter*> counters;
     for (int i = 0; i < state.range(0); ++i) {
         auto& c = engine::GameObject::Create("listener").AddComponent<Counter>();
-        EventManager::StartListening("IncreaseOnePoint", {&c, &Counter::Count});
-        EventManager::StartListening("SpawnRandomItem", {&c, &Counter::Count});
+        EventManager::StartListening(icefloe::events::IncreaseOnePoint, {&c, &Counter::Count});
+        EventManager::StartListening(icefloe::events::SpawnRandomItem, {&c, &Counter::Count});
     }
-    for (auto _ : state) EventManager::TriggerEvent("IncreaseOnePoint");
+    for (auto _ : state) EventManager::TriggerEvent(icefloe::events::IncreaseOnePoint);
     Record(state, "bus");
 }
 

@@ -11,6 +11,7 @@
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,8 +38,8 @@ struct Moon {
     }
     void Second() {
         for (int half = 0; half < 2; ++half) {
-            icefloe::EventManager::TriggerEvent("IncreaseOnePoint");
-            icefloe::EventManager::TriggerEvent("TimeAdded");
+            icefloe::EventManager::TriggerEvent(icefloe::events::IncreaseOnePoint);
+            icefloe::EventManager::TriggerEvent(icefloe::events::TimeAdded);
             game->RunFor(0.5f, kFrame);
         }
     }

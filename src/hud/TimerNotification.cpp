@@ -1,6 +1,7 @@
 #include "hud/TimerNotification.h"
 
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "core/SharedWaits.h"
 #include "level/Timer.h"
 
@@ -14,17 +15,17 @@ void TimerNotification::Awake() {
 }
 
 void TimerNotification::OnEnable() {
-    EventManager::StartListening("TimeAdded", {this, &TimerNotification::Notify});
-    EventManager::StartListening("TimeAddedMore", {this, &TimerNotification::NotifyMore});
-    EventManager::StartListening("TimeAddedLess", {this, &TimerNotification::NotifyLess});
-    EventManager::StartListening("TimeHurry", {this, &TimerNotification::NotifyHurry});
+    EventManager::StartListening(events::TimeAdded, {this, &TimerNotification::Notify});
+    EventManager::StartListening(events::TimeAddedMore, {this, &TimerNotification::NotifyMore});
+    EventManager::StartListening(events::TimeAddedLess, {this, &TimerNotification::NotifyLess});
+    EventManager::StartListening(events::TimeHurry, {this, &TimerNotification::NotifyHurry});
 }
 
 void TimerNotification::OnDisable() {
-    EventManager::StopListening("TimeAdded", {this, &TimerNotification::Notify});
-    EventManager::StopListening("TimeAddedMore", {this, &TimerNotification::NotifyMore});
-    EventManager::StopListening("TimeAddedLess", {this, &TimerNotification::NotifyLess});
-    EventManager::StopListening("TimeHurry", {this, &TimerNotification::NotifyHurry});
+    EventManager::StopListening(events::TimeAdded, {this, &TimerNotification::Notify});
+    EventManager::StopListening(events::TimeAddedMore, {this, &TimerNotification::NotifyMore});
+    EventManager::StopListening(events::TimeAddedLess, {this, &TimerNotification::NotifyLess});
+    EventManager::StopListening(events::TimeHurry, {this, &TimerNotification::NotifyHurry});
 }
 
 engine::Sequence TimerNotification::ActivateTimerPanel() {

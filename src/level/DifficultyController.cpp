@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "core/Initiate.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -50,15 +51,15 @@ void DifficultyController::Start() {
 }
 
 void DifficultyController::OnEnable() {
-    EventManager::StartListening("IncreaseOnePoint", {this, &DifficultyController::AddScore});
-    EventManager::StartListening("GirlGot", {this, &DifficultyController::GirlGot});
-    EventManager::StartListening("MinigameEnd", {this, &DifficultyController::MinigameEndStart});
+    EventManager::StartListening(events::IncreaseOnePoint, {this, &DifficultyController::AddScore});
+    EventManager::StartListening(events::GirlGot, {this, &DifficultyController::GirlGot});
+    EventManager::StartListening(events::MinigameEnd, {this, &DifficultyController::MinigameEndStart});
 }
 
 void DifficultyController::OnDisable() {
-    EventManager::StopListening("IncreaseOnePoint", {this, &DifficultyController::AddScore});
-    EventManager::StopListening("GirlGot", {this, &DifficultyController::GirlGot});
-    EventManager::StopListening("MinigameEnd", {this, &DifficultyController::MinigameEndStart});
+    EventManager::StopListening(events::IncreaseOnePoint, {this, &DifficultyController::AddScore});
+    EventManager::StopListening(events::GirlGot, {this, &DifficultyController::GirlGot});
+    EventManager::StopListening(events::MinigameEnd, {this, &DifficultyController::MinigameEndStart});
 }
 
 void DifficultyController::AddScore() {
@@ -80,7 +81,7 @@ void DifficultyController::CheckScore() {
                 PlayState(berg1.get(), "berg1Animation");
                 PlayState(berg2.get(), "berg2Animation");
             }
-            EventManager::TriggerEvent("diff1");
+            EventManager::TriggerEvent(events::Diff1);
             AudioManager::PlaySound("Crack");
         } else if (score == 10) {
             if (level == 4) {
@@ -89,7 +90,7 @@ void DifficultyController::CheckScore() {
                 PlayState(berg1.get(), "berg1Animation");
                 PlayState(berg2.get(), "berg2Animation");
             }
-            EventManager::TriggerEvent("diff2");
+            EventManager::TriggerEvent(events::Diff2);
             AudioManager::PlaySound("Crack");
         }
     }
@@ -112,7 +113,7 @@ void DifficultyController::CheckScore() {
 }
 
 void DifficultyController::AnnounceMeteor() {
-    EventManager::TriggerEvent("Meteor");
+    EventManager::TriggerEvent(events::Meteor);
     AudioManager::PlaySound("Warning");
     StartSequence(Meteor());
 }
@@ -127,7 +128,7 @@ void DifficultyController::Update() {
                 // The next check comes on the very next frame.
                 lastCheck -= kCheckInterval;
             } else if (score >= 3) {
-                EventManager::TriggerEvent("SpawnRandomGirl");
+                EventManager::TriggerEvent(events::SpawnRandomGirl);
                 AudioManager::PlaySound("Whistle");
                 girl = true;
                 lastGirl = now;
@@ -135,7 +136,7 @@ void DifficultyController::Update() {
         }
     }
     if (girl && now - lastGirl >= kGirlTime) {
-        EventManager::TriggerEvent("RemoveGirl");
+        EventManager::TriggerEvent(events::RemoveGirl);
         lastGirl = now;
     }
     if (rotating)
@@ -162,7 +163,7 @@ engine::Sequence DifficultyController::Meteor() {
     const Vector3 d = (aim - r->transform().position()) * (far ? 18.0f : 15.0f);
     if (auto* rockBody = r->GetComponent<engine::Rigidbody>())
         rockBody->AddForce(d, engine::ForceMode::Impulse);
-    EventManager::TriggerEvent("Shake");
+    EventManager::TriggerEvent(events::Shake);
 }
 
 void DifficultyController::GirlGot() {
@@ -215,7 +216,7 @@ engine::Sequence DifficultyController::MinigameStart() {
     if (auto* o = countDown.get()) o->SetActive(true);
     if (auto* c = main.get()) c->gameObject().SetActive(false);
     if (auto* c = mini.get()) c->gameObject().SetActive(true);
-    EventManager::TriggerEvent("Minigame");
+    EventManager::TriggerEvent(events::Minigame);
 }
 
 void DifficultyController::MinigameEndStart() {

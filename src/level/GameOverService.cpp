@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Engine.h"
 #include "level/Timer.h"
 #include "walrus/TriggerItemService.h"
@@ -9,13 +10,13 @@
 namespace icefloe {
 
 void GameOverService::OnEnable() {
-    EventManager::StartListening("TimeOver", {this, &GameOverService::TimeOver});
-    EventManager::StartListening("Death", {this, &GameOverService::Die});
+    EventManager::StartListening(events::TimeOver, {this, &GameOverService::TimeOver});
+    EventManager::StartListening(events::Death, {this, &GameOverService::Die});
 }
 
 void GameOverService::OnDisable() {
-    EventManager::StopListening("TimeOver", {this, &GameOverService::TimeOver});
-    EventManager::StopListening("Death", {this, &GameOverService::Die});
+    EventManager::StopListening(events::TimeOver, {this, &GameOverService::TimeOver});
+    EventManager::StopListening(events::Death, {this, &GameOverService::Die});
 }
 
 // The countdown is left stopped for good whatever state it was in: toggling a countdown that the start

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Random.h"
 
 namespace icefloe {
@@ -21,13 +22,13 @@ void GirlService::Start() {
 }
 
 void GirlService::OnEnable() {
-    EventManager::StartListening("SpawnRandomGirl", {this, &GirlService::SpawnRandom});
-    EventManager::StartListening("RemoveGirl", {this, &GirlService::RemoveGirl});
+    EventManager::StartListening(events::SpawnRandomGirl, {this, &GirlService::SpawnRandom});
+    EventManager::StartListening(events::RemoveGirl, {this, &GirlService::RemoveGirl});
 }
 
 void GirlService::OnDisable() {
-    EventManager::StopListening("SpawnRandomGirl", {this, &GirlService::SpawnRandom});
-    EventManager::StopListening("RemoveGirl", {this, &GirlService::RemoveGirl});
+    EventManager::StopListening(events::SpawnRandomGirl, {this, &GirlService::SpawnRandom});
+    EventManager::StopListening(events::RemoveGirl, {this, &GirlService::RemoveGirl});
 }
 
 void GirlService::SpawnRandom() {

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "level/EventManager.h"
-#include "shell/AudioManager.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 
 namespace icefloe {
 
@@ -12,13 +13,13 @@ void ScoreService::Start() {
 }
 
 void ScoreService::OnEnable() {
-    EventManager::StartListening("IncreaseOnePoint", {this, &ScoreService::AddScore});
-    EventManager::StartListening("IncreaseOnePointMini", {this, &ScoreService::AddScore});
+    EventManager::StartListening(events::IncreaseOnePoint, {this, &ScoreService::AddScore});
+    EventManager::StartListening(events::IncreaseOnePointMini, {this, &ScoreService::AddScore});
 }
 
 void ScoreService::OnDisable() {
-    EventManager::StopListening("IncreaseOnePoint", {this, &ScoreService::AddScore});
-    EventManager::StopListening("IncreaseOnePointMini", {this, &ScoreService::AddScore});
+    EventManager::StopListening(events::IncreaseOnePoint, {this, &ScoreService::AddScore});
+    EventManager::StopListening(events::IncreaseOnePointMini, {this, &ScoreService::AddScore});
 }
 
 void ScoreService::AddScore() {

@@ -1,6 +1,7 @@
 #include "level/SpawnService.h"
 
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Random.h"
 #include "walrus/MultiCamera.h"
 
@@ -45,11 +46,11 @@ void SpawnService::Start() {
 }
 
 void SpawnService::OnEnable() {
-    EventManager::StartListening("SpawnRandomItem", {this, &SpawnService::SpawnRandom});
+    EventManager::StartListening(events::SpawnRandomItem, {this, &SpawnService::SpawnRandom});
 }
 
 void SpawnService::OnDisable() {
-    EventManager::StopListening("SpawnRandomItem", {this, &SpawnService::SpawnRandom});
+    EventManager::StopListening(events::SpawnRandomItem, {this, &SpawnService::SpawnRandom});
 }
 
 void SpawnService::SpawnRandom() {

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
@@ -50,7 +51,7 @@ void Timer::Update() {
         if (text) text->SetText("0");
         AudioManager::StopSound("TickTock");
         tickTockStarted_ = false;
-        EventManager::TriggerEvent("TimeOver");
+        EventManager::TriggerEvent(events::TimeOver);
     }
 }
 

@@ -2,17 +2,18 @@
 
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "core/SharedWaits.h"
 #include "engine/Engine.h"
 
 namespace icefloe {
 
 void SplashWater::OnEnable() {
-    EventManager::StartListening("SplashWater", {this, &SplashWater::SpawnWaterSplash});
+    EventManager::StartListening(events::SplashWater, {this, &SplashWater::SpawnWaterSplash});
 }
 
 void SplashWater::OnDisable() {
-    EventManager::StopListening("SplashWater", {this, &SplashWater::SpawnWaterSplash});
+    EventManager::StopListening(events::SplashWater, {this, &SplashWater::SpawnWaterSplash});
 }
 
 void SplashWater::SpawnWaterSplash() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -53,32 +54,32 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
     if (o.CompareTag("FatItem")) {
         PoofItemOf(o);
         o.SetActive(false);
-        EventManager::TriggerEvent("IncreaseOnePoint");
-        EventManager::TriggerEvent("SpawnRandomItem");
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("TimeHurry");
-        EventManager::TriggerEvent("PopupFatItem");
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
+        EventManager::TriggerEvent(events::SpawnRandomItem);
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::TimeHurry);
+        EventManager::TriggerEvent(events::PopupFatItem);
         StartSequence(FattenWalrusSmoothly(0.1f));
         if (rb) rb->SetMass(rb->mass() + 0.1f);
         LowerAngularDrag(0.075f);
     } else if (o.CompareTag("SpeedItem")) {
         PoofItemOf(o);
         o.SetActive(false);
-        EventManager::TriggerEvent("PopupSpeedItem");
-        EventManager::TriggerEvent("IncreaseOnePoint");
-        EventManager::TriggerEvent("SpawnRandomItem");
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("TimeHurry");
+        EventManager::TriggerEvent(events::PopupSpeedItem);
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
+        EventManager::TriggerEvent(events::SpawnRandomItem);
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::TimeHurry);
         SlideSpeed *= 1.5f;
         SpeedUpWalrus();
     } else if (o.CompareTag("LongItem")) {
         PoofItemOf(o);
         o.SetActive(false);
-        EventManager::TriggerEvent("PopupLongItem");
-        EventManager::TriggerEvent("IncreaseOnePoint");
-        EventManager::TriggerEvent("SpawnRandomItem");
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("TimeHurry");
+        EventManager::TriggerEvent(events::PopupLongItem);
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
+        EventManager::TriggerEvent(events::SpawnRandomItem);
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::TimeHurry);
         growthCoefficient += 0.18f;
         if (Tail) {
             const Vector3 s = Tail->transform().localScale();
@@ -89,25 +90,25 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
     } else if (o.CompareTag("MiniGirlWalrus")) {
         o.SendMessage("SpawnPoof");  // the mini girl's own poof (level/MiniGirlController)
         o.SetActive(false);
-        EventManager::TriggerEvent("IncreaseOnePoint");
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
     } else if (o.CompareTag("GirlWalrus")) {
         o.SendMessage("SpawnPoof");  // the girl's own poof (level/GirlController)
         o.SetActive(false);
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("GirlGot");
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::GirlGot);
         if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
             if (auto* multi = camera->GetComponent<MultiCamera>();
                 multi && multi->targets.size() > GirlTargetIndex)
                 multi->targets.erase(multi->targets.begin() + GirlTargetIndex);
     } else if (o.CompareTag("Sea")) {
-        EventManager::TriggerEvent("SplashWater");
+        EventManager::TriggerEvent(events::SplashWater);
     } else if (o.CompareTag("Seafloor")) {
         DisableWalrus();
-        EventManager::TriggerEvent("Death");
+        EventManager::TriggerEvent(events::Death);
     } else if (o.CompareTag("FlagIsland")) {
         if (auto* island = o.GetComponent<FlagIslandController>()) island->SpawnPoof();
         o.SetActive(false);
-        EventManager::TriggerEvent("TimeAddedMore");
+        EventManager::TriggerEvent(events::TimeAddedMore);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "core/SharedWaits.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -133,7 +134,7 @@ void WalrusController::calibrateAccelerometer() {
 }
 
 void WalrusController::reCalibrateAccelerometer() {
-    EventManager::TriggerEvent("Recalibrate");
+    EventManager::TriggerEvent(events::Recalibrate);
     calibrateAccelerometer();
 }
 

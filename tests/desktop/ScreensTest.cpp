@@ -11,6 +11,7 @@
 
 #include "ScreenFixture.h"
 #include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -164,9 +165,10 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     // The end screen: the back key pauses nothing behind it; a saved score shows highlighted.
-    for (int point = 0; point < 6; ++point) icefloe::EventManager::TriggerEvent("IncreaseOnePoint");
+    for (int point = 0; point < 6; ++point)
+        icefloe::EventManager::TriggerEvent(icefloe::events::IncreaseOnePoint);
     Frames(5);
-    icefloe::EventManager::TriggerEvent("TimeOver");
+    icefloe::EventManager::TriggerEvent(icefloe::events::TimeOver);
     Frames(10);
     ASSERT_TRUE(Active("GameOverPanel"));
     CheckScreen("end-screen");

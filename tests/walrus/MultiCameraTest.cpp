@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "WalrusFixture.h"
+#include "core/Events.h"
 #include "engine/Rendering.h"
 #include "walrus/MultiCamera.h"
 #include "walrus/ShakeService.h"
@@ -260,8 +261,8 @@ TEST_F(ShakeServiceTest, ADisabledShakeHearsNothingAndEnablingSubscribesOnce) {
     // Twice subscribed would have started it twice; the handler counts as one listener per name.
     const auto* bus = icefloe::EventManager::instance();
     ASSERT_NE(bus, nullptr);
-    EXPECT_EQ(bus->eventDictionary->Find("Shake")->liveCount(), 1u);
-    EXPECT_EQ(bus->eventDictionary->Find("diff1")->liveCount(), 1u);
+    EXPECT_EQ(bus->eventDictionary->Find(icefloe::events::Shake)->liveCount(), 1u);
+    EXPECT_EQ(bus->eventDictionary->Find(icefloe::events::Diff1)->liveCount(), 1u);
 }
 
 }  // namespace
