@@ -7,6 +7,7 @@
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "core/AudioManager.h"
+#include "core/SettingsKeys.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
@@ -181,10 +182,8 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
     auto& steering = ui::MakeSlider(settings, "SteeringSlider", {{0.5f, 0.5f}, {100, -320}, {640, 60}});
     steering.minValue = SteeringSensitivity::lowest;
     steering.maxValue = SteeringSensitivity::highest;
-    steering.SetValueWithoutNotify(
-        engine::Settings::GetFloat(SteeringSensitivity::key, SteeringSensitivity::standard));
-    steering.onValueChanged.AddListener(
-        [](float v) { engine::Settings::SetFloat(SteeringSensitivity::key, v); });
+    steering.SetValueWithoutNotify(icefloe::settings::SteeringSensitivity.Get());
+    steering.onValueChanged.AddListener([](float v) { icefloe::settings::SteeringSensitivity.Set(v); });
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;
     controller.RememberToggle = &remember;

@@ -1,6 +1,7 @@
 #include "progress/StarControl.h"
 
 #include "core/AudioManager.h"
+#include "core/SettingsKeys.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -43,7 +44,7 @@ void StarControl::Calculate() {
         StartSequence(Star2());
     }
     const int level = engine::Engine::Current().scenes().GetActiveScene().buildIndex();
-    if (StarsOf(level) < count) engine::Settings::SetInt(StarKey(level), count);
+    if (StarsOf(level) < count) engine::Settings::SetInt(settings::LevelStars::Name(level), count);
 }
 
 engine::Sequence StarControl::Star0() {

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/Initiate.h"
+#include "core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -29,8 +30,8 @@ void GameTimeMoves() {
 }  // namespace
 
 void MenuController::Start() {
-    ApplyVolume(master, "volume", engine::Settings::GetFloat("Volume", 0.5f));
-    ApplyVolume(music, "music", engine::Settings::GetFloat("Music", 0.5f));
+    ApplyVolume(master, "volume", settings::Volume.Get());
+    ApplyVolume(music, "music", settings::Music.Get());
     ConnectionDB();
 }
 
@@ -74,7 +75,7 @@ void MenuController::LoadScene(int sceneIndex) {
 }
 
 void MenuController::LoadMenuToLevelSelection() {
-    engine::Settings::SetInt("LevelSelect", 1);
+    settings::LevelSelect.Set(1);
     LoadScene(0);
     MenuMusic();
 }

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/Initiate.h"
+#include "core/SettingsKeys.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
@@ -14,8 +15,8 @@ using engine::Settings;
 using engine::Time;
 
 void PauseMenu::Start() {
-    if (auto* s = volumeSlider.get()) s->SetValue(Settings::GetFloat("Volume", 0.5f));
-    if (auto* s = musicSlider.get()) s->SetValue(Settings::GetFloat("Music", 0.5f));
+    if (auto* s = volumeSlider.get()) s->SetValue(settings::Volume.Get());
+    if (auto* s = musicSlider.get()) s->SetValue(settings::Music.Get());
     SetMusic();
     SetVolume();
 }
@@ -24,14 +25,14 @@ void PauseMenu::SetVolume() {
     if (!volumeSlider) return;
     const float v = volumeSlider->value();
     ApplyVolume(master, "volume", v);
-    Settings::SetFloat("Volume", v);
+    settings::Volume.Set(v);
 }
 
 void PauseMenu::SetMusic() {
     if (!musicSlider) return;
     const float v = musicSlider->value();
     ApplyVolume(music, "music", v);
-    Settings::SetFloat("Music", v);
+    settings::Music.Set(v);
 }
 
 void PauseMenu::Pause() {

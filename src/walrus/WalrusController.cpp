@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/SettingsKeys.h"
 #include "core/SharedWaits.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -41,7 +42,7 @@ int ActiveSceneIndex() {
 
 void WalrusController::Start() {
     Physics::SetGravity({0.0f, ActiveSceneIndex() == LowGravityLevel ? -5.81f : -9.81f, 0.0f});
-    useJoy = engine::Settings::GetInt("RememberJoy", 0) == 1;
+    useJoy = settings::RememberJoy.Get() == 1;
     if (joystick) joystick->gameObject().SetActive(useJoy);
     lastJumped = Time::timeSinceLevelLoad();
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);

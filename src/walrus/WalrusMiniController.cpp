@@ -1,5 +1,6 @@
 #include "walrus/WalrusMiniController.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SharedWaits.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
@@ -17,7 +18,7 @@ using engine::RigidbodyConstraints;
 using engine::Vector3;
 
 void WalrusMiniController::OnEnable() {
-    useJoy = engine::Settings::GetInt("RememberJoy", 0) == 1;
+    useJoy = settings::RememberJoy.Get() == 1;
     if (joystick) joystick->gameObject().SetActive(useJoy);
     rb = GetComponent<engine::Rigidbody>();
     walrusrb = walrusparent ? walrusparent->GetComponent<engine::Rigidbody>() : nullptr;
