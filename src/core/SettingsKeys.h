@@ -60,8 +60,9 @@ inline constexpr TextKey Name{"Name"};
 inline constexpr TextKey Email{"Email"};
 // How far the keys and a gamepad's stick tilt (the desktop backend reads it too, hence its home in the
 // engine).
-inline constexpr FloatKey SteeringSensitivity{engine::SteeringSensitivity::key, engine::SteeringSensitivity::standard,
-                                              engine::SteeringSensitivity::lowest, engine::SteeringSensitivity::highest};
+inline constexpr FloatKey SteeringSensitivity{
+    engine::SteeringSensitivity::key, engine::SteeringSensitivity::standard,
+    engine::SteeringSensitivity::lowest, engine::SteeringSensitivity::highest};
 
 // The best star count of each level: "Level" + the level's scene index + "Stars", 0 to 3, 0 when absent.
 struct LevelStars {

@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/Names.h"
 #include "engine/Random.h"
 
 namespace icefloe {
@@ -13,7 +14,7 @@ using engine::GameObject;
 void GirlService::Start() {
     item = engine::Resources::Load("Prefabs/Girl/girlwalrus");
     spawnlist.clear();
-    for (GameObject* point : GameObject::FindGameObjectsWithTag("GirlWalrusSpawn"))
+    for (GameObject* point : GameObject::FindGameObjectsWithTag(tags::GirlWalrusSpawn))
         spawnlist.emplace_back(point);
     if (!spawnlist.empty())
         previousSpawnPoint =

@@ -1,5 +1,6 @@
 #include "level/MiniGirlController.h"
 
+#include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
@@ -20,13 +21,13 @@ void MiniGirlController::FixedUpdate() {
 }
 
 void MiniGirlController::OnCollisionEnter(const engine::Collision& collision) {
-    const bool seafloor = (collision.gameObject && collision.gameObject->CompareTag("Seafloor")) ||
-                          (collision.collider && collision.collider->gameObject().CompareTag("Seafloor"));
+    const bool seafloor = (collision.gameObject && collision.gameObject->CompareTag(tags::Seafloor)) ||
+                          (collision.collider && collision.collider->gameObject().CompareTag(tags::Seafloor));
     if (seafloor) engine::Destroy(&gameObject());
 }
 
 void MiniGirlController::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Seafloor")) engine::Destroy(&gameObject());
+    if (other.gameObject().CompareTag(tags::Seafloor)) engine::Destroy(&gameObject());
 }
 
 void MiniGirlController::SpawnPoof() {

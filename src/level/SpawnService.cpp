@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/Names.h"
 #include "engine/Random.h"
 #include "walrus/MultiCamera.h"
 
@@ -25,7 +26,7 @@ GameObject* DrawSpawnPoint(const std::vector<engine::Ref<GameObject>>& points,
 
 TargetList TargetList::OfMainCamera() {
     TargetList list;
-    if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
+    if (GameObject* camera = GameObject::FindWithTag(tags::MainCamera))
         list.camera_ = camera->GetComponent<MultiCamera>();
     return list;
 }
@@ -38,7 +39,8 @@ std::vector<engine::Ref<GameObject>>* TargetList::get() const {
 void SpawnService::Start() {
     itemPrefabs = engine::Resources::LoadAll("Prefabs/Collectibles");
     spawnlist.clear();
-    for (GameObject* point : GameObject::FindGameObjectsWithTag("SpawnPoint")) spawnlist.emplace_back(point);
+    for (GameObject* point : GameObject::FindGameObjectsWithTag(tags::SpawnPoint))
+        spawnlist.emplace_back(point);
     if (!spawnlist.empty())
         previousSpawnPoint =
             spawnlist[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnlist.size())))];

@@ -1,6 +1,7 @@
 #include "progress/StarControl.h"
 
 #include "core/AudioManager.h"
+#include "core/Names.h"
 #include "core/SettingsKeys.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -11,7 +12,7 @@
 namespace icefloe {
 
 void StarControl::OnEnable() {
-    engine::GameObject* scoreObject = engine::GameObject::Find("ScoreTxt");
+    engine::GameObject* scoreObject = engine::GameObject::Find(names::ScoreTxt);
     auto* text = scoreObject ? scoreObject->GetComponent<engine::Text>() : nullptr;
     const auto parsed = text ? ParseScore(text->text()) : std::nullopt;
     if (!parsed) return;  // no score to rate: no star, nothing stored

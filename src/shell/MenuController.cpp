@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/Initiate.h"
+#include "core/Names.h"
 #include "core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -37,8 +38,8 @@ void MenuController::Start() {
 
 void MenuController::Update() {
     // The back button of the screen on show, or, with a popup over it, the popup's cancel button.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !PressButton("BackBtn"))
-        PressButton("CancelBtn");
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !PressButton(names::BackBtn))
+        PressButton(names::CancelBtn);
 }
 
 void MenuController::ConnectionDB() {

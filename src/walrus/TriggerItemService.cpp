@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/Names.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,7 +52,7 @@ void TriggerItemService::LowerAngularDrag(float by) {
 
 void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
     GameObject& o = other.gameObject();
-    if (o.CompareTag("FatItem")) {
+    if (o.CompareTag(tags::FatItem)) {
         PoofItemOf(o);
         o.SetActive(false);
         EventManager::TriggerEvent(events::IncreaseOnePoint);
@@ -62,7 +63,7 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         StartSequence(FattenWalrusSmoothly(0.1f));
         if (rb) rb->SetMass(rb->mass() + 0.1f);
         LowerAngularDrag(0.075f);
-    } else if (o.CompareTag("SpeedItem")) {
+    } else if (o.CompareTag(tags::SpeedItem)) {
         PoofItemOf(o);
         o.SetActive(false);
         EventManager::TriggerEvent(events::PopupSpeedItem);
@@ -72,7 +73,7 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         EventManager::TriggerEvent(events::TimeHurry);
         SlideSpeed *= 1.5f;
         SpeedUpWalrus();
-    } else if (o.CompareTag("LongItem")) {
+    } else if (o.CompareTag(tags::LongItem)) {
         PoofItemOf(o);
         o.SetActive(false);
         EventManager::TriggerEvent(events::PopupLongItem);
@@ -87,25 +88,25 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         }
         if (rb) rb->SetMass(rb->mass() + 0.05f);
         LowerAngularDrag(0.025f);
-    } else if (o.CompareTag("MiniGirlWalrus")) {
+    } else if (o.CompareTag(tags::MiniGirlWalrus)) {
         o.SendMessage("SpawnPoof");  // the mini girl's own poof (level/MiniGirlController)
         o.SetActive(false);
         EventManager::TriggerEvent(events::IncreaseOnePoint);
-    } else if (o.CompareTag("GirlWalrus")) {
+    } else if (o.CompareTag(tags::GirlWalrus)) {
         o.SendMessage("SpawnPoof");  // the girl's own poof (level/GirlController)
         o.SetActive(false);
         EventManager::TriggerEvent(events::TimeAdded);
         EventManager::TriggerEvent(events::GirlGot);
-        if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
+        if (GameObject* camera = GameObject::FindWithTag(tags::MainCamera))
             if (auto* multi = camera->GetComponent<MultiCamera>();
                 multi && multi->targets.size() > GirlTargetIndex)
                 multi->targets.erase(multi->targets.begin() + GirlTargetIndex);
-    } else if (o.CompareTag("Sea")) {
+    } else if (o.CompareTag(tags::Sea)) {
         EventManager::TriggerEvent(events::SplashWater);
-    } else if (o.CompareTag("Seafloor")) {
+    } else if (o.CompareTag(tags::Seafloor)) {
         DisableWalrus();
         EventManager::TriggerEvent(events::Death);
-    } else if (o.CompareTag("FlagIsland")) {
+    } else if (o.CompareTag(tags::FlagIsland)) {
         if (auto* island = o.GetComponent<FlagIslandController>()) island->SpawnPoof();
         o.SetActive(false);
         EventManager::TriggerEvent(events::TimeAddedMore);

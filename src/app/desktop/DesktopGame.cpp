@@ -18,10 +18,12 @@
 #include "backend/desktop/FrameStats.h"
 #include "content/Game.h"
 #include "content/Sounds.h"
+#include "core/Names.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Rendering.h"
+#include "shell/BackButtonController.h"
 
 namespace desktop {
 
@@ -156,6 +158,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return result;
 }
 
+void PauseWhenLeft(DesktopSession& session) {
+    session.onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     // The settings of the build. A file named on the command line or in the environment must be
@@ -178,6 +184,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         windowOptions.fullscreen = options.fullscreen;
         windowOptions.vsync = options.vsync;
         DesktopSession session(windowOptions);
+        PauseWhenLeft(session);
 
         engine::EngineConfig config;
         config.dataDir = options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
