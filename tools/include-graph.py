@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The folders of src/ and which include which: prints every arrow (with how many includes make it)
-and fails, naming them, where folders include each other in a circle."""
+and fails, naming them, where folders include each other in a circle, or where a header private to the
+engine (engine/*Internals.h) is included from outside it."""
 import pathlib
 import re
 import sys
@@ -17,6 +18,7 @@ def folder(path: pathlib.Path) -> str:
 
 folders = {folder(p) for p in root.rglob("*") if p.suffix in (".h", ".cpp", ".c")}
 arrows: dict[tuple[str, str], int] = {}
+private_uses = []
 for source in root.rglob("*"):
     if source.suffix not in (".h", ".cpp", ".c"):
         continue
@@ -26,6 +28,8 @@ for source in root.rglob("*"):
         if not target.exists():
             continue
         there = folder(target)
+        if name.startswith("engine/") and name.endswith("Internals.h") and here != "engine":
+            private_uses.append(f"{source.relative_to(root)} includes {name}")
         if there != here:
             arrows[(here, there)] = arrows.get((here, there), 0) + 1
 
@@ -62,9 +66,12 @@ def visit(v):
 for f in sorted(folders):
     if f not in index:
         visit(f)
+for use in private_uses:
+    print("private to the engine: " + use, file=sys.stderr)
 if circles:
     for part in circles:
         inside = [f"{a} -> {b}" for (a, b) in sorted(arrows) if a in part and b in part]
         print("circle: " + ", ".join(part) + " (" + "; ".join(inside) + ")", file=sys.stderr)
+if circles or private_uses:
     sys.exit(1)
 print(f"no circle between the {len(folders)} folders of src/")

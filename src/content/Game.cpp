@@ -15,7 +15,7 @@ namespace content {
 
 void RegisterGame() {
     icefloe::settings::LimitRanges(engine::Engine::Current().settings(), LevelCount);
-    auto& scenes = engine::Engine::Current().scenes();
+    auto& scenes = engine::Scenes::Manager();
     scenes.Register(MenuSceneIndex, "Menu", std::function<void(engine::Scene&)>(BuildMenuScene));
     for (int level = 1; level <= LevelCount; ++level)
         scenes.Register(

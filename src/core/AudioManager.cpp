@@ -1,8 +1,8 @@
 #include "core/AudioManager.h"
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ResetOnShutdown.h"
 
 namespace icefloe {
 

@@ -1,8 +1,8 @@
 #include "core/Initiate.h"
 
 #include "core/Fader.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ResetOnShutdown.h"
 #include "engine/UI.h"
 
 namespace icefloe {

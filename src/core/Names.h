@@ -16,7 +16,7 @@ inline constexpr const char* MiniGirlWalrus = "MiniGirlWalrus";
 inline constexpr const char* SpawnPoint = "SpawnPoint";            // where items appear
 inline constexpr const char* GirlWalrusSpawn = "GirlWalrusSpawn";  // where girl walruses appear
 inline constexpr const char* Sea = "Sea";                          // the sea's surface (a splash)
-inline constexpr const char* Seafloor = "Seafloor";                // the sea floor (the end of whatever reaches it)
+inline constexpr const char* Seafloor = "Seafloor";  // the sea floor (the end of whatever reaches it)
 inline constexpr const char* FlagIsland = "FlagIsland";
 }  // namespace tags
 
@@ -28,7 +28,7 @@ inline constexpr const char* ScoresBtn = "ScoresBtn";
 inline constexpr const char* SettingsBtn = "SettingsBtn";
 inline constexpr const char* AboutBtn = "AboutBtn";
 inline constexpr const char* QuitBtn = "QuitBtn";
-inline constexpr const char* BackBtn = "BackBtn";      // every menu screen's way back: the back key presses it
+inline constexpr const char* BackBtn = "BackBtn";  // every menu screen's way back: the back key presses it
 inline constexpr const char* CancelBtn = "CancelBtn";  // a popup's way back: the back key presses it
 inline constexpr const char* FirstRunPanel = "FirstRunPanel";
 inline constexpr const char* FirstRunOkBtn = "FirstRunOkBtn";

@@ -7,8 +7,8 @@
 #include "core/Events.h"
 #include "core/Initiate.h"
 #include "engine/Animation.h"
-#include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "level/Timer.h"
@@ -23,7 +23,7 @@ using engine::Vector3;
 namespace {
 
 int SceneIndex() {
-    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+    return engine::Scenes::ActiveIndex();
 }
 
 // The walrus's controller, on the level walrus or below it.

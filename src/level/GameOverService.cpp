@@ -3,7 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
-#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "level/Timer.h"
 #include "walrus/TriggerItemService.h"
 
@@ -44,7 +44,7 @@ void GameOverService::Die() {
     if (over_) return StopCountdown();
     ActivateGameOver();
     const char* message = "This walrus can't swim!";
-    switch (engine::Engine::Current().scenes().GetActiveScene().buildIndex()) {
+    switch (engine::Scenes::ActiveIndex()) {
         case 4:
             message = "This walrus is highly flammable!";
             break;

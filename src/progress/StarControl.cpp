@@ -3,7 +3,6 @@
 #include "core/AudioManager.h"
 #include "core/Names.h"
 #include "core/SettingsKeys.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -44,7 +43,7 @@ void StarControl::Calculate() {
     } else {
         StartSequence(Star2());
     }
-    const int level = engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+    const int level = engine::Scenes::ActiveIndex();
     if (StarsOf(level) < count) engine::Settings::SetInt(settings::LevelStars::Name(level), count);
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/SettingsKeys.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreBoard.h"
@@ -70,7 +70,7 @@ constexpr const char* kSave = "Save";
 constexpr const char* kNotSaved = "The score could not be saved";
 
 int ActiveLevel() {
-    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+    return engine::Scenes::ActiveIndex();
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "core/Names.h"
 #include "core/SettingsKeys.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "scores/ScoreDatabase.h"
@@ -72,7 +72,7 @@ void MenuController::QuitGame() {
 
 void MenuController::LoadScene(int sceneIndex) {
     GameTimeMoves();
-    engine::Engine::Current().scenes().LoadScene(sceneIndex);
+    engine::Scenes::Load(sceneIndex);
 }
 
 void MenuController::LoadMenuToLevelSelection() {

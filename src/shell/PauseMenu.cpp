@@ -3,8 +3,8 @@
 #include "core/AudioManager.h"
 #include "core/Initiate.h"
 #include "core/SettingsKeys.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "shell/Volume.h"
@@ -47,8 +47,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::Restart() {
     Time::SetTimeScale(1.0f);
-    auto& scenes = engine::Engine::Current().scenes();
-    scenes.LoadScene(scenes.GetActiveScene().buildIndex());
+    engine::Scenes::Load(engine::Scenes::ActiveIndex());
 }
 
 void PauseMenu::LoadMenu() {

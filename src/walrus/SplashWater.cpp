@@ -4,7 +4,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/SharedWaits.h"
-#include "engine/Engine.h"
+#include "engine/Scene.h"
 
 namespace icefloe {
 
@@ -23,7 +23,7 @@ void SplashWater::SpawnWaterSplash() {
 engine::Sequence SplashWater::Spawn() {
     const engine::Vector3 at = Walrus ? Walrus->transform().position() : transform().position();
     const engine::Vector3 position{at.x, SplashHeight, at.z};
-    const bool broil = engine::Engine::Current().scenes().GetActiveScene().buildIndex() == BroilLevel;
+    const bool broil = engine::Scenes::ActiveIndex() == BroilLevel;
     AudioManager::PlaySound(broil ? "Broil" : "JumpToWater");
     const engine::Prefab* effect = broil ? BroilSplash : WaterSplash;
     engine::Ref<engine::GameObject> instance =

@@ -5,9 +5,9 @@
 #include "core/Events.h"
 #include "core/SettingsKeys.h"
 #include "core/SharedWaits.h"
-#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -36,7 +36,7 @@ constexpr float GroundRayOffsets[] = {0.0f, 3.0f, -2.0f};
 constexpr int GroundLayerMask = 1;
 
 int ActiveSceneIndex() {
-    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+    return engine::Scenes::ActiveIndex();
 }
 }  // namespace
 

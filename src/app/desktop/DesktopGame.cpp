@@ -19,6 +19,7 @@
 #include "content/Game.h"
 #include "content/Sounds.h"
 #include "core/Names.h"
+#include "engine/Application.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -213,7 +214,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             if (options.quitAfter >= 0 && framesRun > 0 && Seconds(frameStart - start) >= options.quitAfter)
                 break;
 
-            const int target = engine.targetFrameRate > 0 ? std::min(engine.targetFrameRate, 1000) : 60;
+            const int rate = engine::Application::targetFrameRate();
+            const int target = rate > 0 ? std::min(rate, 1000) : 60;
             const double period = session.window().minimized() ? 1.0 / 15.0 : 1.0 / target;
             const double delta =
                 previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
