@@ -33,7 +33,9 @@ class EngineInternals {
     }
     static void CancelInvokes(const Component& owner) { Current().CancelInvokes(owner); }
     static void RequestLoad(int index) { Current().RequestLoad(index); }
-    static std::shared_ptr<AsyncOperation> RequestLoadAsync(int index) { return Current().RequestLoadAsync(index); }
+    static std::shared_ptr<AsyncOperation> RequestLoadAsync(int index) {
+        return Current().RequestLoadAsync(index);
+    }
     static TimeState& Time() { return Current().time(); }
     static const InputState& Input() { return Current().input(); }
     static std::mt19937_64& Random() { return Current().random(); }
