@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/Initiate.h"
+#include "core/SoundNames.h"
 #include "engine/Animation.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -82,7 +83,7 @@ void DifficultyController::CheckScore() {
                 PlayState(berg2.get(), "berg2Animation");
             }
             EventManager::TriggerEvent(events::Diff1);
-            AudioManager::PlaySound("Crack");
+            AudioManager::PlaySound(sounds::Crack);
         } else if (score == 10) {
             if (level == 4) {
                 rotating = true;
@@ -91,7 +92,7 @@ void DifficultyController::CheckScore() {
                 PlayState(berg2.get(), "berg2Animation");
             }
             EventManager::TriggerEvent(events::Diff2);
-            AudioManager::PlaySound("Crack");
+            AudioManager::PlaySound(sounds::Crack);
         }
     }
     if (score > highscore) {
@@ -105,7 +106,7 @@ void DifficultyController::CheckScore() {
         if (auto* o = disable.get()) o->SetActive(false);
         if (auto* o = disable2.get()) o->SetActive(false);
         if (!played) {
-            AudioManager::PlaySound("FlagIsland");
+            AudioManager::PlaySound(sounds::FlagIsland);
             played = true;
         }
     }
@@ -114,7 +115,7 @@ void DifficultyController::CheckScore() {
 
 void DifficultyController::AnnounceMeteor() {
     EventManager::TriggerEvent(events::Meteor);
-    AudioManager::PlaySound("Warning");
+    AudioManager::PlaySound(sounds::Warning);
     StartSequence(Meteor());
 }
 
@@ -129,7 +130,7 @@ void DifficultyController::Update() {
                 lastCheck -= kCheckInterval;
             } else if (score >= 3) {
                 EventManager::TriggerEvent(events::SpawnRandomGirl);
-                AudioManager::PlaySound("Whistle");
+                AudioManager::PlaySound(sounds::Whistle);
                 girl = true;
                 lastGirl = now;
             }

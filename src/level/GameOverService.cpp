@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/SoundNames.h"
 #include "engine/Scene.h"
 #include "level/Timer.h"
 #include "walrus/TriggerItemService.h"
@@ -30,7 +31,7 @@ void GameOverService::ActivateGameOver() {
     over_ = true;
     if (auto* panel = GameOverPanel.get()) panel->SetActive(true);
     StopCountdown();
-    AudioManager::PlaySound("GameOver");
+    AudioManager::PlaySound(sounds::GameOver);
 }
 
 void GameOverService::TimeOver() {

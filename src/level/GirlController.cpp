@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
@@ -36,7 +37,7 @@ void GirlController::SpawnPoof() {
             engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity());
         engine::Destroy(poof, 1.0f);
     }
-    AudioManager::PlaySound("Kiss");
+    AudioManager::PlaySound(sounds::Kiss);
 }
 
 }  // namespace icefloe

@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/SoundNames.h"
 
 namespace icefloe {
 
@@ -25,7 +26,7 @@ void ScoreService::OnDisable() {
 void ScoreService::AddScore() {
     ++score;
     DisplayScore();
-    AudioManager::PlaySound("Collect");
+    AudioManager::PlaySound(sounds::Collect);
 }
 
 void ScoreService::DisplayScore() {

@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
@@ -40,16 +41,16 @@ void Timer::Update() {
     // The ticking starts as the display turns to 6 and stops as soon as it shows anything else.
     if (timeRound == 6.0f) {
         if (!tickTockStarted_) {
-            AudioManager::PlaySound("TickTock");
+            AudioManager::PlaySound(sounds::TickTock);
             tickTockStarted_ = true;
         }
     } else if (tickTockStarted_) {
-        AudioManager::StopSound("TickTock");
+        AudioManager::StopSound(sounds::TickTock);
         tickTockStarted_ = false;
     }
     if (timer < 0.0f) {
         if (text) text->SetText("0");
-        AudioManager::StopSound("TickTock");
+        AudioManager::StopSound(sounds::TickTock);
         tickTockStarted_ = false;
         EventManager::TriggerEvent(events::TimeOver);
     }
@@ -64,7 +65,7 @@ void Timer::StopForGood() {
     stoppedForGood_ = true;
     timerRuns = false;
     if (tickTockStarted_) {
-        AudioManager::StopSound("TickTock");
+        AudioManager::StopSound(sounds::TickTock);
         tickTockStarted_ = false;
     }
     if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);

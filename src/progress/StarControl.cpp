@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/Names.h"
 #include "core/SettingsKeys.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -70,7 +71,7 @@ engine::Sequence StarControl::Star2() {
     co_await engine::WaitForSeconds{1};
     Tint(star3);
     if (perfect) perfect->gameObject().SetActive(true);
-    AudioManager::PlaySound("Fanfare");
+    AudioManager::PlaySound(sounds::Fanfare);
     co_await engine::WaitForSeconds{2.5f};
     if (perfect) perfect->gameObject().SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/SharedWaits.h"
+#include "core/SoundNames.h"
 #include "engine/Scene.h"
 
 namespace icefloe {
@@ -24,7 +25,7 @@ engine::Sequence SplashWater::Spawn() {
     const engine::Vector3 at = Walrus ? Walrus->transform().position() : transform().position();
     const engine::Vector3 position{at.x, SplashHeight, at.z};
     const bool broil = engine::Scenes::ActiveIndex() == BroilLevel;
-    AudioManager::PlaySound(broil ? "Broil" : "JumpToWater");
+    AudioManager::PlaySound(broil ? sounds::Broil : sounds::JumpToWater);
     const engine::Prefab* effect = broil ? BroilSplash : WaterSplash;
     engine::Ref<engine::GameObject> instance =
         effect ? engine::Instantiate(*effect, position, engine::Quaternion::identity()) : nullptr;

@@ -5,6 +5,7 @@
 #include "core/Events.h"
 #include "core/SettingsKeys.h"
 #include "core/SharedWaits.h"
+#include "core/SoundNames.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
@@ -110,7 +111,7 @@ void WalrusController::FixedUpdate() {
         lastJumped = Time::timeSinceLevelLoad();
         grounded = false;
         jump = false;
-        AudioManager::PlaySound("Jump");
+        AudioManager::PlaySound(sounds::Jump);
     }
 
     rb->AddForce(SlideForce(useJoy, joystick.get(), accelerometer, slideSpeed), ForceMode::Force);

@@ -82,7 +82,7 @@ TEST_F(FaderTest, PlainFadeHoldsUntilItsTimeFromTheStartOfTheFade) {
         const float begin = engine::Time::timeSinceLevelLoad();
         Initiate::JustFade(c.time, Initiate::FadeColor, 5.0f);
         float uncoverAt = -1;
-        while (Initiate::areWeFading) {
+        for (int frame = 0; frame < 3600 && Initiate::areWeFading; ++frame) {
             Step();
             Fader* f = CurrentFader();
             if (f && f->isFadeIn && uncoverAt < 0) uncoverAt = engine::Time::timeSinceLevelLoad() - begin;

@@ -137,9 +137,9 @@ TEST_F(PauseTest, LoadMenuDuringAnotherFadeOnlyRestoresTimeAndMusic) {
     RunFor(0.5f);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 3);
-    while (icefloe::Initiate::areWeFading) Step();
+    ASSERT_TRUE(StepUntil([] { return !icefloe::Initiate::areWeFading; })) << "the fade stands still";
     pause->LoadMenu();
-    while (icefloe::Initiate::areWeFading) Step();
+    ASSERT_TRUE(StepUntil([] { return !icefloe::Initiate::areWeFading; })) << "the fade stands still";
     EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 0);
 }
 

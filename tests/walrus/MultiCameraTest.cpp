@@ -167,7 +167,7 @@ TEST_F(MultiCameraTest, TheLevelOpensWithOneRealSecondFrozenThenFourSecondsOfGli
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(camera->isStarting);
     const float frozenAt = engine::Time::realtimeSinceStartup();
-    while (engine::Time::timeScale() == 0.0f) Step();
+    ASSERT_TRUE(StepUntil([] { return engine::Time::timeScale() != 0.0f; })) << "the freeze never ends";
     EXPECT_NEAR(engine::Time::realtimeSinceStartup() - frozenAt, 1.0f, 0.02f);
     EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.0f, 0.02f) << "no game time passed";
     const float fov = cam->fieldOfView;
@@ -208,10 +208,11 @@ class ShakeServiceTest : public walrus_testing::WalrusTest {
     float Duration() {
         const float start = engine::Time::time();
         bool moved = false;
-        while (shake->shakeDuration > 0) {
+        for (int frame = 0; frame < 600 && shake->shakeDuration > 0; ++frame) {
             Step();
             moved = moved || Position() != rest;
         }
+        EXPECT_LE(shake->shakeDuration, 0) << "the shake never ends";
         EXPECT_TRUE(moved);
         return engine::Time::time() - start;
     }

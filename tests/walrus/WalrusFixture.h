@@ -109,7 +109,7 @@ class WalrusTest : public testing_support::GameTest {
     engine::Rigidbody& NoseRb() const { return *nose->GetComponent<engine::Rigidbody>(); }
     // Runs until the walrus has been released (4 s of game time after the start).
     void RunPastFreeze() {
-        while (!controller->started) Step();
+        ASSERT_TRUE(StepUntil([this] { return controller->started; })) << "never released";
     }
     static void Trigger(const std::string& name) {
         icefloe::EventManager::TriggerEvent(icefloe::EventName(name));

@@ -1,7 +1,6 @@
 #include "app/cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -22,7 +21,8 @@ class Layout : public CLI::Formatter {
     std::string make_option_opts(const CLI::Option* opt) const override {
         return opt->get_type_size() == 0 ? "" : " " + opt->get_type_name();
     }
-    std::string make_group(std::string, bool is_positional, std::vector<const CLI::Option*> opts) const override {
+    std::string make_group(std::string, bool is_positional,
+                           std::vector<const CLI::Option*> opts) const override {
         std::string out;
         for (const CLI::Option* opt : opts)
             if (!is_positional) out += make_option(opt, false);
@@ -38,7 +38,8 @@ bool ReadWhole(const std::string& s, long long& out) {
 std::string Plain(const std::string& s) {
     std::string out;
     for (char c : s)
-        if (c != ' ' && c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != ' ' && c != '-' && c != '_')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -60,17 +61,21 @@ CommandLine::~CommandLine() = default;
 
 void CommandLine::Flag(const std::string& name, bool& to, bool value, const std::string& meaning) {
     // In the order given, so that the last of two opposite flags wins.
-    app_->add_flag_callback(name, [&to, value] { to = value; }, meaning)->trigger_on_parse();
+    app_->add_flag_callback(
+            name, [&to, value] { to = value; }, meaning)
+        ->trigger_on_parse();
 }
 
-void CommandLine::Path(const std::string& name, std::string& to, const std::string& value, const std::string& meaning) {
-    app_->add_option(name, to, meaning)
-        ->type_name(value)
-        ->check(Check([name](const std::string& s) { return s.empty() ? name + " needs a path" : ""; }));
+void CommandLine::Path(const std::string& name, std::string& to, const std::string& value,
+                       const std::string& meaning) {
+    app_->add_option(name, to, meaning)->type_name(value)->check(Check([name](const std::string& s) {
+        return s.empty() ? name + " needs a path" : "";
+    }));
 }
 
-void CommandLine::Whole(const std::string& name, long long min, long long max, std::function<void(long long)> store,
-                        const std::string& value, const std::string& meaning) {
+void CommandLine::Whole(const std::string& name, long long min, long long max,
+                        std::function<void(long long)> store, const std::string& value,
+                        const std::string& meaning) {
     app_->add_option_function<std::string>(
             name,
             [store](const std::string& s) {
@@ -84,8 +89,8 @@ void CommandLine::Whole(const std::string& name, long long min, long long max, s
             long long n = 0;
             if (ReadWhole(s, n) && n >= min && n <= max) return std::string();
             return name + " needs a whole number from " + std::to_string(min) +
-                   (max < std::numeric_limits<long long>::max() ? " to " + std::to_string(max) : "") + ", not \"" + s +
-                   "\"";
+                   (max < std::numeric_limits<long long>::max() ? " to " + std::to_string(max) : "") +
+                   ", not \"" + s + "\"";
         }));
 }
 
@@ -107,14 +112,16 @@ void CommandLine::Number(const std::string& name, double& to, double min, bool a
 }
 
 void CommandLine::Choice(const std::string& name, const std::vector<std::string>& choices,
-                         std::function<void(int)> store, const std::string& value, const std::string& meaning) {
+                         std::function<void(int)> store, const std::string& value,
+                         const std::string& meaning) {
     auto place = [choices](const std::string& s) {
         for (size_t k = 0; k < choices.size(); ++k)
             if (Plain(s) == Plain(choices[k]) || s == std::to_string(k)) return static_cast<int>(k);
         return -1;
     };
     std::string names;
-    for (size_t k = 0; k < choices.size(); ++k) names += (k ? ", " : "") + std::to_string(k) + " " + choices[k];
+    for (size_t k = 0; k < choices.size(); ++k)
+        names += (k ? ", " : "") + std::to_string(k) + " " + choices[k];
     app_->add_option_function<std::string>(
             name, [store, place](const std::string& s) { store(place(s)); }, meaning)
         ->type_name(value)
@@ -141,7 +148,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv) {
         std::string extra;
         for (int i = 1; i < argc; ++i)
             if (std::string(e.what()).find(argv[i]) != std::string::npos) extra = argv[i];
-        outcome.message = program_ + ": unknown option " + (extra.empty() ? e.what() : extra) + "\n\n" + Usage();
+        outcome.message =
+            program_ + ": unknown option " + (extra.empty() ? e.what() : extra) + "\n\n" + Usage();
     } catch (const CLI::ArgumentMismatch& e) {
         outcome.exitCode = 2;
         const std::string what = e.what();
@@ -151,7 +159,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv) {
         std::string why = e.what();
         // The checks' messages name their option; CLI11 puts it in front once more.
         if (why.rfind("--", 0) == 0)
-            if (const size_t colon = why.find(": --"); colon != std::string::npos) why = why.substr(colon + 2);
+            if (const size_t colon = why.find(": --"); colon != std::string::npos)
+                why = why.substr(colon + 2);
         outcome.message = program_ + ": " + why + "\n\n" + Usage();
     }
     return outcome;

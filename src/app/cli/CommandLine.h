@@ -27,12 +27,12 @@ class CommandLine {
     void Whole(const std::string& name, long long min, long long max, std::function<void(long long)> store,
                const std::string& value, const std::string& meaning);
     // A number (finite) from `min`, above it when `aboveMin`, up to `max`.
-    void Number(const std::string& name, double& to, double min, bool aboveMin, double max, const std::string& value,
-                const std::string& meaning);
+    void Number(const std::string& name, double& to, double min, bool aboveMin, double max,
+                const std::string& value, const std::string& meaning);
     // One of `choices` (compared without letter case, spaces, "-" and "_"), or its place in the list as a
     // number; `store` gets the place.
-    void Choice(const std::string& name, const std::vector<std::string>& choices, std::function<void(int)> store,
-                const std::string& value, const std::string& meaning);
+    void Choice(const std::string& name, const std::vector<std::string>& choices,
+                std::function<void(int)> store, const std::string& value, const std::string& meaning);
 
     struct Outcome {
         bool run = false;  // false: stop with `exitCode` after printing `message`
