@@ -25,8 +25,8 @@ inline constexpr const char* Fanfare = "Fanfare";
 inline constexpr const char* TickTock = "TickTock";
 
 inline constexpr const char* Music[] = {Party, CheerfulWhistle, Uplifting};
-inline constexpr const char* All[] = {Party,    CheerfulWhistle, Uplifting, Boop,     Boop2,       Collect,
-                                      Crack,    FlagIsland,      Warning,   Whistle,  Kiss,        GameOver,
-                                      Jump,     JumpToWater,     Broil,     Fanfare,  TickTock};
+inline constexpr const char* All[] = {Party, CheerfulWhistle, Uplifting, Boop,    Boop2,   Collect,
+                                      Crack, FlagIsland,      Warning,   Whistle, Kiss,    GameOver,
+                                      Jump,  JumpToWater,     Broil,     Fanfare, TickTock};
 
 }  // namespace icefloe::sounds
