@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "level/DifficultyController.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreQueries.h"
 
