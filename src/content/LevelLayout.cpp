@@ -59,10 +59,69 @@ const json& Object(const json& j, const std::string& where) {
     return j;
 }
 
+// A colour: three channels from 0 to 1, named in full when one is wrong.
 engine::Color Rgb(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3) throw Fault{where + " must be a list of three numbers"};
-    return {Number(j[0], where + "[0]", 0, 1), Number(j[1], where + "[1]", 0, 1),
-            Number(j[2], where + "[2]", 0, 1), 1};
+    const std::string what = where + " must be a colour: three numbers from 0 to 1 (red, green, blue)";
+    if (!j.is_array() || j.size() != 3) throw Fault{what + ", not " + j.dump()};
+    float c[3];
+    for (size_t i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) throw Fault{what + ", not " + j.dump()};
+        const double v = j[i].get<double>();
+        if (!std::isfinite(v) || v < 0 || v > 1) throw Fault{what + ", not " + j.dump()};
+        c[i] = static_cast<float>(v);
+    }
+    return {c[0], c[1], c[2], 1};
+}
+
+bool Flag(const json& j, const std::string& where) {
+    if (!j.is_boolean()) throw Fault{where + " must be true or false"};
+    return j.get<bool>();
+}
+
+void ParsePalette(const json& p, PaletteLayout& palette) {
+    Object(p, "palette");
+    const std::pair<const char*, engine::Color PaletteLayout::*> keys[] = {
+        {"floe", &PaletteLayout::floe},
+        {"floeSide", &PaletteLayout::floeSide},
+        {"floeEdge", &PaletteLayout::floeEdge},
+        {"sky", &PaletteLayout::sky},
+        {"horizon", &PaletteLayout::horizon},
+        {"skyLight", &PaletteLayout::skyLight},
+        {"groundLight", &PaletteLayout::groundLight},
+        {"light", &PaletteLayout::light},
+        {"clouds", &PaletteLayout::clouds},
+        {"seaDeep", &PaletteLayout::seaDeep},
+        {"seaShallow", &PaletteLayout::seaShallow},
+        {"seaFoam", &PaletteLayout::seaFoam},
+        {"bergs", &PaletteLayout::bergs},
+    };
+    for (const auto& [key, field] : keys)
+        if (const json* c = Key(p, key)) palette.*field = Rgb(*c, std::string("palette.") + key);
+}
+
+void ParseSky(const json& j, SkyLayout& sky) {
+    const json& s = Object(j, "sky");
+    if (const json* sun = Key(s, "sun")) {
+        if (!sun->is_array() || sun->size() != 2)
+            throw Fault{"sky.sun must be a list of two numbers: its height and its bearing in degrees"};
+        sky.sunHeight = Number((*sun)[0], "sky.sun[0]", 5.0f, 90.0f);
+        sky.sunBearing = Number((*sun)[1], "sky.sun[1]", -360.0f, 360.0f);
+    }
+    sky.sunStrength = NumberOr(s, "sunStrength", "sky", sky.sunStrength, 0.0f, 2.0f);
+    if (const json* disc = Key(s, "sunDisc")) sky.sunDisc = Flag(*disc, "sky.sunDisc");
+    if (const json* n = Key(s, "clouds"))
+        sky.clouds = static_cast<int>(std::lround(Number(*n, "sky.clouds", 0.0f, 20.0f)));
+    if (const json* n = Key(s, "stars"))
+        sky.stars = static_cast<int>(std::lround(Number(*n, "sky.stars", 0.0f, 2000.0f)));
+    if (const json* haze = Key(s, "haze")) {
+        if (!haze->is_array() || haze->size() != 2)
+            throw Fault{
+                "sky.haze must be a list of two distances: where the haze begins and where it "
+                "hides everything"};
+        sky.hazeStart = Number((*haze)[0], "sky.haze[0]", 1.0f, 1000.0f);
+        sky.hazeEnd = Number((*haze)[1], "sky.haze[1]", 1.0f, 1000.0f);
+        if (sky.hazeEnd <= sky.hazeStart) throw Fault{"sky.haze must end further away than it begins"};
+    }
 }
 
 std::string Text(const json& j, const std::string& where) {
@@ -89,12 +148,22 @@ LevelLayout Parse(const json& root) {
         if (layout.theme != "ice" && layout.theme != "lava" && layout.theme != "moon")
             throw Fault{"theme must be ice, lava or moon"};
     }
-    layout.palette = ThemePalette(layout.theme);
-    if (const json* palette = Key(root, "palette")) {
-        const json& p = Object(*palette, "palette");
-        if (const json* c = Key(p, "floe")) layout.palette.floe = Rgb(*c, "palette.floe");
-        if (const json* c = Key(p, "sky")) layout.palette.sky = Rgb(*c, "palette.sky");
-        if (const json* c = Key(p, "light")) layout.palette.light = Rgb(*c, "palette.light");
+    const ThemeLook theme = ThemeDefaults(layout.theme);
+    layout.palette = theme.palette;
+    layout.sky = theme.sky;
+    layout.air = theme.air;
+    if (const json* palette = Key(root, "palette")) ParsePalette(*palette, layout.palette);
+    if (const json* sky = Key(root, "sky")) ParseSky(*sky, layout.sky);
+    if (const json* air = Key(root, "air")) {
+        const std::string a = Text(*air, "air");
+        if (a == "snow")
+            layout.air = AirLayout::Snow;
+        else if (a == "embers")
+            layout.air = AirLayout::Embers;
+        else if (a == "none")
+            layout.air = AirLayout::None;
+        else
+            throw Fault{"air must be snow, embers or none"};
     }
     if (const json* w = Key(root, "walrus")) {
         Object(*w, "walrus");
@@ -208,11 +277,30 @@ WeakenLayout DefaultWeaken(const std::string& role) {
     return {};
 }
 
-PaletteLayout ThemePalette(const std::string& theme) {
-    // Lava: dark, scorched rock under an orange haze; the moon: grey dust under a black sky.
-    if (theme == "lava") return {{0.36f, 0.31f, 0.30f, 1}, {0.42f, 0.16f, 0.08f, 1}, {1.0f, 0.78f, 0.6f, 1}};
-    if (theme == "moon") return {{0.72f, 0.72f, 0.75f, 1}, {0.02f, 0.02f, 0.06f, 1}, {0.9f, 0.92f, 1.0f, 1}};
-    return {};
+ThemeLook ThemeDefaults(const std::string& theme) {
+    ThemeLook look;  // ice: an arctic morning, a deep blue sky over a pale horizon, a low warm sun
+    if (theme == "lava") {
+        // Scorched rock on a sea of lava, glowing where it meets the rock, under a sky of smoke.
+        look.palette = {{0.36f, 0.31f, 0.3f, 1},  {0.24f, 0.2f, 0.19f, 1},  {0.85f, 0.3f, 0.06f, 1},
+                        {0.16f, 0.07f, 0.07f, 1}, {0.58f, 0.26f, 0.13f, 1}, {0.42f, 0.26f, 0.2f, 1},
+                        {0.75f, 0.33f, 0.1f, 1},  {1.0f, 0.62f, 0.42f, 1},  {0.3f, 0.25f, 0.24f, 1},
+                        {0.45f, 0.06f, 0.01f, 1}, {1.0f, 0.55f, 0.12f, 1},  {1.0f, 0.9f, 0.45f, 1},
+                        {0.22f, 0.17f, 0.16f, 1}};
+        look.sky = {55.0f, 40.0f, 0.8f, false, 7, 0, 55.0f, 190.0f};
+        look.air = AirLayout::Embers;
+        look.seaGlint = 0.0f;
+        look.seaGlow = 1.0f;
+    } else if (theme == "moon") {
+        // Grey dust by night under the stars; the moon gives the light.
+        look.palette = {{0.72f, 0.72f, 0.75f, 1}, {0.5f, 0.5f, 0.55f, 1},   {0.3f, 0.31f, 0.38f, 1},
+                        {0.01f, 0.02f, 0.08f, 1}, {0.08f, 0.12f, 0.24f, 1}, {0.16f, 0.2f, 0.34f, 1},
+                        {0.08f, 0.09f, 0.14f, 1}, {0.7f, 0.78f, 1.0f, 1},   {1.0f, 1.0f, 1.0f, 1},
+                        {0.0f, 0.02f, 0.08f, 1},  {0.12f, 0.3f, 0.42f, 1},  {0.7f, 0.78f, 0.9f, 1},
+                        {0.5f, 0.5f, 0.56f, 1}};
+        look.sky = {45.0f, 150.0f, 0.65f, true, 0, 900, 60.0f, 200.0f};
+        look.seaGlint = 0.8f;
+    }
+    return look;
 }
 
 LevelLayout DefaultLayout() {

@@ -3,9 +3,29 @@
 // assets folder. LevelLayoutCheck.h (and icefloe-levelcheck, run by the tests) checks that one plays.
 //
 // The file is one object; every key but "floes" may be left out (the value below applies):
-//   "theme":           "ice", "lava" or "moon": what the level's world is made of ("ice")
-//   "palette":         {"floe": [r, g, b], "sky": [r, g, b], "light": [r, g, b]}  colours 0-1 of
-//                      the floes, the sky behind everything and the sunlight (the theme's own)
+//   "theme":           "ice", "lava" or "moon": what the level's world is made of ("ice"). It gives
+//                      every colour and every value of "sky" and "air" that the file leaves out, and
+//                      what the sea is (water that glints; lava that glows) and what the horizon holds
+//                      (icebergs; smoking crags; grey peaks)
+//   "palette":         colours [r, g, b], each channel 0-1 (the theme's own for those left out):
+//                        "floe"        the floes' tops (the snow cap; ash, dust)
+//                        "floeSide"    their flanks above the water
+//                        "floeEdge"    the wet band where they meet the sea
+//                        "sky"         the sky overhead
+//                        "horizon"     the sky at the horizon, and the haze that far things melt into
+//                        "skyLight"    the sky's light on what faces up
+//                        "groundLight" the light thrown back from below
+//                        "light"       the sunlight
+//                        "clouds"      the clouds
+//                        "seaDeep", "seaShallow", "seaFoam"  open water, water over the ice near a
+//                                      floe, the band where the sea meets the ice
+//                        "bergs"       the icebergs (crags, peaks) on the horizon
+//   "sky":             {"sun": [height, bearing], "sunStrength": s, "sunDisc": true|false,
+//                       "clouds": n, "stars": n, "haze": [start, end]}  the sun's height above the
+//                      horizon and its bearing in degrees, its strength (0-2), whether it shows as a
+//                      disc, clouds (0-20) and stars (0-2000) in the sky, and the distances from the
+//                      camera where the haze begins and where it hides everything
+//   "air":             "snow", "embers" or "none": what drifts in the air
 //   "walrus":          {"position": [x, y, z], "yaw": degrees}          walrus's start (0, 1.6, 0), 0
 //   "floes":           [{"name": s, "position": [..], "size": [x, thickness, z], "yaw": d, "role": r,
 //                        "weaken": {"tilt": degrees, "sink": units},
@@ -97,12 +117,50 @@ struct SeaLayout {
 // The level's colours; the theme's own where the file does not give them.
 struct PaletteLayout {
     engine::Color floe{0.93f, 0.97f, 1.0f, 1.0f};
-    engine::Color sky{0.55f, 0.75f, 0.9f, 1.0f};
-    engine::Color light{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color floeSide{0.6f, 0.8f, 0.93f, 1.0f};
+    engine::Color floeEdge{0.26f, 0.52f, 0.7f, 1.0f};
+    engine::Color sky{0.26f, 0.5f, 0.86f, 1.0f};
+    engine::Color horizon{0.8f, 0.89f, 0.97f, 1.0f};
+    engine::Color skyLight{0.45f, 0.54f, 0.7f, 1.0f};
+    engine::Color groundLight{0.3f, 0.34f, 0.4f, 1.0f};
+    engine::Color light{1.0f, 0.95f, 0.86f, 1.0f};
+    engine::Color clouds{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color seaDeep{0.02f, 0.14f, 0.34f, 1.0f};
+    engine::Color seaShallow{0.32f, 0.78f, 0.86f, 1.0f};
+    engine::Color seaFoam{0.84f, 0.93f, 0.98f, 1.0f};
+    engine::Color bergs{0.9f, 0.95f, 1.0f, 1.0f};
 };
 
-// The palette of a theme ("ice", "lava", "moon").
-PaletteLayout ThemePalette(const std::string& theme);
+// The level's sky: the sun, the clouds, the stars and the haze; the theme's own where the file does
+// not give them.
+struct SkyLayout {
+    float sunHeight = 50.0f;    // degrees above the horizon
+    float sunBearing = -30.0f;  // degrees, turning from straight ahead of the camera towards the right
+    float sunStrength = 1.0f;
+    bool sunDisc = true;
+    int clouds = 6;
+    int stars = 0;
+    float hazeStart = 70.0f;
+    float hazeEnd = 230.0f;
+};
+
+enum class AirLayout { Snow, Embers, None };
+
+// All a theme brings: its colours and sky, its air, and the stuff of its sea.
+struct ThemeLook {
+    PaletteLayout palette;
+    SkyLayout sky;
+    AirLayout air = AirLayout::Snow;
+    float seaGlint = 1.0f;  // the sun's glint on the sea
+    float seaGlow = 0.0f;   // the sea's own light (lava)
+};
+
+// The look of a theme ("ice", "lava", "moon"; any other gives the ice's).
+ThemeLook ThemeDefaults(const std::string& theme);
+// The palette of a theme.
+inline PaletteLayout ThemePalette(const std::string& theme) {
+    return ThemeDefaults(theme).palette;
+}
 
 inline constexpr const char* FlagIslandName = "FlagIsland";
 // The flag's islet: a disc of this radius, its top 0.5 above its position.
@@ -111,6 +169,8 @@ inline constexpr float FlagIslandRadius = 2.5f;
 struct LevelLayout {
     std::string theme = "ice";
     PaletteLayout palette;
+    SkyLayout sky;
+    AirLayout air = AirLayout::Snow;
     engine::Vector3 walrusPosition{0.0f, 1.6f, 0.0f};
     float walrusYaw = 0.0f;
     std::vector<FloeLayout> floes;

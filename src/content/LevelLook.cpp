@@ -12,72 +12,30 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-LevelLook LookOfLevel(int level) {
+LevelLook LookOf(const LevelLayout& layout) {
+    const PaletteLayout& p = layout.palette;
+    const SkyLayout& sky = layout.sky;
+    const ThemeLook theme = ThemeDefaults(layout.theme);
     LevelLook look;
-    // An arctic morning: a deep blue sky over a pale horizon, a low warm sun.
-    look.zenith = Color{0.26f, 0.5f, 0.86f, 1};
-    look.horizon = Color{0.8f, 0.89f, 0.97f, 1};
-    look.skyLight = Color{0.45f, 0.54f, 0.7f, 1};
-    look.groundLight = Color{0.3f, 0.34f, 0.4f, 1};
-    look.sunColor = Color{1.0f, 0.95f, 0.86f, 1};
-    look.sunAngles = {50, -30, 0};
-    look.sea.deep = Color{0.02f, 0.14f, 0.34f, 1};
-    look.sea.shallow = Color{0.32f, 0.78f, 0.86f, 1};
-    switch (level) {
-        case 2:  // bright noon
-            look.sunAngles = {62, 20, 0};
-            look.sunColor = Color{1.0f, 0.98f, 0.94f, 1};
-            look.clouds = 4;
-            break;
-        case 3:  // a golden late afternoon
-            look.sunAngles = {32, -60, 0};
-            look.sunColor = Color{1.0f, 0.82f, 0.62f, 1};
-            look.zenith = Color{0.3f, 0.45f, 0.78f, 1};
-            look.horizon = Color{0.97f, 0.84f, 0.72f, 1};
-            look.skyLight = Color{0.55f, 0.56f, 0.7f, 1};
-            look.clouds = 8;
-            look.cloudColor = Color{1.0f, 0.92f, 0.86f, 1};
-            break;
-        case 4:  // a sea of lava under a sky of smoke
-            look.zenith = Color{0.16f, 0.07f, 0.07f, 1};
-            look.horizon = Color{0.58f, 0.26f, 0.13f, 1};
-            look.skyLight = Color{0.42f, 0.26f, 0.2f, 1};
-            look.groundLight = Color{0.75f, 0.33f, 0.1f, 1};
-            look.sunColor = Color{1.0f, 0.62f, 0.42f, 1};
-            look.sunIntensity = 0.8f;
-            look.sunAngles = {55, 40, 0};
-            look.fogStart = 55.0f;
-            look.fogEnd = 190.0f;
-            look.clouds = 7;
-            look.cloudColor = Color{0.3f, 0.25f, 0.24f, 1};
-            look.sunDisc = false;
-            look.sea.deep = Color{0.45f, 0.06f, 0.01f, 1};
-            look.sea.shallow = Color{1.0f, 0.55f, 0.12f, 1};
-            look.sea.foam = Color{1.0f, 0.9f, 0.45f, 1};
-            look.sea.specular = 0.0f;
-            look.sea.glow = 1.0f;
-            look.air = LevelLook::Air::Embers;
-            break;
-        case 5:  // night under the stars; the moon gives the light
-            look.zenith = Color{0.01f, 0.02f, 0.08f, 1};
-            look.horizon = Color{0.08f, 0.12f, 0.24f, 1};
-            look.skyLight = Color{0.16f, 0.2f, 0.34f, 1};
-            look.groundLight = Color{0.08f, 0.09f, 0.14f, 1};
-            look.sunColor = Color{0.7f, 0.78f, 1.0f, 1};
-            look.sunIntensity = 0.65f;
-            look.sunAngles = {45, 150, 0};
-            look.fogStart = 60.0f;
-            look.fogEnd = 200.0f;
-            look.clouds = 0;
-            look.stars = 900;
-            look.sea.deep = Color{0.0f, 0.02f, 0.08f, 1};
-            look.sea.shallow = Color{0.12f, 0.3f, 0.42f, 1};
-            look.sea.foam = Color{0.7f, 0.78f, 0.9f, 1};
-            look.sea.specular = 0.8f;
-            break;
-        default:
-            break;
-    }
+    look.zenith = p.sky;
+    look.horizon = p.horizon;
+    look.skyLight = p.skyLight;
+    look.groundLight = p.groundLight;
+    look.sunColor = p.light;
+    look.sunIntensity = sky.sunStrength;
+    look.sunAngles = {sky.sunHeight, sky.sunBearing, 0};
+    look.fogStart = sky.hazeStart;
+    look.fogEnd = sky.hazeEnd;
+    look.clouds = sky.clouds;
+    look.cloudColor = p.clouds;
+    look.stars = sky.stars;
+    look.sunDisc = sky.sunDisc;
+    look.sea.deep = p.seaDeep;
+    look.sea.shallow = p.seaShallow;
+    look.sea.foam = p.seaFoam;
+    look.sea.specular = theme.seaGlint;
+    look.sea.glow = theme.seaGlow;
+    look.air = layout.air;
     return look;
 }
 
@@ -99,8 +57,11 @@ std::vector<T*> InBuiltScene() {
 
 }  // namespace
 
-void BuildLevelLook(LevelContext& level) {
-    const LevelLook look = LookOfLevel(level.level);
+void BuildLevelLook(LevelContext& level, const LevelLayout& layout) {
+    const LevelLook look = LookOf(layout);
+    if (level.camera)
+        if (auto* camera = level.camera->GetComponent<engine::Camera>())
+            camera->backgroundColor = look.horizon;
     GameObject& sky = GameObject::Create("Environment");
     auto& environment = sky.AddComponent<engine::Environment>();
     environment.zenith = look.zenith;
@@ -129,12 +90,12 @@ void BuildLevelLook(LevelContext& level) {
         }
     }
     // What drifts in the air fills the space between the camera and the ice in front of it.
-    if (level.camera) {
+    if (level.camera && look.air != AirLayout::None) {
         GameObject& air = GameObject::Create("Air", level.camera);
         air.transform().SetLocalPosition({0, -2, 24});
         air.transform().SetLocalEulerAngles({0, 0, 0});
         const Vector3 extent{26, 12, 16};
-        if (look.air == LevelLook::Air::Embers)
+        if (look.air == AirLayout::Embers)
             AddEmbers(air, extent);
         else
             AddSnow(air, extent);

@@ -1,14 +1,16 @@
-// How each level looks: its sky, sun and haze, its sea (water, or lava on level 4, under the stars on
-// level 5) and what drifts in its air. Called once the level's world is built.
+// How a level looks: its sky, sun and haze, its sea (water, or lava that glows) and what drifts in its
+// air, all taken from the level's layout file (its theme, palette, sky and air: content/LevelLayout.h)
+// and turned here into what the engine draws. Called once the level's world is built.
 #pragma once
 
+#include "content/LevelLayout.h"
 #include "engine/Rendering.h"
 
 namespace content {
 
 struct LevelContext;
 
-// The sky, sun, haze and sea of level `level` (1 to 5; others look like level 1).
+// What the engine is given: the environment, the sun and the air.
 struct LevelLook {
     engine::Color zenith, horizon, skyLight, groundLight;
     engine::Color sunColor;
@@ -20,11 +22,12 @@ struct LevelLook {
     int stars = 0;
     bool sunDisc = true;
     engine::SeaLook sea;
-    enum class Air { Snow, Embers } air = Air::Snow;
+    AirLayout air = AirLayout::Snow;
 };
-LevelLook LookOfLevel(int level);
+LevelLook LookOf(const LevelLayout& layout);
 
-// Sets the look on the level being built: the environment, the sun, the sea's surface, the air.
-void BuildLevelLook(LevelContext& level);
+// Sets the look on the level being built: the camera's background, the environment, the sun, the
+// sea's surface, the air.
+void BuildLevelLook(LevelContext& level, const LevelLayout& layout);
 
 }  // namespace content

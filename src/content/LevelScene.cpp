@@ -1,5 +1,4 @@
 #include "content/Effects.h"
-#include "content/LevelLook.h"
 #include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/ScoreUi.h"
@@ -50,7 +49,6 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     BuildLevelHud(context);
     co_yield 0.6f;
     BuildLevelWorld(context);
-    BuildLevelLook(context);
     co_yield 0.8f;
     BuildGameOverPanel(context);
     BuildLevelDirector(context);

@@ -1,10 +1,12 @@
 // The walrus's world in a level scene: the floes of the level's layout file, the walrus, the sea and
 // the sea floor, fences, rocks, the flag island, the spawn points, the splash, the joystick, and the
 // camera's targets.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "content/LevelLayout.h"
+#include "content/LevelLook.h"
 #include "content/Meshes.h"
 #include "content/Pictures.h"
 #include "content/Scenes.h"
@@ -64,26 +66,86 @@ GameObject& Place(const std::string& name, Vector3 position, float yaw, GameObje
     return o;
 }
 
-// A weakening floe tips and settles a little lower; the pose is relative to where the layout put it.
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Scale of a crack before it opens: too small to see, never zero.
+constexpr float Closed = 0.001f;
+
+// A difficulty step weakens a floe as a player sees it happen: cracks run across its top, it gives a
+// jolt, lurches over to its full tilt, rocks back and forth and settles tipped and lower in the water
+// (the tilt never goes past the file's "tilt", nor the sinking past its "sink"). The pose is relative
+// to where the layout put it.
 std::shared_ptr<engine::AnimatorController> WeakenAnimation(const std::string& state, const GameObject& floe,
                                                             float tilt, float sink) {
     const Vector3 p = floe.transform().localPosition();
     const Vector3 e = floe.transform().localEulerAngles();
+    const Vector3 lean{tilt, 0, tilt * 0.5f};
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = state;
-    clip->length = 2.0f;
-    clip->curves.push_back(
-        {"",
-         engine::AnimatedProperty::LocalPosition,
-         {{0, p}, {0.4f, p + Vector3{0, -sink * 0.5f, 0}}, {2.0f, p + Vector3{0, -sink, 0}}}});
+    clip->length = 3.2f;
+    auto down = [&](float share) { return p + Vector3{0, -sink * share, 0}; };
+    clip->curves.push_back({"",
+                            engine::AnimatedProperty::LocalPosition,
+                            {{0, p},
+                             {0.12f, down(0.15f)},
+                             {0.3f, down(0.1f)},
+                             {0.8f, down(0.6f)},
+                             {1.5f, down(0.8f)},
+                             {2.2f, down(0.95f)},
+                             {3.2f, down(1.0f)}}});
     clip->curves.push_back({"",
                             engine::AnimatedProperty::LocalEulerAngles,
                             {{0, e},
-                             {0.4f, e + Vector3{tilt, 0, tilt * 0.5f}},
-                             {2.0f, e + Vector3{tilt * 0.6f, 0, tilt * 0.3f}}}});
+                             {0.3f, e + lean * 0.15f},
+                             {0.8f, e + lean},
+                             {1.4f, e + lean * 0.35f},
+                             {2.0f, e + lean * 0.85f},
+                             {2.6f, e + lean * 0.5f},
+                             {3.2f, e + lean * 0.6f}}});
+    const Vector3 closed{Closed, 1, Closed};
+    clip->curves.push_back(
+        {"Crack1", engine::AnimatedProperty::LocalScale, {{0, closed}, {0.25f, Vector3::one()}}});
+    clip->curves.push_back({"Crack2",
+                            engine::AnimatedProperty::LocalScale,
+                            {{0, closed}, {0.15f, closed}, {0.45f, Vector3::one()}}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{state, clip}};
     return controller;
+}
+
+// The cracks a difficulty step opens in a floe (closed until then): one from the edge that faces the
+// middle of the level most of the way across, and a branch off it.
+void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout, uint32_t seed) {
+    const float hx = f.size.x * 0.5f - 0.8f, hz = f.size.z * 0.5f - 0.8f;
+    if (hx <= 0.2f || hz <= 0.2f) return;
+    const Vector3 toMiddle =
+        floe.transform().InverseTransformDirection(Vector3{-f.position.x, 0, -f.position.z});
+    engine::Vector2 d{toMiddle.x, toMiddle.z};
+    d = d.magnitude() > 1e-3f ? d.normalized() : engine::Vector2{-1, 0};
+    const float reach = std::min(std::abs(d.x) > 1e-3f ? hx / std::abs(d.x) : 1e9f,
+                                 std::abs(d.y) > 1e-3f ? hz / std::abs(d.y) : 1e9f);
+    const engine::Vector2 start = d * reach;
+    const engine::Vector2 across = d * (-reach * 1.6f);
+    const engine::Vector2 side{-d.y, d.x};
+    const bool glows = ThemeDefaults(layout.theme).seaGlow > 0;
+    const Color dark =
+        glows ? layout.palette.seaShallow : Mix(layout.palette.seaDeep, layout.palette.floeEdge, 0.35f);
+    const float top = f.size.y * 0.5f + 0.015f;
+    auto crack = [&](const char* name, engine::Vector2 from, engine::Vector2 to, float width, uint32_t s) {
+        // Ends inside the top, away from the rim.
+        const engine::Vector2 end{std::clamp(from.x + to.x, -hx, hx), std::clamp(from.y + to.y, -hz, hz)};
+        GameObject& c = MeshObject(floe, name, MakeCrack(end - from, width, 7, s, dark),
+                                   {from.x, top, from.y}, {Closed, 1, Closed});
+        auto* renderer = c.GetComponent<engine::MeshRenderer>();
+        renderer->castShadows = false;
+        if (glows) renderer->surface = engine::Surface::Glow;
+    };
+    crack("Crack1", start, across, 0.22f, seed);
+    const engine::Vector2 fork = start + across * 0.4f;
+    crack("Crack2", fork, across * 0.45f + side * (reach * 0.6f * (seed % 2 ? 1.0f : -1.0f)), 0.16f,
+          seed + 7);
 }
 
 // A floe that sways on the sea, back and forth along its offset: the pose of the object it rides on.
@@ -109,6 +171,7 @@ std::shared_ptr<engine::AnimatorController> DriftAnimation(const DriftLayout& dr
 void BuildFloes(LevelContext& level, const LevelLayout& layout) {
     GameObject& ice = GameObject::Create("Ice");
     uint32_t seed = static_cast<uint32_t>(level.level) * 100u;
+    const SlabColors colors{layout.palette.floe, layout.palette.floeSide, layout.palette.floeEdge};
     for (const FloeLayout& f : layout.floes) {
         GameObject* holder = &ice;
         if (f.drift.period > 0) {
@@ -116,8 +179,8 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
             holder->AddComponent<engine::Animator>().controller = DriftAnimation(f.drift, f.position);
         }
         GameObject& floe = Place(f.name, f.position, f.yaw, holder);
-        auto mesh = MakeBox(f.size, layout.palette.floe);
-        TintVertices(*mesh, 0.03f, ++seed);
+        auto mesh = MakeSlab(f.size, -f.position.y, ++seed, colors);
+        TintSides(*mesh, 0.04f, seed);
         Visual(floe, std::move(mesh));
         // Kinematic: animations, the drift and the turning floe carry the walrus along instead of
         // passing through it.
@@ -127,9 +190,11 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
                             : f.role == "berg2" ? "berg2Animation"
                             : f.role == "block" ? "railblockAnimation"
                                                 : nullptr;
-        if (state)
+        if (state) {
+            AddCracks(floe, f, layout, seed);
             floe.AddComponent<engine::Animator>().controller =
                 WeakenAnimation(state, floe, f.weaken.tilt, f.weaken.sink);
+        }
         if (f.role == "berg1")
             level.berg1 = &floe;
         else if (f.role == "berg2")
@@ -141,12 +206,31 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
     }
 }
 
-// The level's sky and sunlight (the camera and the light come with the scene's shell).
-void ApplyPalette(const LevelContext& level, const LevelLayout& layout) {
-    if (level.camera)
-        if (auto* camera = level.camera->GetComponent<engine::Camera>())
-            camera->backgroundColor = layout.palette.sky;
-    for (auto* light : engine::FindObjectsOfType<engine::Light>()) light->color = layout.palette.light;
+// Icebergs (smoking crags, grey peaks) far off in the haze, beyond the play area, where the camera
+// sees them from its opening and when it draws back: a few hundred triangles in all.
+void BuildHorizon(const LevelContext& level, const LevelLayout& layout) {
+    constexpr int Count = 7;
+    GameObject& horizon = GameObject::Create("Horizon");
+    const Color top = layout.palette.bergs;
+    const Color flank = Mix(layout.palette.bergs, layout.palette.floeSide, 0.6f);
+    const bool crags = layout.theme != "ice";
+    for (int i = 0; i < Count; ++i) {
+        const uint32_t seed = static_cast<uint32_t>(level.level * 31 + i);
+        const float share = static_cast<float>(i) / static_cast<float>(Count - 1);
+        const float wobble = static_cast<float>((seed * 2654435761u) >> 24) / 255.0f;  // 0 to 1
+        const float bearing = (share * 2.0f - 1.0f) * 64.0f + (wobble - 0.5f) * 10.0f;
+        const float distance = 46.0f + 14.0f * wobble;
+        const float radius = crags ? 2.5f + 2.0f * wobble : 3.0f + 3.0f * wobble;
+        const float height = crags ? 6.0f + 4.0f * (1.0f - wobble) : 3.5f + 4.5f * (1.0f - wobble);
+        GameObject& berg = MeshObject(horizon, "Iceberg" + std::to_string(i + 1),
+                                      MakeIceberg(radius, height, 6, seed, top, flank),
+                                      {distance * std::sin(bearing * engine::mathf::Deg2Rad), 0,
+                                       5.0f + distance * std::cos(bearing * engine::mathf::Deg2Rad)},
+                                      Vector3::one(), {0, wobble * 360.0f, 0});
+        auto* renderer = berg.GetComponent<engine::MeshRenderer>();
+        renderer->castShadows = false;
+        renderer->receiveShadows = false;
+    }
 }
 
 void BuildSea(LevelContext& level, const LevelLayout& layout) {
@@ -185,22 +269,30 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     level.seafloor = &floor;
 }
 
-void BuildFence(const FenceLayout& f) {
-    const Color wood{0.55f, 0.36f, 0.2f, 1};
+void BuildFence(const FenceLayout& f, uint32_t seed) {
+    const Color wood{0.55f, 0.36f, 0.2f, 1}, snow{0.95f, 0.97f, 1.0f, 1};
     GameObject& fence = Place("Fence", f.position, f.yaw);
     auto& rb = fence.AddComponent<engine::Rigidbody>();
     rb.SetMass(1.0f);
     rb.SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     fence.AddComponent<engine::BoxCollider>().SetSize({f.length, 1.0f, 0.2f});
+    // Rough-hewn posts, each leaning its own way a little, with a cap of snow; two rails nailed on
+    // slightly askew.
     for (int i = 0; i < 3; ++i) {
-        GameObject& post = GameObject::Create("Post", &fence);
-        post.transform().SetLocalPosition({f.length * (static_cast<float>(i) * 0.5f - 0.5f), 0, 0});
-        Visual(post, MakeBox({0.18f, 1.0f, 0.18f}, wood));
+        const float lean = static_cast<float>((seed + static_cast<uint32_t>(i) * 7u) % 5) - 2.0f;
+        auto post = MakeCylinder(0.09f, 0.95f, 5, wood);
+        TintVertices(*post, 0.06f, seed + static_cast<uint32_t>(i));
+        GameObject& p = MeshObject(fence, "Post", std::move(post),
+                                   {f.length * (static_cast<float>(i) * 0.5f - 0.5f), -0.025f, 0},
+                                   Vector3::one(), {lean * 1.5f, 0, -lean});
+        MeshObject(p, "Snow", MakeCone(0.12f, 0.14f, 5, snow), {0, 0.54f, 0});
     }
+    int k = 0;
     for (const float y : {0.25f, -0.15f}) {
-        GameObject& rail = GameObject::Create("Rail", &fence);
-        rail.transform().SetLocalPosition({0, y, 0});
-        Visual(rail, MakeBox({f.length, 0.14f, 0.08f}, wood));
+        auto rail = MakeBox({f.length + 0.2f, 0.14f, 0.07f}, wood);
+        TintVertices(*rail, 0.05f, seed + 11u + static_cast<uint32_t>(k));
+        MeshObject(fence, "Rail", std::move(rail), {0, y, 0.1f}, Vector3::one(),
+                   {0, 0, k++ == 0 ? 2.0f : -1.5f});
     }
     auto& sound = fence.AddComponent<engine::AudioSource>();
     sound.clip = Clip("FenceBreak");
@@ -208,28 +300,53 @@ void BuildFence(const FenceLayout& f) {
     fence.AddComponent<icefloe::FenceController>();
 }
 
-void BuildRock(const RockLayout& r) {
+void BuildRock(const RockLayout& r, uint32_t seed) {
     GameObject& rock = Place("Rock", r.position, 0);
-    Visual(rock, MakeIcosphere(r.radius, 0, {0.45f, 0.45f, 0.48f, 1}));
+    auto mesh = MakeCraggy(r.radius, 1, 0.22f, seed, {0.45f, 0.45f, 0.48f, 1});
+    TintVertices(*mesh, 0.05f, seed);
+    Visual(rock, std::move(mesh));
     rock.AddComponent<engine::Rigidbody>().SetMass(3.0f);
     rock.AddComponent<engine::SphereCollider>().SetRadius(r.radius);
     rock.AddComponent<icefloe::RockController>();
 }
 
-void BuildFlagIsland(Vector3 at, const engine::Prefab* poof) {
-    const Color sand{0.86f, 0.78f, 0.55f, 1}, pole{0.85f, 0.85f, 0.8f, 1};
+// The flag's sheet: red, with a white band across it.
+std::shared_ptr<engine::Mesh> FlagSheet() {
+    constexpr int CellsX = 9, CellsY = 5;
+    auto sheet = MakeSheet(1.8f, 1.1f, CellsX, CellsY, {0.9f, 0.1f, 0.12f, 1});
+    for (size_t i = 0; i < sheet->vertices.size(); ++i) {
+        const int row = static_cast<int>(i) / (CellsX + 1);
+        if (row == 2 || row == 3) sheet->colors[i] = {0.97f, 0.97f, 0.95f, 1};
+    }
+    sheet->MarkChanged();
+    return sheet;
+}
+
+void BuildFlagIsland(Vector3 at, const engine::Prefab* poof, const LevelLayout& layout, uint32_t seed) {
+    const Color sand{0.86f, 0.78f, 0.55f, 1}, pole{0.85f, 0.85f, 0.8f, 1}, gold{1.0f, 0.8f, 0.25f, 1};
     GameObject& ground = Place("FlagIslandGround", at, 0);
-    auto islet = MakeCylinder(FlagIslandRadius, 1.0f, 10, sand);
-    Visual(ground, islet);
-    ground.AddComponent<engine::MeshCollider>().SetSharedMesh(islet);
+    // Drawn as a low-poly mound inside the disc it stands on.
+    const SlabColors islet{sand, Mix(sand, {0.5f, 0.42f, 0.3f, 1}, 0.5f), layout.palette.floeEdge};
+    auto mound = MakeIslet(FlagIslandRadius, 1.0f, seed, islet);
+    TintSides(*mound, 0.05f, seed);
+    Visual(ground, std::move(mound));
+    ground.AddComponent<engine::MeshCollider>().SetSharedMesh(MakeCylinder(FlagIslandRadius, 1.0f, 10, sand));
     ground.AddComponent<icefloe::OnFlagIsland>();
+    for (int i = 0; i < 3; ++i) {
+        const float angle = static_cast<float>(i) * 2.1f + 0.6f;
+        auto stone = MakeCraggy(0.22f + 0.08f * static_cast<float>(i), 0, 0.3f,
+                                seed + static_cast<uint32_t>(i), {0.5f, 0.48f, 0.46f, 1});
+        MeshObject(ground, "Stone", std::move(stone),
+                   {1.5f * std::cos(angle), 0.55f, 1.5f * std::sin(angle)});
+    }
     GameObject& flagPole = Place("FlagPole", at + Vector3{0, 2.0f, 0}, 0);
     Visual(flagPole, MakeCylinder(0.07f, 3.0f, 6, pole));
+    MeshObject(flagPole, "Knob", MakeIcosphere(0.12f, 0, gold), {0, 1.55f, 0});
 
     // The flag is hoisted up the pole when the island is reached; it is not below the island's trigger,
     // which is hidden then.
     GameObject& flag = Place("Flag", at + Vector3{0.07f, 1.6f, 0}, 0);
-    auto sheet = MakeSheet(1.8f, 1.1f, 9, 5, {0.9f, 0.1f, 0.12f, 1});
+    auto sheet = FlagSheet();
     Visual(flag, sheet);
     auto& cloth = flag.AddComponent<engine::Cloth>();
     for (size_t i = 0; i < sheet->vertices.size(); ++i)
@@ -251,9 +368,11 @@ void BuildFlagIsland(Vector3 at, const engine::Prefab* poof) {
     auto& trigger = island.AddComponent<engine::BoxCollider>();
     trigger.SetSize({4.0f, 2.0f, 4.0f});
     trigger.SetIsTrigger(true);
+    // The furled flag waits at the foot of the pole, rolled up.
     GameObject& bundle = GameObject::Create("FlagBundle", &island);
-    bundle.transform().SetLocalPosition({0.3f, -0.2f, 0});
-    Visual(bundle, MakeBox({0.5f, 0.5f, 0.5f}, {0.9f, 0.1f, 0.12f, 1}));
+    bundle.transform().SetLocalPosition({0.35f, -0.72f, 0});
+    bundle.transform().SetLocalEulerAngles({0, 0, 90});
+    Visual(bundle, MakeCylinder(0.16f, 0.8f, 6, {0.9f, 0.1f, 0.12f, 1}));
     auto& controllerIsland = island.AddComponent<icefloe::FlagIslandController>();
     controllerIsland.Flag = &cloth;
     controllerIsland.PoofItem = poof;
@@ -279,11 +398,14 @@ void BuildLevelWorld(LevelContext& level) {
     const engine::Prefab* poof = engine::Resources::Load(PoofTemplatePath);
 
     BuildFloes(level, layout);
-    ApplyPalette(level, layout);
+    BuildHorizon(level, layout);
     BuildSea(level, layout);
-    for (const auto& f : layout.fences) BuildFence(f);
-    for (const auto& r : layout.rocks) BuildRock(r);
-    if (layout.flagIsland) BuildFlagIsland(*layout.flagIsland, poof);
+    const uint32_t seed = static_cast<uint32_t>(level.level) * 1000u;
+    for (size_t i = 0; i < layout.fences.size(); ++i)
+        BuildFence(layout.fences[i], seed + static_cast<uint32_t>(i));
+    for (size_t i = 0; i < layout.rocks.size(); ++i)
+        BuildRock(layout.rocks[i], seed + 100u + static_cast<uint32_t>(i));
+    if (layout.flagIsland) BuildFlagIsland(*layout.flagIsland, poof, layout, seed + 200u);
     level.itemSpawnPoints = SpawnPoints("ItemSpawnPoints", "ItemSpawnPoint", layout.itemSpawnPoints);
     level.girlSpawnPoints = SpawnPoints("GirlSpawnPoints", "GirlSpawnPoint", layout.girlSpawnPoints);
 
@@ -325,6 +447,7 @@ void BuildLevelWorld(LevelContext& level) {
         level.cameraTargets->push_back(walrus);
         if (!level.itemSpawnPoints.empty()) level.cameraTargets->push_back(level.itemSpawnPoints.front());
     }
+    BuildLevelLook(level, layout);
 }
 
 }  // namespace content

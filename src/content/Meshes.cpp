@@ -250,6 +250,208 @@ std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_
     return b.Finish("Floe");
 }
 
+namespace {
+
+// A corner of a slab's outline: where it is, and which way is in.
+struct Rim {
+    engine::Vector2 at, in;
+};
+
+Vector3 Lift(engine::Vector2 p, float y) {
+    return {p.x, y, p.y};
+}
+
+// A slab from its outline (corners in order round it, each with its inward direction): a flat top
+// `bevel` inside the outline at `top`, a lip down to the outline, flanks down to `waterline` and a wet
+// band below it to `bottom`, each ring a little further in (by the jitter) than the one above.
+std::shared_ptr<Mesh> Slab(const std::vector<Rim>& rim, float top, float waterline, float bottom, float bevel,
+                           Jitter& jitter, SlabColors colors, const char* name) {
+    const size_t n = rim.size();
+    Builder b;
+    std::vector<Vector3> capRing, lipRing, waterRing, footRing;
+    engine::Vector2 centre;
+    for (const Rim& r : rim) centre = centre + r.at / static_cast<float>(n);
+    const float height = top - bottom;
+    for (const Rim& r : rim) {
+        capRing.push_back(Lift(r.at + r.in * bevel, top));
+        const float lip = std::min(height * 0.3f, jitter.Range(0.06f, 0.16f));
+        lipRing.push_back(Lift(r.at, top - lip));
+        const float water =
+            std::clamp(waterline + jitter.Range(0.04f, 0.18f), bottom + 0.05f, top - lip - 0.02f);
+        waterRing.push_back(Lift(r.at + r.in * jitter.Range(0.0f, 0.14f), water));
+        footRing.push_back(Lift(r.at + r.in * jitter.Range(0.12f, 0.3f), bottom));
+    }
+    // The snow lies on the top but for a band of bare ice along the rim, of uneven width.
+    std::vector<Vector3> snowRing;
+    for (size_t i = 0; i < n; ++i) {
+        const engine::Vector2 at{capRing[i].x, capRing[i].z};
+        const engine::Vector2 toCentre = centre - at;
+        const float room = toCentre.magnitude();
+        const float width = std::min(room * 0.3f, jitter.Range(0.2f, 0.6f));
+        snowRing.push_back(Lift(room > 0 ? at + toCentre * (width / room) : at, top));
+    }
+    const Color bare{colors.top.r + (colors.side.r - colors.top.r) * 0.45f,
+                     colors.top.g + (colors.side.g - colors.top.g) * 0.45f,
+                     colors.top.b + (colors.side.b - colors.top.b) * 0.45f, colors.top.a};
+    const int c = b.Add(Lift(centre, top), Vector3::up(), colors.top);
+    std::vector<int> snow, rimTop;
+    for (size_t i = 0; i < n; ++i) {
+        snow.push_back(b.Add(snowRing[i], Vector3::up(), colors.top));
+        rimTop.push_back(b.Add(capRing[i], Vector3::up(), bare));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        b.Triangle(c, snow[i], snow[j], Vector3::up());
+        const int si = b.Add(snowRing[i], Vector3::up(), bare), sj = b.Add(snowRing[j], Vector3::up(), bare);
+        b.Quad(si, sj, rimTop[j], rimTop[i], Vector3::up());
+    }
+    // A band between two rings, its faces turned away from the slab's upright axis.
+    auto band = [&](const std::vector<Vector3>& upper, const std::vector<Vector3>& lower, Color color) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const Vector3 mid = (upper[i] + upper[j] + lower[i] + lower[j]) * 0.25f;
+            Vector3 outward = Vector3::Cross(upper[j] - lower[i], upper[i] - lower[j]);
+            Vector3 away = mid - Vector3{centre.x, mid.y, centre.y};
+            if (Vector3::Dot(outward, away) < 0) outward = outward * -1.0f;
+            const int a = b.Add(upper[i], outward, color), d = b.Add(upper[j], outward, color);
+            const int e = b.Add(lower[j], outward, color), f = b.Add(lower[i], outward, color);
+            b.Quad(a, d, e, f, outward);
+        }
+    };
+    band(capRing, lipRing, bare);
+    band(lipRing, waterRing, colors.side);
+    band(waterRing, footRing, colors.edge);
+    return b.Finish(name);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MakeSlab(Vector3 size, float waterline, uint32_t seed, SlabColors colors) {
+    Jitter jitter(seed);
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, hy = size.y * 0.5f;
+    const float room = std::min(hx, hz);
+    // The outline wanders up to `wander` in from the box's edges, the top a `bevel` further; the corners
+    // are cut by up to `chamfer` along each edge. Together they stay within the inset (the corner of the
+    // inset box lies inside every cut).
+    const float wander = std::min(SlabInset * 0.55f, room * 0.2f);
+    const float bevel = std::min(SlabInset * 0.28f, room * 0.1f);
+    const float chamfer = std::min(SlabInset, room * 0.4f);
+    const engine::Vector2 corners[4] = {{-hx, -hz}, {hx, -hz}, {hx, hz}, {-hx, hz}};
+    float cut[4];
+    for (float& c : cut) c = jitter.Range(chamfer * 0.5f, chamfer);
+    std::vector<Rim> rim;
+    for (int e = 0; e < 4; ++e) {
+        const engine::Vector2 from = corners[e], to = corners[(e + 1) % 4];
+        const engine::Vector2 along = (to - from).normalized();
+        const engine::Vector2 in{-along.y, along.x};
+        const float length = (to - from).magnitude();
+        const float start = cut[e], end = length - cut[(e + 1) % 4];
+        const int pieces = std::max(1, static_cast<int>(std::lround((end - start) / 2.2f)));
+        const float step = (end - start) / static_cast<float>(pieces);
+        for (int k = 0; k <= pieces; ++k) {
+            float t = start + step * static_cast<float>(k);
+            if (k > 0 && k < pieces) t += jitter.Range(-0.3f, 0.3f) * step;
+            const float depth =
+                (k == 0 || k == pieces) ? jitter.Range(0.0f, wander * 0.5f) : jitter.Range(0.0f, wander);
+            rim.push_back({from + along * t + in * depth, in});
+        }
+    }
+    return Slab(rim, hy, std::clamp(waterline, -hy, hy), -hy, bevel, jitter, colors, "Slab");
+}
+
+std::shared_ptr<Mesh> MakeIslet(float radius, float height, uint32_t seed, SlabColors colors) {
+    Jitter jitter(seed);
+    const int corners = std::max(6, static_cast<int>(std::lround(radius * 4.0f)));
+    std::vector<Rim> rim;
+    for (int i = 0; i < corners; ++i) {
+        const float angle =
+            2.0f * PI * (static_cast<float>(i) + jitter.Range(-0.2f, 0.2f)) / static_cast<float>(corners);
+        const engine::Vector2 out{std::cos(angle), std::sin(angle)};
+        rim.push_back({out * (radius * jitter.Range(0.9f, 1.0f)), out * -1.0f});
+    }
+    return Slab(rim, height * 0.5f, 0.0f, -height * 0.5f, radius * 0.12f, jitter, colors, "Islet");
+}
+
+std::shared_ptr<Mesh> MakeIceberg(float radius, float height, int corners, uint32_t seed, Color top,
+                                  Color flank) {
+    corners = std::max(3, corners);
+    Jitter jitter(seed);
+    // Rings from the foot up, each narrower and leaning the same way, to a peak off the middle.
+    const engine::Vector2 lean{jitter.Range(-0.15f, 0.15f) * radius, jitter.Range(-0.15f, 0.15f) * radius};
+    const float levels[3] = {-0.5f, height * jitter.Range(0.25f, 0.4f), height * jitter.Range(0.6f, 0.75f)};
+    const float widths[3] = {1.0f, jitter.Range(0.65f, 0.8f), jitter.Range(0.3f, 0.45f)};
+    std::vector<std::vector<Vector3>> rings;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Vector3> ring;
+        const engine::Vector2 shift = lean * (static_cast<float>(k) * 0.5f);
+        for (int i = 0; i < corners; ++i) {
+            const float angle =
+                2.0f * PI * (static_cast<float>(i) + jitter.Range(-0.2f, 0.2f)) / static_cast<float>(corners);
+            const float r = radius * widths[k] * jitter.Range(0.75f, 1.05f);
+            ring.push_back({shift.x + r * std::cos(angle), levels[k], shift.y + r * std::sin(angle)});
+        }
+        rings.push_back(std::move(ring));
+    }
+    const Vector3 peak{lean.x * 1.2f, height, lean.y * 1.2f};
+    const Vector3 axis{0, height * 0.4f, 0};
+    Builder b;
+    auto shade = [&](float y) { return y > height * 0.33f ? top : flank; };
+    const size_t n = static_cast<size_t>(corners);
+    for (size_t k = 0; k + 1 < rings.size(); ++k) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const Vector3 &a = rings[k][i], &d = rings[k][j], &e = rings[k + 1][j], &f = rings[k + 1][i];
+            const Vector3 mid = (a + d + e + f) * 0.25f;
+            Vector3 out = mid - Vector3{0, mid.y, 0};
+            // Two triangles of their own, so that the facets break the light differently.
+            const Color c1 = shade((a.y + d.y + e.y) / 3.0f), c2 = shade((a.y + e.y + f.y) / 3.0f);
+            b.Triangle(b.Add(a, out, c1), b.Add(d, out, c1), b.Add(e, out, c1), out);
+            b.Triangle(b.Add(a, out, c2), b.Add(e, out, c2), b.Add(f, out, c2), out);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const Vector3 &a = rings.back()[i], &d = rings.back()[j];
+        const Vector3 out = (a + d + peak) / 3.0f - axis;
+        b.Triangle(b.Add(a, out, top), b.Add(d, out, top), b.Add(peak, out, top), out);
+    }
+    return b.Finish("Iceberg");
+}
+
+std::shared_ptr<Mesh> MakeCrack(engine::Vector2 to, float width, int segments, uint32_t seed, Color color) {
+    segments = std::max(1, segments);
+    Jitter jitter(seed);
+    const float length = to.magnitude();
+    const engine::Vector2 along = length > 0 ? to / length : engine::Vector2{1, 0};
+    const engine::Vector2 side{-along.y, along.x};
+    Builder b;
+    std::vector<engine::Vector2> points;
+    for (int k = 0; k <= segments; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(segments);
+        const float swing = (k == 0 || k == segments)
+                                ? 0.0f
+                                : jitter.Range(-0.35f, 0.35f) * length / static_cast<float>(segments);
+        points.push_back(to * t + side * swing);
+    }
+    for (int k = 0; k < segments; ++k) {
+        const float w0 = width * (1.0f - static_cast<float>(k) / static_cast<float>(segments)) * 0.5f;
+        const float w1 = width * (1.0f - static_cast<float>(k + 1) / static_cast<float>(segments)) * 0.5f;
+        const engine::Vector2 p0 = points[static_cast<size_t>(k)], p1 = points[static_cast<size_t>(k + 1)];
+        const engine::Vector2 dir = (p1 - p0).normalized();
+        const engine::Vector2 across{-dir.y, dir.x};
+        const int a = b.Add(Lift(p0 + across * w0, 0), Vector3::up(), color);
+        const int d = b.Add(Lift(p0 - across * w0, 0), Vector3::up(), color);
+        const int e = b.Add(Lift(p1 - across * w1, 0), Vector3::up(), color);
+        if (k + 1 < segments) {
+            const int f = b.Add(Lift(p1 + across * w1, 0), Vector3::up(), color);
+            b.Quad(a, d, e, f, Vector3::up());
+        } else {
+            b.Triangle(a, d, e, Vector3::up());
+        }
+    }
+    return b.Finish("Crack");
+}
+
 std::shared_ptr<Mesh> MakeLathe(const std::vector<engine::Vector2>& profile, int segments, Color skin,
                                 Color belly, float bellyLine, float squash) {
     segments = std::max(3, segments);
@@ -352,6 +554,17 @@ void TintVertices(Mesh& mesh, float amount, uint32_t seed) {
     Jitter jitter(seed);
     for (Color& c : mesh.colors) {
         const float shift = jitter.Range(-amount, amount);
+        c = Color{c.r + shift, c.g + shift, c.b + shift, c.a}.saturated();
+    }
+    mesh.MarkChanged();
+}
+
+void TintSides(Mesh& mesh, float amount, uint32_t seed) {
+    Jitter jitter(seed);
+    for (size_t i = 0; i < mesh.colors.size(); ++i) {
+        const float shift = jitter.Range(-amount, amount);
+        if (i < mesh.normals.size() && mesh.normals[i].y > 0.999f) continue;
+        Color& c = mesh.colors[i];
         c = Color{c.r + shift, c.g + shift, c.b + shift, c.a}.saturated();
     }
     mesh.MarkChanged();

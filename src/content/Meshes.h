@@ -35,9 +35,34 @@ std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ,
 std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_t seed, Color topColor,
                                Color sideColor);
 
+// The colours of a slab of ice (or rock): its top, its flanks, and the wet band at the waterline.
+struct SlabColors {
+    Color top, side, edge;
+};
+// How far inside the edges of its box a slab's outline may wander.
+inline constexpr float SlabInset = 0.5f;
+// A floe's slab over the box of `size` (x, thickness, z): an irregular low-poly outline that stays
+// inside the box and leaves all of it but the outer `SlabInset` covered by its flat top (the snow
+// cap, at the box's top, with a bevelled lip), flanks of uneven slant and a wet band from `waterline`
+// (the sea's height in the slab's own frame) down to the bottom. The same seed gives the same shape.
+std::shared_ptr<Mesh> MakeSlab(Vector3 size, float waterline, uint32_t seed, SlabColors colors);
+// A small round islet of that kind: its top a disc of a little less than `radius` at height / 2.
+std::shared_ptr<Mesh> MakeIslet(float radius, float height, uint32_t seed, SlabColors colors);
+// An iceberg (or a crag) far away: a few rings of `corners` round a leaning peak, its foot under the
+// water at y = -0.5 and its tip at `height`; snow-coloured `top` above a third of its height, `flank`
+// below. About 5 triangles a corner.
+std::shared_ptr<Mesh> MakeIceberg(float radius, float height, int corners, uint32_t seed, Color top,
+                                  Color flank);
+// A crack in the ice from the origin to `to` (in the x-z plane, facing up): a zig-zag strip of
+// `segments` that tapers from `width` to a point, the same for the same seed. Scaled from 0 it runs
+// out from the origin.
+std::shared_ptr<Mesh> MakeCrack(engine::Vector2 to, float width, int segments, uint32_t seed, Color color);
+
 // Shifts every vertex colour's brightness by up to +-`amount`, the same for the same seed: the
 // hand-painted look of low-poly scenery.
 void TintVertices(Mesh& mesh, float amount, uint32_t seed);
+// The same for the vertices that do not face straight up, leaving flat tops evenly shaded.
+void TintSides(Mesh& mesh, float amount, uint32_t seed);
 // A sheet in the x-y plane from x = 0 (the edge at the pole) to x = width, y from 0 to height, facing
 // -z, `cellsX` by `cellsY` squares, its vertices shared (the flag's cloth).
 std::shared_ptr<Mesh> MakeSheet(float width, float height, int cellsX, int cellsY, Color color);

@@ -74,7 +74,8 @@ engine::SceneBuild BuildLevelScene(engine::Scene& scene, int level);
 // Parts of a level scene.
 void BuildLevelShell(LevelContext& level);  // bus, sound registry, camera, quality adaption
 void BuildLevelHud(LevelContext& level);    // countdown, notices, pop-ups, pause
-void BuildLevelWorld(LevelContext& level);  // floes, walrus, sea, sea floor, props, joystick, camera targets
+// Floes, walrus, sea, sea floor, props, joystick, camera targets, and the level's look.
+void BuildLevelWorld(LevelContext& level);
 // Score, hearts, start countdown, instructions, game-over panel, the first item, the minigame area and
 // the level director's components.
 void BuildLevelDirector(LevelContext& level);

@@ -68,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Maker{"Cylinder", [] { return content::MakeCylinder(1, 2, 8, kIce); }, 32},
                       Maker{"Cone", [] { return content::MakeCone(1, 1.5f, 10, kIce); }, 20},
                       Maker{"Floe", [] { return content::MakeFloe(5, 1, 9, 3, kIce, kIce); }, 36},
-                      Maker{"TriangleCylinder", [] { return content::MakeCylinder(1, 1, 1, kIce); }, 12}),
+                      Maker{"TriangleCylinder", [] { return content::MakeCylinder(1, 1, 1, kIce); }, 12},
+                      Maker{"Slab",
+                            [] {
+                                return content::MakeSlab({9, 1, 6}, 0, 4, {kIce, kIce, kIce});
+                            },
+                            144},
+                      Maker{"Islet",
+                            [] {
+                                return content::MakeIslet(2.5f, 1, 4, {kIce, kIce, kIce});
+                            },
+                            90},
+                      Maker{"Iceberg", [] { return content::MakeIceberg(5, 8, 6, 4, kIce, kIce); }, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshMakers, TheGridLiesFlatFacingUp) {

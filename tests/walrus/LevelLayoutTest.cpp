@@ -89,7 +89,20 @@ TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
         {"{\"theme\": \"sand\", \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
          "theme must be ice, lava or moon"},
         {"{\"palette\": {\"sky\": [0, 2, 0]}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
-         "palette.sky[1] must lie between"},
+         "palette.sky must be a colour: three numbers from 0 to 1 (red, green, blue), not [0,2,0]"},
+        {"{\"palette\": {\"seaFoam\": \"white\"}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, "
+         "1]}]}",
+         "palette.seaFoam must be a colour: three numbers from 0 to 1 (red, green, blue), not \"white\""},
+        {"{\"palette\": {\"light\": [1, 1]}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
+         "palette.light must be a colour"},
+        {"{\"sky\": {\"sun\": [120, 0]}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
+         "sky.sun[0] must lie between"},
+        {"{\"sky\": {\"haze\": [90, 40]}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
+         "sky.haze must end further away than it begins"},
+        {"{\"sky\": {\"sunDisc\": 1}, \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
+         "sky.sunDisc must be true or false"},
+        {"{\"air\": \"rain\", \"floes\": [{\"position\": [0, 0, 0], \"size\": [1, 1, 1]}]}",
+         "air must be snow, embers or none"},
         {"{\"floes\": [{\"name\": \"A\", \"position\": [0, 0, 0], \"size\": [1, 1, 1]}, "
          "{\"name\": \"A\", \"position\": [5, 0, 0], \"size\": [1, 1, 1]}]}",
          "floes[1].name \"A\" is taken"},
@@ -121,7 +134,55 @@ TEST(LevelLayoutTest, DamagedFilesAreRefusedWithTheFaultNamed) {
         error);
     ASSERT_TRUE(moon) << error;
     EXPECT_EQ(moon->palette.sky, content::ThemePalette("moon").sky);
+    EXPECT_EQ(moon->sky.stars, content::ThemeDefaults("moon").sky.stars);
     EXPECT_EQ(moon->floes[0].weaken.tilt, content::DefaultWeaken("berg2").tilt);
+}
+
+// A file of the first kind (a palette of floe, sky and light only) is still read: what it gives is
+// used, the theme gives the rest; a file of the full kind sets every colour and the sky.
+TEST(LevelLayoutTest, APaletteGivesWhatItNamesAndTheThemeTheRest) {
+    std::string error;
+    const auto old = content::ParseLevelLayout(
+        R"({"theme": "lava", "palette": {"floe": [0.1, 0.2, 0.3], "sky": [0.4, 0.5, 0.6], "light": [1, 0.9, 0.8]},
+            "floes": [{"position": [0, 0, 0], "size": [4, 1, 4]}]})",
+        error);
+    ASSERT_TRUE(old) << error;
+    const content::ThemeLook lava = content::ThemeDefaults("lava");
+    EXPECT_EQ(old->palette.floe, (engine::Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_EQ(old->palette.sky, (engine::Color{0.4f, 0.5f, 0.6f, 1}));
+    EXPECT_EQ(old->palette.light, (engine::Color{1, 0.9f, 0.8f, 1}));
+    EXPECT_EQ(old->palette.horizon, lava.palette.horizon);
+    EXPECT_EQ(old->palette.seaShallow, lava.palette.seaShallow);
+    EXPECT_EQ(old->sky.hazeEnd, lava.sky.hazeEnd);
+    EXPECT_EQ(old->air, content::AirLayout::Embers);
+
+    const auto full = content::ParseLevelLayout(
+        R"({"palette": {"floeSide": [0.1, 0.1, 0.1], "floeEdge": [0.2, 0.2, 0.2], "horizon": [0.3, 0.3, 0.3],
+                        "skyLight": [0.4, 0.4, 0.4], "groundLight": [0.5, 0.5, 0.5], "clouds": [0.6, 0.6, 0.6],
+                        "seaDeep": [0.7, 0.7, 0.7], "seaShallow": [0.8, 0.8, 0.8], "seaFoam": [0.9, 0.9, 0.9],
+                        "bergs": [1, 1, 1]},
+            "sky": {"sun": [30, -45], "sunStrength": 1.5, "sunDisc": false, "clouds": 3, "stars": 12,
+                    "haze": [40, 120]},
+            "air": "none",
+            "floes": [{"position": [0, 0, 0], "size": [4, 1, 4]}]})",
+        error);
+    ASSERT_TRUE(full) << error;
+    const content::PaletteLayout& p = full->palette;
+    const engine::Color got[] = {p.floeSide, p.floeEdge, p.horizon,    p.skyLight, p.groundLight,
+                                 p.clouds,   p.seaDeep,  p.seaShallow, p.seaFoam,  p.bergs};
+    for (size_t i = 0; i < std::size(got); ++i)
+        EXPECT_NEAR(got[i].g, 0.1f * static_cast<float>(i + 1), 1e-6f) << i;
+    EXPECT_EQ(p.floe, content::ThemePalette("ice").floe);
+    const content::SkyLayout& sky = full->sky;
+    EXPECT_EQ(sky.sunHeight, 30.0f);
+    EXPECT_EQ(sky.sunBearing, -45.0f);
+    EXPECT_EQ(sky.sunStrength, 1.5f);
+    EXPECT_FALSE(sky.sunDisc);
+    EXPECT_EQ(sky.clouds, 3);
+    EXPECT_EQ(sky.stars, 12);
+    EXPECT_EQ(sky.hazeStart, 40.0f);
+    EXPECT_EQ(sky.hazeEnd, 120.0f);
+    EXPECT_EQ(full->air, content::AirLayout::None);
 }
 
 TEST(LevelLayoutTest, AMissingOrDamagedFileGivesTheDefaultLayoutAndSaysSo) {

@@ -115,7 +115,7 @@ TEST_F(LevelWorldTest, TheDriftIceSwaysAndEachLevelHasItsOwnSky) {
     LoadLevel(4);
     EXPECT_NE(GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>()->backgroundColor, grey);
     EXPECT_EQ(GameObject::FindWithTag("MainCamera")->GetComponent<engine::Camera>()->backgroundColor,
-              content::ThemePalette("lava").sky);
+              content::ThemePalette("lava").horizon);
 }
 
 TEST_F(LevelWorldTest, UnderAHeavyMeteorShowerOnTheMoonNothingPilesUp) {
