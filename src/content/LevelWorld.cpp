@@ -110,13 +110,16 @@ std::shared_ptr<engine::AnimatorController> WeakenAnimation(const std::string& s
     clip->curves.push_back({"Crack2",
                             engine::AnimatedProperty::LocalScale,
                             {{0, closed}, {0.15f, closed}, {0.45f, Vector3::one()}}});
+    clip->curves.push_back({"Crack3",
+                            engine::AnimatedProperty::LocalScale,
+                            {{0, closed}, {0.3f, closed}, {0.6f, Vector3::one()}}});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{state, clip}};
     return controller;
 }
 
 // The cracks a difficulty step opens in a floe (closed until then): one from the edge that faces the
-// middle of the level most of the way across, and a branch off it.
+// middle of the level most of the way across, a branch off it, and one from the far edge.
 void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout, uint32_t seed) {
     const float hx = f.size.x * 0.5f - 0.8f, hz = f.size.z * 0.5f - 0.8f;
     if (hx <= 0.2f || hz <= 0.2f) return;
@@ -131,7 +134,7 @@ void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout,
     const engine::Vector2 side{-d.y, d.x};
     const bool glows = ThemeDefaults(layout.theme).seaGlow > 0;
     const Color dark =
-        glows ? layout.palette.seaShallow : Mix(layout.palette.seaDeep, layout.palette.floeEdge, 0.35f);
+        glows ? layout.palette.seaShallow : Mix(layout.palette.seaDeep, layout.palette.floeEdge, 0.25f);
     const float top = f.size.y * 0.5f + 0.015f;
     auto crack = [&](const char* name, engine::Vector2 from, engine::Vector2 to, float width, uint32_t s) {
         // Ends inside the top, away from the rim.
@@ -142,10 +145,12 @@ void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout,
         renderer->castShadows = false;
         if (glows) renderer->surface = engine::Surface::Glow;
     };
-    crack("Crack1", start, across, 0.22f, seed);
+    const float turn = seed % 2 ? 1.0f : -1.0f;
+    crack("Crack1", start, across, 0.42f, seed);
     const engine::Vector2 fork = start + across * 0.4f;
-    crack("Crack2", fork, across * 0.45f + side * (reach * 0.6f * (seed % 2 ? 1.0f : -1.0f)), 0.16f,
-          seed + 7);
+    crack("Crack2", fork, across * 0.45f + side * (reach * 0.6f * turn), 0.3f, seed + 7);
+    const engine::Vector2 far = d * (-reach) + side * (reach * 0.3f * turn);
+    crack("Crack3", far, d * (reach * 0.7f) - side * (reach * 0.25f * turn), 0.3f, seed + 13);
 }
 
 // A floe that sways on the sea, back and forth along its offset: the pose of the object it rides on.
@@ -326,7 +331,8 @@ void BuildFlagIsland(Vector3 at, const engine::Prefab* poof, const LevelLayout& 
     const Color sand{0.86f, 0.78f, 0.55f, 1}, pole{0.85f, 0.85f, 0.8f, 1}, gold{1.0f, 0.8f, 0.25f, 1};
     GameObject& ground = Place("FlagIslandGround", at, 0);
     // Drawn as a low-poly mound inside the disc it stands on.
-    const SlabColors islet{sand, Mix(sand, {0.5f, 0.42f, 0.3f, 1}, 0.5f), layout.palette.floeEdge};
+    const Color top = layout.theme == "ice" ? sand : Mix(layout.palette.floe, sand, 0.25f);
+    const SlabColors islet{top, Mix(top, {0.5f, 0.42f, 0.3f, 1}, 0.5f), layout.palette.floeEdge};
     auto mound = MakeIslet(FlagIslandRadius, 1.0f, seed, islet);
     TintSides(*mound, 0.05f, seed);
     Visual(ground, std::move(mound));

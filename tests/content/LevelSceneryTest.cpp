@@ -25,7 +25,9 @@ using engine::Vector3;
 constexpr float Tolerance = 1e-4f;
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto side = [](Vector2 p, Vector2 a, Vector2 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    auto side = [](Vector2 p, Vector2 a, Vector2 b) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
     const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
     const bool negative = d1 < -Tolerance || d2 < -Tolerance || d3 < -Tolerance;
     const bool positive = d1 > Tolerance || d2 > Tolerance || d3 > Tolerance;
@@ -44,7 +46,8 @@ void ExpectDrawnWithin(const Mesh& mesh, Vector3 size, const std::string& what) 
     std::vector<std::array<Vector2, 3>> top;
     const auto& tris = mesh.triangles();
     for (size_t i = 0; i < tris.size(); i += 3) {
-        const Vector3 &a = mesh.vertices[tris[i]], &b = mesh.vertices[tris[i + 1]], &c = mesh.vertices[tris[i + 2]];
+        const Vector3 &a = mesh.vertices[tris[i]], &b = mesh.vertices[tris[i + 1]],
+                      &c = mesh.vertices[tris[i + 2]];
         if (std::min({a.y, b.y, c.y}) > half.y - Tolerance)
             top.push_back({Vector2{a.x, a.z}, Vector2{b.x, b.z}, Vector2{c.x, c.z}});
     }
@@ -53,8 +56,9 @@ void ExpectDrawnWithin(const Mesh& mesh, Vector3 size, const std::string& what) 
     const int nz = static_cast<int>(std::ceil((size.z - 2 * inset) / 0.25f));
     for (int i = 0; i <= nx; ++i)
         for (int k = 0; k <= nz; ++k) {
-            const Vector2 p{-half.x + inset + (size.x - 2 * inset) * static_cast<float>(i) / static_cast<float>(nx),
-                            -half.z + inset + (size.z - 2 * inset) * static_cast<float>(k) / static_cast<float>(nz)};
+            const Vector2 p{
+                -half.x + inset + (size.x - 2 * inset) * static_cast<float>(i) / static_cast<float>(nx),
+                -half.z + inset + (size.z - 2 * inset) * static_cast<float>(k) / static_cast<float>(nz)};
             bool covered = false;
             for (const auto& t : top) covered = covered || InTriangle(p, t[0], t[1], t[2]);
             ASSERT_TRUE(covered) << what << ": no ice drawn at (" << p.x << ", " << p.y << ")";
@@ -66,11 +70,12 @@ TEST(LevelSceneryTest, ASlabKeepsToItsBoxWhateverItsShape) {
     const struct {
         Vector3 size;
         float waterline;
-    } cases[] = {{{22, 1, 16}, 0}, {{3, 1, 6}, 0}, {{6, 1, 3}, -0.3f}, {{8, 2, 8}, 0.8f}, {{2.5f, 0.5f, 2.5f}, 0}};
+    } cases[] = {
+        {{22, 1, 16}, 0}, {{3, 1, 6}, 0}, {{6, 1, 3}, -0.3f}, {{8, 2, 8}, 0.8f}, {{2.5f, 0.5f, 2.5f}, 0}};
     for (const auto& c : cases)
         for (uint32_t seed = 1; seed <= 8; ++seed)
-            ExpectDrawnWithin(*content::MakeSlab(c.size, c.waterline, seed, ice),
-                              c.size, "size " + std::to_string(c.size.x) + " seed " + std::to_string(seed));
+            ExpectDrawnWithin(*content::MakeSlab(c.size, c.waterline, seed, ice), c.size,
+                              "size " + std::to_string(c.size.x) + " seed " + std::to_string(seed));
 }
 
 class LevelSceneryGame : public testing_support::GameTest {
@@ -121,7 +126,8 @@ TEST_F(LevelSceneryGame, AWeakenedFloeCracksTipsAndSinks) {
     ASSERT_NE(east, nullptr);
     GameObject* floe = GameObject::Find(east->name);
     ASSERT_NE(floe, nullptr);
-    engine::Transform* cracks[] = {floe->transform().Find("Crack1"), floe->transform().Find("Crack2")};
+    engine::Transform* cracks[] = {floe->transform().Find("Crack1"), floe->transform().Find("Crack2"),
+                                   floe->transform().Find("Crack3")};
     for (engine::Transform* c : cracks) {
         ASSERT_NE(c, nullptr);
         EXPECT_LT(c->localScale().x, 0.01f) << "closed before the step";
