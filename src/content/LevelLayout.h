@@ -30,10 +30,14 @@
 //   "floes":           [{"name": s, "position": [..], "size": [x, thickness, z], "yaw": d, "role": r,
 //                        "weaken": {"tilt": degrees, "sink": units},
 //                        "drift": {"offset": [x, z], "period": seconds, "phase": 0-1}}]
-//                      at least one; names are unique ("IceFloeN" when left out). "role" (optional) is
-//                      "berg1", "berg2", "block" or "rotate", the floes the level director animates
-//                      or turns; "weaken" is how far the difficulty steps tip ("tilt") and sink the
-//                      floe of a berg or block role (6, 0.25 for a berg, 4, 0.4 for the block); a
+//                      at least one; names are unique ("IceFloeN" when left out). A floe stands on
+//                      its box ("size" along its own axes, turned by "yaw"): the walrus stands on all of
+//                      it, and it is drawn as an irregular slab inside it (content::MakeSlab). "role"
+//                      (optional) is "berg1", "berg2", "block" or "rotate", the floes the level director
+//                      animates or turns; "weaken" is how far the difficulty steps tip ("tilt") and sink the
+//                      floe of a berg or block role (6, 0.25 for a berg, 4, 0.4 for the block): cracks
+//                      open across it, it lurches over to the full tilt, rocks, and rests at 0.6 of it,
+//                      sunk by the full "sink"; a
 //                      floe with "drift" sways back and forth by up to "offset" along the sea, once
 //                      every "period" seconds of game time, starting "phase" of the way through
 //   "itemSpawnPoints": [[x, y, z], ...]   where items appear (the first is framed from the start)

@@ -186,7 +186,8 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
         GameObject& floe = Place(f.name, f.position, f.yaw, holder);
         auto mesh = MakeSlab(f.size, -f.position.y, ++seed, colors);
         TintSides(*mesh, 0.04f, seed);
-        Visual(floe, std::move(mesh));
+        // A floe's shadow would fall only on the water beside it: not worth a second drawing.
+        Visual(floe, std::move(mesh)).GetComponent<engine::MeshRenderer>()->castShadows = false;
         // Kinematic: animations, the drift and the turning floe carry the walrus along instead of
         // passing through it.
         floe.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
