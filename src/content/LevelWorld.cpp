@@ -213,13 +213,14 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
 }
 
 // Icebergs (smoking crags, grey peaks) far off in the haze, beyond the play area, where the camera
-// sees them from its opening and when it draws back: a few hundred triangles in all.
+// sees them from its opening and when it draws back: a few hundred triangles in all, drawn as one.
 void BuildHorizon(const LevelContext& level, const LevelLayout& layout) {
     constexpr int Count = 7;
-    GameObject& horizon = GameObject::Create("Horizon");
     const Color top = layout.palette.bergs;
     const Color flank = Mix(layout.palette.bergs, layout.palette.floeSide, 0.6f);
     const bool crags = layout.theme != "ice";
+    auto bergs = std::make_shared<engine::Mesh>();
+    bergs->name = "Horizon";
     for (int i = 0; i < Count; ++i) {
         const uint32_t seed = static_cast<uint32_t>(level.level * 31 + i);
         const float share = static_cast<float>(i) / static_cast<float>(Count - 1);
@@ -228,15 +229,16 @@ void BuildHorizon(const LevelContext& level, const LevelLayout& layout) {
         const float distance = 46.0f + 14.0f * wobble;
         const float radius = crags ? 2.5f + 2.0f * wobble : 3.0f + 3.0f * wobble;
         const float height = crags ? 6.0f + 4.0f * (1.0f - wobble) : 3.5f + 4.5f * (1.0f - wobble);
-        GameObject& berg = MeshObject(horizon, "Iceberg" + std::to_string(i + 1),
-                                      MakeIceberg(radius, height, 6, seed, top, flank),
-                                      {distance * std::sin(bearing * engine::mathf::Deg2Rad), 0,
-                                       5.0f + distance * std::cos(bearing * engine::mathf::Deg2Rad)},
-                                      Vector3::one(), {0, wobble * 360.0f, 0});
-        auto* renderer = berg.GetComponent<engine::MeshRenderer>();
-        renderer->castShadows = false;
-        renderer->receiveShadows = false;
+        AppendMesh(*bergs, *MakeIceberg(radius, height, 6, seed, top, flank),
+                   {distance * std::sin(bearing * engine::mathf::Deg2Rad), 0,
+                    5.0f + distance * std::cos(bearing * engine::mathf::Deg2Rad)},
+                   {0, wobble * 360.0f, 0});
     }
+    GameObject& horizon = GameObject::Create("Horizon");
+    Visual(horizon, std::move(bergs));
+    auto* renderer = horizon.GetComponent<engine::MeshRenderer>();
+    renderer->castShadows = false;
+    renderer->receiveShadows = false;
 }
 
 void BuildSea(LevelContext& level, const LevelLayout& layout) {
@@ -288,10 +290,10 @@ void BuildFence(const FenceLayout& f, uint32_t seed) {
         const float lean = static_cast<float>((seed + static_cast<uint32_t>(i) * 7u) % 5) - 2.0f;
         auto post = MakeCylinder(0.09f, 0.95f, 5, wood);
         TintVertices(*post, 0.06f, seed + static_cast<uint32_t>(i));
-        GameObject& p = MeshObject(fence, "Post", std::move(post),
-                                   {f.length * (static_cast<float>(i) * 0.5f - 0.5f), -0.025f, 0},
-                                   Vector3::one(), {lean * 1.5f, 0, -lean});
-        MeshObject(p, "Snow", MakeCone(0.12f, 0.14f, 5, snow), {0, 0.54f, 0});
+        AppendMesh(*post, *MakeCone(0.12f, 0.14f, 5, snow), {0, 0.54f, 0});
+        MeshObject(fence, "Post", std::move(post),
+                   {f.length * (static_cast<float>(i) * 0.5f - 0.5f), -0.025f, 0}, Vector3::one(),
+                   {lean * 1.5f, 0, -lean});
     }
     int k = 0;
     for (const float y : {0.25f, -0.15f}) {
@@ -336,16 +338,16 @@ void BuildFlagIsland(Vector3 at, const engine::Prefab* poof, const LevelLayout& 
     const SlabColors islet{top, Mix(top, {0.5f, 0.42f, 0.3f, 1}, 0.5f), layout.palette.floeEdge};
     auto mound = MakeIslet(FlagIslandRadius, 1.0f, seed, islet);
     TintSides(*mound, 0.05f, seed);
+    for (int i = 0; i < 3; ++i) {
+        const float angle = static_cast<float>(i) * 2.1f + 0.6f;
+        AppendMesh(*mound,
+                   *MakeCraggy(0.22f + 0.08f * static_cast<float>(i), 0, 0.3f,
+                               seed + static_cast<uint32_t>(i), {0.5f, 0.48f, 0.46f, 1}),
+                   {1.5f * std::cos(angle), 0.55f, 1.5f * std::sin(angle)});
+    }
     Visual(ground, std::move(mound));
     ground.AddComponent<engine::MeshCollider>().SetSharedMesh(MakeCylinder(FlagIslandRadius, 1.0f, 10, sand));
     ground.AddComponent<icefloe::OnFlagIsland>();
-    for (int i = 0; i < 3; ++i) {
-        const float angle = static_cast<float>(i) * 2.1f + 0.6f;
-        auto stone = MakeCraggy(0.22f + 0.08f * static_cast<float>(i), 0, 0.3f,
-                                seed + static_cast<uint32_t>(i), {0.5f, 0.48f, 0.46f, 1});
-        MeshObject(ground, "Stone", std::move(stone),
-                   {1.5f * std::cos(angle), 0.55f, 1.5f * std::sin(angle)});
-    }
     GameObject& flagPole = Place("FlagPole", at + Vector3{0, 2.0f, 0}, 0);
     Visual(flagPole, MakeCylinder(0.07f, 3.0f, 6, pole));
     MeshObject(flagPole, "Knob", MakeIcosphere(0.12f, 0, gold), {0, 1.55f, 0});

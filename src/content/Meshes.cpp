@@ -598,6 +598,21 @@ std::shared_ptr<Mesh> MakeSheet(float width, float height, int cellsX, int cells
     return mesh;
 }
 
+void AppendMesh(Mesh& into, const Mesh& part, Vector3 position, Vector3 euler) {
+    const engine::Quaternion turn = engine::Quaternion::Euler(euler.x, euler.y, euler.z);
+    const int base = static_cast<int>(into.vertices.size());
+    for (size_t i = 0; i < part.vertices.size(); ++i) {
+        into.vertices.push_back(turn * part.vertices[i] + position);
+        into.normals.push_back(i < part.normals.size() ? turn * part.normals[i] : Vector3::up());
+        into.colors.push_back(i < part.colors.size() ? part.colors[i] : Color::white());
+    }
+    std::vector<int> triangles = into.triangles();
+    for (const int t : part.triangles()) triangles.push_back(base + t);
+    into.SetTriangles(std::move(triangles));
+    into.RecalculateBounds();
+    into.MarkChanged();
+}
+
 engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name,
                                std::shared_ptr<Mesh> mesh, Vector3 position, Vector3 scale, Vector3 euler) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent);

@@ -79,6 +79,10 @@ std::shared_ptr<Mesh> MakeCraggy(float radius, int subdivisions, float roughness
 // A thin flat triangle of `thickness` with corners a, b, c in the x-y... plane of its points: fins.
 std::shared_ptr<Mesh> MakeFin(Vector3 a, Vector3 b, Vector3 c, float thickness, Color color);
 
+// Adds `part`, turned by `euler` and moved to `position`, to `into` (its triangles, normals and colours
+// too): several small meshes drawn as one.
+void AppendMesh(Mesh& into, const Mesh& part, Vector3 position, Vector3 euler = {});
+
 // A child object of `parent` that shows `mesh`, placed by its local position, scale and Euler angles.
 engine::GameObject& MeshObject(engine::GameObject& parent, const std::string& name,
                                std::shared_ptr<Mesh> mesh, Vector3 position, Vector3 scale = Vector3::one(),

@@ -175,29 +175,26 @@ TEST_F(LevelSceneryGame, IcebergsStandInTheHazeFarFromThePlayArea) {
         ASSERT_NE(horizon, nullptr);
         engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
-        size_t triangles = 0;
-        int seen = 0;
-        for (engine::Transform* child : horizon->transform().children()) {
-            const Mesh& mesh = *child->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
-            triangles += mesh.triangles().size() / 3;
-            const Vector3 at = child->position();
-            const float reach = std::max(mesh.bounds().extents.x, mesh.bounds().extents.z);
+        const Mesh& mesh = *horizon->GetComponent<engine::MeshFilter>()->sharedMesh;
+        EXPECT_GE(mesh.triangles().size() / 3, 100u);
+        EXPECT_LE(mesh.triangles().size() / 3, 400u);
+        size_t seen = 0;
+        for (const Vector3& v : mesh.vertices) {
+            const Vector3 at = horizon->transform().TransformPoint(v);
             for (const auto& f : layout.floes) {
                 const float dx = std::abs(at.x - f.position.x) - f.size.x * 0.5f - std::abs(f.drift.offset.x);
                 const float dz = std::abs(at.z - f.position.z) - f.size.z * 0.5f - std::abs(f.drift.offset.y);
-                EXPECT_GT(std::max(dx, dz) - reach, 12.0f) << child->gameObject().name() << " by " << f.name;
+                ASSERT_GT(std::max(dx, dz), 12.0f) << "by " << f.name;
             }
             if (layout.flagIsland) {
                 const Vector3 d = at - *layout.flagIsland;
-                EXPECT_GT(std::hypot(d.x, d.z) - reach - content::FlagIslandRadius, 12.0f);
+                ASSERT_GT(std::hypot(d.x, d.z) - content::FlagIslandRadius, 12.0f);
             }
             const Vector3 local = camera->transform().InverseTransformPoint(at);
             const float t = std::tan(camera->fieldOfView * engine::mathf::Deg2Rad * 0.5f) * local.z;
             seen += local.z > 0 && std::abs(local.y) < t && std::abs(local.x) < t * 16.0f / 9.0f;
         }
-        EXPECT_GE(horizon->transform().children().size(), 5u);
-        EXPECT_LE(triangles, 400u);
-        EXPECT_GE(seen, 3) << "in the opening's view";
+        EXPECT_GT(seen, mesh.vertices.size() / 4) << "in the opening's view";
     }
 }
 
