@@ -136,9 +136,10 @@ void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout,
     const Color dark =
         glows ? layout.palette.seaShallow : Mix(layout.palette.seaDeep, layout.palette.floeEdge, 0.25f);
     const float top = f.size.y * 0.5f + 0.015f;
-    auto crack = [&](const char* name, engine::Vector2 from, engine::Vector2 to, float width, uint32_t s) {
-        // Ends inside the top, away from the rim.
-        const engine::Vector2 end{std::clamp(from.x + to.x, -hx, hx), std::clamp(from.y + to.y, -hz, hz)};
+    auto crack = [&](const char* name, engine::Vector2 at, engine::Vector2 to, float width, uint32_t s) {
+        // Inside the top, away from the rim.
+        const engine::Vector2 from{std::clamp(at.x, -hx, hx), std::clamp(at.y, -hz, hz)};
+        const engine::Vector2 end{std::clamp(at.x + to.x, -hx, hx), std::clamp(at.y + to.y, -hz, hz)};
         GameObject& c = MeshObject(floe, name, MakeCrack(end - from, width, 7, s, dark),
                                    {from.x, top, from.y}, {Closed, 1, Closed});
         auto* renderer = c.GetComponent<engine::MeshRenderer>();

@@ -110,6 +110,21 @@ TEST_F(LevelSceneryGame, EveryFloeIsDrawnWithinItsCollider) {
             const auto* drawn = floe->GetComponent<engine::MeshFilter>();
             ASSERT_TRUE(box && drawn && drawn->sharedMesh) << f.name;
             ExpectDrawnWithin(*drawn->sharedMesh, box->size(), f.name);
+            // Its cracks (where a difficulty step weakens it) lie on its top, away from the rim.
+            const Vector3 half = f.size * 0.5f - Vector3{0.4f, 0, 0.4f};
+            int cracks = 0;
+            for (engine::Transform* c : floe->transform().children()) {
+                if (c->gameObject().name().rfind("Crack", 0) != 0) continue;
+                ++cracks;
+                for (const Vector3& v :
+                     c->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh->vertices) {
+                    const Vector3 at = c->localPosition() + v;
+                    EXPECT_LE(std::abs(at.x), half.x) << f.name;
+                    EXPECT_LE(std::abs(at.z), half.z) << f.name;
+                    EXPECT_GT(at.y, f.size.y * 0.5f) << f.name;
+                }
+            }
+            EXPECT_EQ(cracks, f.role == "berg1" || f.role == "berg2" || f.role == "block" ? 3 : 0) << f.name;
         }
     }
 }
@@ -150,17 +165,7 @@ TEST_F(LevelSceneryGame, AWeakenedFloeCracksTipsAndSinks) {
     float tilt = floe->transform().localEulerAngles().x - restTilt;
     if (tilt > 180) tilt -= 360;
     EXPECT_NEAR(tilt, east->weaken.tilt * 0.6f, 0.05f) << "and rests tipped";
-    const Vector3 half = east->size * 0.5f - Vector3{0.4f, 0, 0.4f};
-    for (engine::Transform* c : cracks) {
-        EXPECT_EQ(c->localScale(), Vector3::one()) << "open";
-        const Mesh& mesh = *c->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
-        for (const Vector3& v : mesh.vertices) {
-            const Vector3 at = c->localPosition() + v;
-            EXPECT_LE(std::abs(at.x), half.x) << "on the ice, away from its rim";
-            EXPECT_LE(std::abs(at.z), half.z);
-            EXPECT_GT(at.y, east->size.y * 0.5f) << "on its top";
-        }
-    }
+    for (engine::Transform* c : cracks) EXPECT_EQ(c->localScale(), Vector3::one()) << "open";
 }
 
 // The icebergs stand far beyond the play area, where the opening's view reaches, and cost a few hundred
