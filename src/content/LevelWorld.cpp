@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/Effects.h"
 #include "content/LevelLayout.h"
 #include "content/LevelLook.h"
 #include "content/Meshes.h"
@@ -17,6 +18,7 @@
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Particles.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
@@ -113,9 +115,30 @@ std::shared_ptr<engine::AnimatorController> WeakenAnimation(const std::string& s
     clip->curves.push_back({"Crack3",
                             engine::AnimatedProperty::LocalScale,
                             {{0, closed}, {0.3f, closed}, {0.6f, Vector3::one()}}});
+    // Spray (embers on lava) thrown up as it lurches into the sea.
+    clip->events.push_back({0.6f, "Play"});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{state, clip}};
     return controller;
+}
+
+// The spray a weakening floe throws up along its edges when it lurches over, waiting for its cue.
+void AddSpray(GameObject& floe, const FloeLayout& f, bool lava) {
+    const size_t before = floe.GetComponents<engine::ParticleSystem>().size();
+    if (lava)
+        AddBroil(floe);
+    else
+        AddWaterSplash(floe);
+    const auto systems = floe.GetComponents<engine::ParticleSystem>();
+    for (size_t i = before; i < systems.size(); ++i) {
+        engine::ParticleSystem* p = systems[i];
+        p->Stop(true);
+        p->playOnAwake = false;
+        p->emitFrom = engine::EmitterShape::Box;
+        p->extent = {f.size.x * 0.5f + 0.4f, 0.2f, f.size.z * 0.5f + 0.4f};
+        p->size = p->size * 1.6f;
+        if (!lava) p->startColor = {0.62f, 0.82f, 0.95f, 0.95f};
+    }
 }
 
 // The cracks a difficulty step opens in a floe (closed until then): one from the edge that faces the
@@ -199,6 +222,7 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
                                                 : nullptr;
         if (state) {
             AddCracks(floe, f, layout, seed);
+            AddSpray(floe, f, ThemeDefaults(layout.theme).seaGlow > 0);
             floe.AddComponent<engine::Animator>().controller =
                 WeakenAnimation(state, floe, f.weaken.tilt, f.weaken.sink);
         }

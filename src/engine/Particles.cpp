@@ -39,6 +39,12 @@ void ParticleSystem::Play() {
     placed_ = false;
 }
 
+bool ParticleSystem::OnMessage(std::string_view method) {
+    if (method != "Play") return false;
+    Play();
+    return true;
+}
+
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     if (clear) particles_.clear();

@@ -101,6 +101,8 @@ class ParticleSystem : public Component {
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
+    // "Play" (an animation event, say) plays it: a clip can time an effect.
+    bool OnMessage(std::string_view method) override;
 
   private:
     void Spawn(int count);

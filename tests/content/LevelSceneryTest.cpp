@@ -11,6 +11,7 @@
 #include "engine/Animation.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Particles.h"
 #include "engine/Rendering.h"
 #include "engine/physics/Collider.h"
 #include "support/Fixture.h"
@@ -148,6 +149,12 @@ TEST_F(LevelSceneryGame, AWeakenedFloeCracksTipsAndSinks) {
         EXPECT_LT(c->localScale().x, 0.01f) << "closed before the step";
     }
     RunFor(1.0f);
+    auto spray = [&] {
+        size_t n = 0;
+        for (auto* p : floe->GetComponents<engine::ParticleSystem>()) n += p->particles().size();
+        return n;
+    };
+    EXPECT_EQ(spray(), 0u) << "no spray before the step";
     const Vector3 rest = floe->transform().position();
     const float restTilt = floe->transform().localEulerAngles().x;
     floe->GetComponent<engine::Animator>()->Play("berg1Animation");
@@ -159,6 +166,7 @@ TEST_F(LevelSceneryGame, AWeakenedFloeCracksTipsAndSinks) {
         most = std::max(most, std::abs(tilt));
         EXPECT_LE(std::abs(tilt), std::abs(east->weaken.tilt) + 0.01f) << "frame " << frame;
         EXPECT_GE(floe->transform().position().y, rest.y - east->weaken.sink - 0.01f);
+        if (frame == 45) EXPECT_GT(spray(), 10u) << "spray as it lurches over";
     }
     EXPECT_NEAR(most, std::abs(east->weaken.tilt), 0.05f) << "it lurches over to its full tilt";
     EXPECT_NEAR(floe->transform().position().y, rest.y - east->weaken.sink, 1e-3f);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
@@ -53,6 +54,30 @@ TEST_F(ParticlesTest, ABurstLivesItsLifetimeOnGameTimeAndStandsStillWhilePaused)
     RunFor(0.6f);
     EXPECT_TRUE(p.particles().empty()) << "gone after their second";
     EXPECT_FALSE(p.isAlive());
+}
+
+// An emitter that waits for its cue: a clip's event "Play" lets its burst out at the event's time.
+TEST_F(ParticlesTest, AnAnimationEventPlaysAnEmitterThatWaitsForIt) {
+    GameObject& o = GameObject::Create("Cued");
+    auto& p = o.AddComponent<ParticleSystem>();
+    p.Stop();
+    p.playOnAwake = false;
+    p.bursts = {{0.0f, 12}};
+    p.maxParticles = 12;
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "Cue";
+    clip->length = 1.0f;
+    clip->events = {{0.5f, "Play"}};
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states = {{"Cue", clip}};
+    o.AddComponent<engine::Animator>().controller = controller;
+    Step(10);
+    EXPECT_TRUE(p.particles().empty()) << "nothing before its cue";
+    o.GetComponent<engine::Animator>()->Play("Cue");
+    RunFor(0.4f);
+    EXPECT_TRUE(p.particles().empty());
+    RunFor(0.2f);
+    EXPECT_EQ(p.particles().size(), 12u);
 }
 
 TEST_F(ParticlesTest, RatesEmitOverTimeAndStopWithTheDurationUnlessLooping) {
