@@ -22,8 +22,9 @@
 //                        "bergs"       the icebergs (crags, peaks) on the horizon
 //   "sky":             {"sun": [height, bearing], "sunStrength": s, "sunDisc": true|false,
 //                       "clouds": n, "stars": n, "haze": [start, end]}  the sun's height above the
-//                      horizon and its bearing in degrees, its strength (0-2), whether it shows as a
-//                      disc, clouds (0-20) and stars (0-2000) in the sky, and the distances from the
+//                      horizon (5-90 degrees) and the bearing of its light (degrees from the camera's
+//                      view, positive to the right), its strength (0-2), whether it shows as a disc,
+//                      clouds (0-20) and stars (0-2000) in the sky, and the distances from the
 //                      camera where the haze begins and where it hides everything
 //   "air":             "snow", "embers" or "none": what drifts in the air
 //   "walrus":          {"position": [x, y, z], "yaw": degrees}          walrus's start (0, 1.6, 0), 0
@@ -138,8 +139,10 @@ struct PaletteLayout {
 // The level's sky: the sun, the clouds, the stars and the haze; the theme's own where the file does
 // not give them.
 struct SkyLayout {
-    float sunHeight = 50.0f;    // degrees above the horizon
-    float sunBearing = -30.0f;  // degrees, turning from straight ahead of the camera towards the right
+    float sunHeight = 50.0f;  // degrees above the horizon
+    // Which way the sunlight runs across the ground: degrees from the camera's view (+z), positive to
+    // the right (+x); the sun stands on the opposite side.
+    float sunBearing = -30.0f;
     float sunStrength = 1.0f;
     bool sunDisc = true;
     int clouds = 6;
