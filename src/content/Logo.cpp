@@ -208,7 +208,8 @@ Picture LogoPicture() {
     for (const Letter& l : letters) {
         for (const Polygon& p : l.pieces) {
             Polygon placed;
-            for (const Vector2 v : p) placed.push_back({(x + v.x + lean * v.y) * size, baseline + v.y * size});
+            for (const Vector2 v : p)
+                placed.push_back({(x + v.x + lean * v.y) * size, baseline + v.y * size});
             pieces.push_back(std::move(placed));
         }
         x += l.width + kGap;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "content/Effects.h"
 #include "content/LevelLook.h"
 #include "content/Meshes.h"
 #include "content/WalrusTemplates.h"
 #include "core/Names.h"
+#include "core/SettingsKeys.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "walrus/LowPolyWater.h"
@@ -33,7 +33,8 @@ GameObject& Slab(const char* name, Vector3 at, float yaw, float radius, float th
     GameObject& o = GameObject::Create(name, parent);
     o.transform().SetPosition(at);
     o.transform().SetEulerAngles({0, yaw, 0});
-    auto mesh = MakeFloe(radius, thickness, sides, seed, Color{0.95f, 0.98f, 1, 1}, Color{0.62f, 0.82f, 0.93f, 1});
+    auto mesh =
+        MakeFloe(radius, thickness, sides, seed, Color{0.95f, 0.98f, 1, 1}, Color{0.62f, 0.82f, 0.93f, 1});
     TintVertices(*mesh, 0.03f, seed);
     o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
     o.AddComponent<engine::MeshRenderer>();
@@ -43,7 +44,18 @@ GameObject& Slab(const char* name, Vector3 at, float yaw, float radius, float th
 }  // namespace
 
 void MenuBackdrop::Update() {
-    Pose(engine::Time::time());
+    // The scene moves in small steps, a few a second: between them the picture stays as it is and
+    // is not drawn again, which spares a software renderer most of the work.
+    const float t = engine::Time::time();
+    const auto step = static_cast<int64_t>(std::floor(t * stepsPerSecond));
+    if (step == step_) return;
+    step_ = step;
+    Pose(static_cast<float>(step) / stepsPerSecond);
+    // The sea's swell follows the quality adaption, as in a level.
+    if (sea && icefloe::settings::ActiveSea.Get() == 1) {
+        if (!sea->mesh) sea->CreateMeshLowPoly(sea->GetComponent<engine::MeshFilter>());
+        sea->GenerateWaves();
+    }
 }
 
 void MenuBackdrop::Pose(float t) {
@@ -99,7 +111,9 @@ GameObject& BuildMenuBackdrop() {
     auto& water = sea.AddComponent<engine::MeshRenderer>();
     water.surface = engine::Surface::Water;
     water.castShadows = false;
+    // Its swell is stepped with the rest of the scene, not every frame.
     auto& waves = sea.AddComponent<icefloe::LowPolyWater>();
+    waves.SetEnabled(false);
     waves.waveHeight = 0.25f;
     waves.waveFrequency = 0.12f;
     waves.waveLength = 14.0f;
@@ -107,6 +121,7 @@ GameObject& BuildMenuBackdrop() {
 
     // His floe, and a few others drifting further out.
     auto& backdrop = root.AddComponent<MenuBackdrop>();
+    backdrop.sea = &waves;
     backdrop.floeAt = {0, 0.05f, 0};
     GameObject& floe = Slab("MenuFloe", backdrop.floeAt, 30, 3.8f, 1.0f, 9, 7, &root);
     backdrop.floe = &floe;
@@ -133,10 +148,6 @@ GameObject& BuildMenuBackdrop() {
     camera.AddComponent<engine::Camera>().fieldOfView = 40.0f;
     backdrop.camera = &camera;
     backdrop.focus = {0, 1.2f, 0};
-    // A little snow in the air between the camera and the floe.
-    GameObject& air = GameObject::Create("Air", &camera);
-    air.transform().SetLocalPosition({0, 0, 10});
-    AddSnow(air, {12, 6, 8});
     backdrop.Pose(0);
     return camera;
 }
