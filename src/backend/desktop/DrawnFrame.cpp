@@ -27,7 +27,8 @@ DrawnObject DescribeDrawn(const engine::MeshRenderer& renderer, Vector3 low, Vec
     // The corners in front of the camera mark out where it is seen.
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
+        const Vector3 p{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                        corner & 4 ? high.z : low.z};
         engine::Vector2 pixel;
         if (!view.valid || !view.Project(p, pixel)) continue;
         const float y = static_cast<float>(view.height) - pixel.y;
