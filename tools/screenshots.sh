@@ -12,13 +12,23 @@ tests="$build/bin/desktop_tests"
 [[ -x "$tests" ]] || { echo "No $tests: build first (make screenshots does)." >&2; exit 1; }
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
+# A check that fails names its fault; the pictures taken are kept all the same, and the run fails.
+status=0
 ICEFLOE_SCREENSHOTS="$shots" ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 "$tests" --gtest_brief=1 \
-  --gtest_filter='WindowSizes/ScreensTest.*/1280x720:Levels/LevelViewTest.*'
+  --gtest_filter='WindowSizes/ScreensTest.*/1280x720:Levels/LevelViewTest.*' || status=$?
 mkdir -p "$out"
-cp "$shots/1280x720-main-menu.png" "$out/menu.png"
-cp "$shots/1280x720-level-select-1.png" "$out/level-select.png"
-for level in 1 2 3 4 5; do
-  cp "$shots/1280x720-level-$level.png" "$out/level-$level.png"
-done
+keep() {  # the test's name for a picture, the name it is kept under
+  if [[ -f "$shots/1280x720-$1.png" ]]; then
+    cp "$shots/1280x720-$1.png" "$out/$2.png"
+  else
+    echo "No picture of $1 was taken." >&2
+    status=1
+  fi
+}
+keep main-menu menu
+keep level-select-1 level-select
+for level in 1 2 3 4 5; do keep "level-$level" "level-$level"; done
 echo "The pictures are in $out/:"
 ls -l "$out"
+[[ $status -eq 0 ]] || echo "Some checks failed (above): look at those pictures before keeping them." >&2
+exit $status
