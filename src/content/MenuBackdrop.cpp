@@ -44,10 +44,14 @@ GameObject& Slab(const char* name, Vector3 at, float yaw, float radius, float th
 }  // namespace
 
 void MenuBackdrop::Update() {
+    // It moves only while the main menu shows it, with nothing over it (the welcome): behind the
+    // other screens and the welcome's dimming the scene waits, and is not drawn again meanwhile.
+    if (shownWith && !shownWith->activeInHierarchy()) return;
+    if (heldBy && heldBy->activeInHierarchy()) return;
+    clock_ += engine::Time::deltaTime();
     // The scene moves in small steps, a few a second: between them the picture stays as it is and
     // is not drawn again, which spares a software renderer most of the work.
-    const float t = engine::Time::time();
-    const auto step = static_cast<int64_t>(std::floor(t * stepsPerSecond));
+    const auto step = static_cast<int64_t>(std::floor(clock_ * stepsPerSecond));
     if (step == step_) return;
     step_ = step;
     Pose(static_cast<float>(step) / stepsPerSecond);
@@ -79,7 +83,7 @@ void MenuBackdrop::Pose(float t) {
     }
 }
 
-GameObject& BuildMenuBackdrop() {
+MenuBackdrop& BuildMenuBackdrop() {
     const LevelLook look = LookOfLevel(1);
     GameObject& root = GameObject::Create("MenuBackdrop");
 
@@ -149,7 +153,7 @@ GameObject& BuildMenuBackdrop() {
     backdrop.camera = &camera;
     backdrop.focus = {0, 1.2f, 0};
     backdrop.Pose(0);
-    return camera;
+    return backdrop;
 }
 
 }  // namespace content

@@ -21,11 +21,13 @@ namespace content {
 class MenuBackdrop : public engine::Component {
   public:
     engine::GameObject* floe = nullptr;
-    engine::GameObject* head = nullptr;    // the walrus's head, turned as he looks about
-    engine::GameObject* camera = nullptr;  // kept aimed at `focus`
-    icefloe::LowPolyWater* sea = nullptr;  // its swell, when the waves are on
-    engine::Vector3 floeAt;                // where the floe rests
-    engine::Vector3 focus;                 // what the camera looks at
+    engine::GameObject* head = nullptr;       // the walrus's head, turned as he looks about
+    engine::GameObject* camera = nullptr;     // kept aimed at `focus`
+    icefloe::LowPolyWater* sea = nullptr;     // its swell, when the waves are on
+    engine::GameObject* shownWith = nullptr;  // it moves while this is on show (the main menu)
+    engine::GameObject* heldBy = nullptr;     // and this is not (the welcome over it)
+    engine::Vector3 floeAt;                   // where the floe rests
+    engine::Vector3 focus;                    // what the camera looks at
     float cameraDistance = 14.0f, cameraHeight = 4.2f;
     float cameraYaw = 200.0f;  // degrees round the floe the camera starts at
     float aimAside = 17.0f;    // degrees the camera looks to the left of the floe, which shows at the right
@@ -36,11 +38,12 @@ class MenuBackdrop : public engine::Component {
     void Pose(float t);
 
   private:
-    int64_t step_ = -1;
+    double clock_ = 0;  // game seconds it has moved for
+    int64_t step_ = 0;
 };
 
 // Builds the backdrop into the scene being built: its sun, sky, sea, floes and walrus, and the main
-// camera (tagged "MainCamera"). Returns the camera.
-engine::GameObject& BuildMenuBackdrop();
+// camera (tagged "MainCamera").
+MenuBackdrop& BuildMenuBackdrop();
 
 }  // namespace content

@@ -263,7 +263,7 @@ void BuildMenuScene(engine::Scene&) {
     menu.master = &MasterGroup();
     menu.music = &MusicGroup();
     // Behind the main menu a walrus drifts on his floe; the other screens cover him.
-    BuildMenuBackdrop();
+    MenuBackdrop& backdrop = BuildMenuBackdrop();
 
     GameObject& canvas = ui::MakeCanvas("Canvas");
     GameObject& mainMenu = ui::MakeFullPanel(canvas, names::MainMenu, Color::clear());
@@ -284,6 +284,8 @@ void BuildMenuScene(engine::Scene&) {
     loading.transform().SetAsLastSibling();
     loading.gameObject().SetActive(false);
     GameObject& firstRun = BuildFirstRun(canvas, settings);
+    backdrop.shownWith = &mainMenu;
+    backdrop.heldBy = &firstRun;
 
     auto show = [&mainMenu](GameObject& screen) {
         return [&mainMenu, &screen] {

@@ -1,5 +1,6 @@
 // The live scene behind the main menu, headless: the walrus lies on his floe in front of the camera
-// while the floe rocks and the camera sways, and all of it stands still at time scale 0.
+// while the floe rocks and the camera sways; it all stands still at time scale 0, under the welcome
+// and behind the other screens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +49,23 @@ TEST_F(MenuBackdropTest, TheWalrusDriftsOnHisFloeInViewAndStandsStillAtTimeScale
     ASSERT_NE(engine::Camera::main(), nullptr);
     ASSERT_NE(engine::FindObjectOfType<engine::Environment>(), nullptr) << "the sky of a level";
     ASSERT_NE(engine::FindObjectOfType<engine::Light>(), nullptr) << "and its sun";
+
+    // Under the welcome, and behind another screen, the scene waits (and is not drawn again).
+    GameObject* welcome = GameObject::Find(icefloe::names::FirstRunPanel);
+    ASSERT_NE(welcome, nullptr) << "a first start shows the welcome";
+    Pose waiting = Now();
+    Step(60);
+    EXPECT_EQ(Moved(waiting, Now()), 0.0f) << "under the welcome";
+    welcome->SetActive(false);
+    Step(60);
+    EXPECT_GT(Moved(waiting, Now()), 0.0f);
+    GameObject* mainMenu = GameObject::Find(icefloe::names::MainMenu);
+    ASSERT_NE(mainMenu, nullptr);
+    mainMenu->SetActive(false);
+    waiting = Now();
+    Step(60);
+    EXPECT_EQ(Moved(waiting, Now()), 0.0f) << "behind another screen";
+    mainMenu->SetActive(true);
 
     // Over half a minute he rides the floe (never sliding off it or sinking into it) and stays in
     // the camera's view, right of the middle where the menu's buttons leave room.
