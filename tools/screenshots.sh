@@ -15,7 +15,7 @@ trap 'rm -rf "$shots"' EXIT
 # A check that fails names its fault; the pictures taken are kept all the same, and the run fails.
 status=0
 ICEFLOE_SCREENSHOTS="$shots" ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 "$tests" --gtest_brief=1 \
-  --gtest_filter='WindowSizes/ScreensTest.*/1280x720:Levels/LevelViewTest.*' || status=$?
+  --gtest_filter='WindowSizes/ScreensTest.*/1280x720:Levels/LevelViewTest.*:InViewTest.*' || status=$?
 mkdir -p "$out"
 keep() {  # the test's name for a picture, the name it is kept under
   if [[ -f "$shots/1280x720-$1.png" ]]; then
@@ -25,7 +25,7 @@ keep() {  # the test's name for a picture, the name it is kept under
     status=1
   fi
 }
-keep main-menu menu
+keep menu menu
 keep level-select-1 level-select
 for level in 1 2 3 4 5; do keep "level-$level" "level-$level"; done
 echo "The pictures are in $out/:"

@@ -1,7 +1,8 @@
-// Every level in play, in the game's own window on the software renderer: the walrus and the item to
-// fetch are in the camera's view (from the renderer's record of what it drew and where), and the sun
-// throws the walrus's shadow on the ice beside him (the pixels around him are darker with him casting
-// a shadow than without). The pictures are what `make screenshots` keeps of the levels.
+// The game's own window on the software renderer, checked on what the renderer drew: in every level in
+// play the walrus and the item to fetch are in the camera's view (its record of what it drew and
+// where), and the sun throws the walrus's shadow on the ice beside him (the pixels around him are
+// darker with him casting a shadow than without); behind the main menu the walrus of its live scene
+// lies on his floe in view, in his shadow too. The pictures are what `make screenshots` keeps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +25,8 @@ using desktop_testing::GameWindowTest;
 using engine::GameObject;
 using engine::Rect;
 
+constexpr int kWidth = 1280, kHeight = 720;
+
 std::string PathOf(const GameObject& o) {
     std::string path = o.name();
     for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
@@ -31,40 +34,86 @@ std::string PathOf(const GameObject& o) {
     return path;
 }
 
-// Where the meshes drawn of `object` and everything under it are seen, all together; empty when none
-// of them is in view.
-Rect SeenOf(const DrawnFrame& frame, const GameObject& object) {
-    const std::string path = PathOf(object);
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const DrawnObject& o : frame.objects) {
-        if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;
-        x0 = std::min(x0, o.screen.x);
-        y0 = std::min(y0, o.screen.y);
-        x1 = std::max(x1, o.screen.x + o.screen.width);
-        y1 = std::max(y1, o.screen.y + o.screen.height);
-    }
-    return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
-}
-
-class LevelViewTest : public GameWindowTest, public ::testing::WithParamInterface<int> {
+class InViewTest : public GameWindowTest {
   protected:
+    // Opens the game at 1280x720 (no welcome) in the middle preset, with the sun's shadows.
+    void OpenWithShadows() {
+        Open(kWidth, kHeight, R"({"ints": {"FirstRun": 1}})");
+        if (IsSkipped()) return;
+        engine::QualitySettings::Pin(2);
+        session().renderer().RecordFrames(true);
+    }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1);
+        engine::QualitySettings::Pin(-1);
+        GameWindowTest::TearDown();
+    }
     std::vector<unsigned char> Picture() {
         session().renderer().Invalidate();
         Frames(1);
         int w = 0, h = 0;
         return session().renderer().ReadPixels(w, h);
     }
-    static std::vector<engine::MeshRenderer*> Meshes(GameObject& o) {
-        return o.GetComponentsInChildren<engine::MeshRenderer>();
+    // Where the meshes drawn of `object` and everything under it are seen, all together; empty when
+    // none of them is in view.
+    Rect Seen(const GameObject& object) {
+        const std::string path = PathOf(object);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const DrawnObject& o : session().renderer().lastFrame().objects) {
+            if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;
+            x0 = std::min(x0, o.screen.x);
+            y0 = std::min(y0, o.screen.y);
+            x1 = std::max(x1, o.screen.x + o.screen.width);
+            y1 = std::max(y1, o.screen.y + o.screen.height);
+        }
+        return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+    }
+    // Checks that `object` is drawn with its middle in the window; returns where it is seen.
+    Rect ExpectInView(const GameObject& object, const char* what) {
+        SCOPED_TRACE(what);
+        const Rect seen = Seen(object);
+        EXPECT_GT(seen.width * seen.height, 100.0f) << "drawn in view";
+        const engine::Vector2 middle{seen.x + seen.width / 2, seen.y + seen.height / 2};
+        EXPECT_TRUE((Rect{0, 0, kWidth, kHeight}.Contains(middle))) << middle.x << ", " << middle.y;
+        return seen;
+    }
+    // The pixels near `caster` (seen at `seen`) that its shadow darkens: the same frame with it
+    // throwing no shadow, and without it, tell its shadow from where it is seen itself. The world must
+    // stand still meanwhile (time scale 0).
+    int ShadowPixels(GameObject& caster, const Rect& seen) {
+        const std::vector<unsigned char> shown = Picture();
+        std::vector<engine::MeshRenderer*> meshes = caster.GetComponentsInChildren<engine::MeshRenderer>();
+        for (engine::MeshRenderer* r : meshes) r->castShadows = false;
+        const std::vector<unsigned char> unshaded = Picture();
+        for (engine::MeshRenderer* r : meshes) r->SetEnabled(false);
+        const std::vector<unsigned char> gone = Picture();
+        for (engine::MeshRenderer* r : meshes) {
+            r->SetEnabled(true);
+            r->castShadows = true;
+        }
+        const size_t size = static_cast<size_t>(kWidth) * kHeight * 4;
+        if (shown.size() != size || unshaded.size() != size || gone.size() != size) return 0;
+        const Rect near{seen.x - seen.width, seen.y - seen.height, seen.width * 3, seen.height * 3};
+        int shade = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!near.Contains({static_cast<float>(x), static_cast<float>(y)})) continue;
+                const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+                auto sum = [i](const std::vector<unsigned char>& p) { return p[i] + p[i + 1] + p[i + 2]; };
+                const bool onIt = std::abs(sum(unshaded) - sum(gone)) > 6;
+                if (!onIt && sum(shown) * 100 < sum(unshaded) * 88) ++shade;
+            }
+        }
+        return shade;
     }
 };
 
+class LevelViewTest : public InViewTest, public ::testing::WithParamInterface<int> {};
+
 TEST_P(LevelViewTest, TheWalrusAndHisItemAreInViewAndHisShadowLiesOnTheIce) {
     const int level = GetParam();
-    Open(1280, 720, R"({"ints": {"FirstRun": 1}})");
+    OpenWithShadows();
     if (IsSkipped()) return;
-    engine::QualitySettings::Pin(2);  // the presets' middle, with the sun's shadows
-    session().renderer().RecordFrames(true);
     engine().scenes().LoadScene(level);
     // The countdown, then a few seconds of play with nobody steering.
     ASSERT_TRUE(FramesUntil([] { return Active(icefloe::names::PauseBtn); }, 300, 1.0f / 20));
@@ -77,54 +126,41 @@ TEST_P(LevelViewTest, TheWalrusAndHisItemAreInViewAndHisShadowLiesOnTheIce) {
     GameObject& walrus = walruses[0]->gameObject();
     const auto items = engine::FindObjectsOfType<icefloe::ItemController>();
     ASSERT_EQ(items.size(), 1u) << "one item to fetch";
-    const std::vector<unsigned char> shown = Picture();
-    const DrawnFrame& frame = session().renderer().lastFrame();
-    EXPECT_EQ(frame.shadowMapSize, 1024);
-
-    const Rect window{0, 0, 1280, 720};
-    const Rect him = SeenOf(frame, walrus), item = SeenOf(frame, items[0]->gameObject());
-    for (const auto& [what, seen] : {std::pair{"the walrus", him}, std::pair{"the item", item}}) {
-        SCOPED_TRACE(what);
-        ASSERT_GT(seen.width * seen.height, 100.0f) << "drawn in view";
-        const engine::Vector2 middle{seen.x + seen.width / 2, seen.y + seen.height / 2};
-        EXPECT_TRUE(window.Contains(middle)) << middle.x << ", " << middle.y;
-    }
+    Picture();
+    EXPECT_EQ(session().renderer().lastFrame().shadowMapSize, 1024);
+    const Rect him = ExpectInView(walrus, "the walrus");
+    ExpectInView(items[0]->gameObject(), "the item");
     EXPECT_GT(him.width, 40.0f) << "big enough to read";
-
-    // The same frame with him throwing no shadow, and without him: the pixels that differ between
-    // those two are where he is seen; around him, the ice his shadow falls on is darker.
-    for (engine::MeshRenderer* r : Meshes(walrus)) r->castShadows = false;
-    const std::vector<unsigned char> unshaded = Picture();
-    for (engine::MeshRenderer* r : Meshes(walrus)) r->SetEnabled(false);
-    const std::vector<unsigned char> gone = Picture();
-    for (engine::MeshRenderer* r : Meshes(walrus)) {
-        r->SetEnabled(true);
-        r->castShadows = true;
-    }
-    ASSERT_EQ(shown.size(), unshaded.size());
-    ASSERT_EQ(shown.size(), gone.size());
-    int shade = 0;
-    const Rect near{him.x - him.width, him.y - him.height, him.width * 3, him.height * 3};
-    for (int y = 0; y < 720; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            const size_t i = (static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4;
-            auto sum = [i](const std::vector<unsigned char>& p) { return p[i] + p[i + 1] + p[i + 2]; };
-            const bool onHim = std::abs(sum(unshaded) - sum(gone)) > 6;
-            if (!onHim && sum(shown) * 100 < sum(unshaded) * 88 && near.Contains({float(x), float(y)}))
-                ++shade;
-        }
-    }
-    EXPECT_GT(shade, 150) << "pixels of his shadow on the ice, around him at (" << him.x << ", " << him.y
-                          << ", " << him.width << " x " << him.height << ")";
-
+    EXPECT_GT(ShadowPixels(walrus, him), 150)
+        << "pixels of his shadow on the ice, around him at (" << him.x << ", " << him.y << ", " << him.width
+        << " x " << him.height << ")";
     CheckScreen("level-" + std::to_string(level));
-    engine::Time::SetTimeScale(1);
-    engine::QualitySettings::Pin(-1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelViewTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& level) {
                              return "Level" + std::to_string(level.param);
                          });
+
+TEST_F(InViewTest, BehindTheMainMenuTheWalrusLiesOnHisFloeInHisShadow) {
+    OpenWithShadows();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(Active(icefloe::names::MainMenu));
+    Frames(180);  // three seconds of its slow drift
+    engine::Time::SetTimeScale(0);
+    Frames(2);
+    GameObject* walrus = GameObject::Find("MenuWalrus");
+    ASSERT_NE(walrus, nullptr);
+    Picture();
+    const DrawnFrame& frame = session().renderer().lastFrame();
+    EXPECT_TRUE(frame.sky) << "the scene shows through the menu";
+    EXPECT_EQ(frame.shadowMapSize, 1024);
+    const Rect him = ExpectInView(*walrus, "the walrus");
+    // Right of the menu's buttons (they take the middle fifth of the width or so).
+    EXPECT_GT(him.x + him.width / 2, kWidth * 0.62f);
+    EXPECT_GT(him.width, 60.0f) << "big enough to read";
+    EXPECT_GT(ShadowPixels(*walrus, him), 150) << "pixels of his shadow on his floe";
+    CheckScreen("menu");
+}
 
 }  // namespace
