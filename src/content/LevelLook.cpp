@@ -39,6 +39,16 @@ LevelLook LookOf(const LevelLayout& layout) {
     return look;
 }
 
+LevelLook LookOfTheme(const std::string& theme) {
+    LevelLayout layout;
+    layout.theme = theme;
+    const ThemeLook defaults = ThemeDefaults(theme);
+    layout.palette = defaults.palette;
+    layout.sky = defaults.sky;
+    layout.air = defaults.air;
+    return LookOf(layout);
+}
+
 namespace {
 
 // The components of a type in the scene being built (the lookups by type see loaded scenes only).

@@ -3,6 +3,8 @@
 // and turned here into what the engine draws. Called once the level's world is built.
 #pragma once
 
+#include <string>
+
 #include "content/LevelLayout.h"
 #include "engine/Rendering.h"
 
@@ -25,6 +27,9 @@ struct LevelLook {
     AirLayout air = AirLayout::Snow;
 };
 LevelLook LookOf(const LevelLayout& layout);
+// The look a theme gives by itself ("ice", "lava", "moon"), as a level file without a palette, sky
+// or air of its own gets it: for scenes that are not levels (the menu's backdrop).
+LevelLook LookOfTheme(const std::string& theme);
 
 // Sets the look on the level being built: the camera's background, the environment, the sun, the
 // sea's surface, the air.

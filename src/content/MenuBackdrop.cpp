@@ -84,7 +84,7 @@ void MenuBackdrop::Pose(float t) {
 }
 
 MenuBackdrop& BuildMenuBackdrop() {
-    const LevelLook look = LookOfLevel(1);
+    const LevelLook look = LookOfTheme("ice");
     GameObject& root = GameObject::Create("MenuBackdrop");
 
     GameObject& sky = GameObject::Create("Environment", &root);
