@@ -30,7 +30,7 @@ struct Sea {
     Sea() {
         engine::GameObject& o = engine::GameObject::Create("SeaSurface");
         o.AddComponent<engine::MeshFilter>().sharedMesh =
-            content::MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, {0, 0, 1, 1});
+            content::MakeGrid(SeaGrid::Columns(), SeaGrid::Rows(), {0, 0, 1, 1});
         water = &o.AddComponent<icefloe::LowPolyWater>();
         game.Step();  // the sea is made flat-shaded as the scene starts
     }
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         std::printf(
             "waves of the game's sea (%d by %d cells): %.0f us a frame, one sine per place alone %.0f us -> "
             "waves/reference %.2f (goal <= 1.5); one core animates the sea %.0f times a second\n",
-            SeaGrid::cellsX, SeaGrid::cellsZ, waves, reference, waves / reference, 1e6 / waves);
+            static_cast<int>(SeaGrid::Columns().size()) - 1, static_cast<int>(SeaGrid::Rows().size()) - 1,
+            waves, reference, waves / reference, 1e6 / waves);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <thread>
 
 #include "backend/desktop/OpenAlDevice.h"
 #include "backend/desktop/Screenshot.h"
@@ -102,13 +103,23 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
     }
 }
 
-double DesktopSession::Frame(engine::Engine& engine, float seconds) {
+DesktopSession::FrameTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
+                                                  std::chrono::steady_clock::time_point presentAt) {
+    using Clock = std::chrono::steady_clock;
     painter_->RunActions();
     engine.Frame(seconds);
-    if (!renderer_->drawn()) return 0.0;
-    const auto before = std::chrono::steady_clock::now();
+    FrameTiming timing;
+    if (!renderer_->drawn()) return timing;
+    if (presentAt != Clock::time_point{} && Clock::now() < presentAt) {
+        renderer_->Flush();
+        const auto wait = Clock::now();
+        std::this_thread::sleep_until(presentAt);
+        timing.waited = std::chrono::duration<double>(Clock::now() - wait).count();
+    }
+    const auto before = Clock::now();
     window_->Swap();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    timing.swap = std::chrono::duration<double>(Clock::now() - before).count();
+    return timing;
 }
 
 bool DesktopSession::SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {

@@ -3,13 +3,17 @@
 //
 // A flat-shaded mesh goes up with three corners of its own for every triangle, each carrying the
 // facet's normal and colour, so that the lighting is worked out once a corner and the pixels only
-// copy it: the cheapest way to fill the screen on a software rasteriser.
+// copy it: the cheapest way to fill the screen on a software rasteriser. A large one (the sea) goes
+// up in parts, each a patch of its surface with bounds of its own, so that the renderer can leave
+// out the parts that are out of sight before any of their corners is worked out.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/Math.h"
 
 namespace engine {
 class Mesh;
@@ -19,6 +23,11 @@ namespace desktop {
 
 class MeshCache {
   public:
+    // A run of corners (or indices) drawn together, and the box round it in the mesh's own space.
+    struct Part {
+        int first = 0, count = 0;
+        engine::Vector3 low, high;
+    };
     struct Buffers {
         unsigned vertexArray = 0;
         unsigned vertexBuffer = 0;
@@ -26,6 +35,7 @@ class MeshCache {
         int count = 0;             // indices, or corners where there is no index buffer
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+        std::vector<Part> parts;           // one for the whole mesh unless it is large
         std::weak_ptr<engine::Mesh> mesh;  // keeps the address from being reused while the entry lives
     };
 
@@ -49,10 +59,16 @@ class MeshCache {
     void Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat);
     void Free(Buffers& buffers);
 
+    // A flat-shaded mesh of more triangles than this goes up in parts.
+    static constexpr size_t kPartTriangles = 1024;
+
+  private:
     // By the mesh's address and the shading (a mesh may be drawn both ways).
     std::unordered_map<uintptr_t, Buffers> entries_;
     std::vector<unsigned char> vertexScratch_;
     std::vector<uint32_t> indexScratch_;
+    std::vector<uint32_t> order_;
+    std::vector<int> cellScratch_;
     uint64_t uploads_ = 0;
 };
 
