@@ -11,8 +11,9 @@
 
 #include "Reporting.h"
 #include "backend/headless/Headless.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/GameObject.h"
-#include "level/EventManager.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ void BM_EventBus(benchmark::State& state) {
     std::vector<Counter*> counters;
     for (int i = 0; i < state.range(0); ++i) {
         auto& c = engine::GameObject::Create("listener").AddComponent<Counter>();
-        EventManager::StartListening("IncreaseOnePoint", {&c, &Counter::Count});
-        EventManager::StartListening("SpawnRandomItem", {&c, &Counter::Count});
+        EventManager::StartListening(icefloe::events::IncreaseOnePoint, {&c, &Counter::Count});
+        EventManager::StartListening(icefloe::events::SpawnRandomItem, {&c, &Counter::Count});
     }
-    for (auto _ : state) EventManager::TriggerEvent("IncreaseOnePoint");
+    for (auto _ : state) EventManager::TriggerEvent(icefloe::events::IncreaseOnePoint);
     Record(state, "bus");
 }
 
@@ -78,18 +79,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Goals goals;
     for (const char* listeners : {"1", "16"}) {
         const auto* busRun = reporter.Find("BM_EventBus", listeners);
         const auto* plainRun = reporter.Find("BM_PlainLoop", listeners);
         const auto* signalsRun = reporter.Find("BM_Signals2", listeners);
-        if (!busRun || !plainRun || !signalsRun) continue;
+        if (!busRun || !plainRun || !signalsRun) return bench::Missing("BM_EventBus");
         const double bus = busRun->GetAdjustedCPUTime(), plain = plainRun->GetAdjustedCPUTime(),
                      signals = signalsRun->GetAdjustedCPUTime();
-        std::printf(
-            "%2s listener(s): bus %.1f ns, plain loop %.1f ns, Signals2 %.1f ns -> bus/plain %.2f "
-            "(goal <= 1.5), Signals2/bus %.1f (goal >= 5)\n",
-            listeners, bus, plain, signals, bus / plain, signals / bus);
+        std::printf("%2s listener(s): bus %.1f ns, plain loop %.1f ns, Signals2 %.1f ns\n", listeners, bus,
+                    plain, signals);
+        goals.AtMost((std::string(listeners) + " listener(s): bus / plain loop").c_str(), bus / plain, 1.5);
+        goals.AtLeast((std::string(listeners) + " listener(s): Signals2 / bus").c_str(), signals / bus, 5);
     }
     benchmark::Shutdown();
-    return 0;
+    return goals.ExitCode();
 }

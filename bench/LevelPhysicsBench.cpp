@@ -1,7 +1,12 @@
 // One simulated second of a level-sized world through the engine (60 frames of 1/60 s, so 50 physics
 // steps with every component's FixedUpdate), beside a bare Bullet world of the same bodies stepped 50
 // times with the same forces. Prints the ratio and the frames per second of game logic one core could
-// sustain.
+// sustain, and fails (exit code 1) when the ratio or the engine's time misses its goal.
+//
+// Both walruses do the same thing for the whole measured time: every measured second starts with both
+// placed at rest at the same spot of the same floe, with the tilt at the same point of its turn, so that
+// neither drifts off into the sea (where a walrus costs nothing) nor away from the other's motion; a
+// second in which either has left the ice is an error.
 //
 // The level is described once (LevelLayout) and built twice: BuildEngineLevel through the engine's
 // components, with the game's own walrus (WalrusController and TriggerItemService on its two joined
@@ -21,6 +26,7 @@
 #include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "content/WalrusTemplates.h"
+#include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -162,6 +168,21 @@ class BareWorld {
         for (auto& o : objects_) world_.removeCollisionObject(o.get());
     }
 
+    // The walrus back at rest where it starts, and the tilt at the start of its turn.
+    void Restart(const LevelLayout& l) {
+        for (auto [body, at] : {std::pair{body_, l.walrusBody}, std::pair{nose_, l.walrusNose}}) {
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            body->setLinearVelocity({0, 0, 0});
+            body->setAngularVelocity({0, 0, 0});
+            body->clearForces();
+            body->activate(true);
+            world_.updateSingleAabb(body);
+        }
+        step_ = 0;
+    }
+    float bodyHeight() const { return static_cast<float>(body_->getWorldTransform().getOrigin().y()); }
+
     void Step() {
         // The walrus's roll levelling: the nose never lies on its side (the same correction of its
         // pose, in Bullet's terms, so that both worlds simulate the same motion).
@@ -244,22 +265,37 @@ class BareWorld {
 
 // --- the benchmarks ----------------------------------------------------------------------------------
 
-// Both worlds run on from second to second, in turns, so that both are measured under the same load
-// of the machine; the walrus circles on its floe and the rocks come to rest, as in a level.
+// Both worlds run second by second, in turns, so that both are measured under the same load of the
+// machine; each second both walruses start at rest on the same floe and slide a third of a circle on it.
 void LevelSecond(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const LevelLayout layout = Layout();
     headless::HeadlessGame game;
     BuildEngineLevel(layout);
     // The walrus is let go after its start freeze (Timer::longTime); the bare walrus waits as long.
-    while (!engine::FindObjectOfType<icefloe::WalrusController>()->started) game.Step(1, kStep);
+    auto* controller = engine::FindObjectOfType<icefloe::WalrusController>();
+    for (int frame = 0; frame < 1000 && !controller->started; ++frame) game.Step(1, kStep);
+    GameObject* body = GameObject::FindWithTag(icefloe::tags::Walrus);
+    GameObject* nose = GameObject::Find(icefloe::names::WalrusNose);
+    if (!controller->started || !body || !nose) {
+        state.SkipWithError("the game's walrus is not there");
+        return;
+    }
     BareWorld bare(layout);
     double engineSeconds = 0, bareSeconds = 0;
-    int frame = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        for (auto [o, at] : {std::pair{body, layout.walrusBody}, std::pair{nose, layout.walrusNose}}) {
+            o->transform().SetPositionAndRotation(at, engine::Quaternion::identity());
+            auto* rb = o->GetComponent<engine::Rigidbody>();
+            rb->SetVelocity({});
+            rb->SetAngularVelocity({});
+        }
+        bare.Restart(layout);
+        state.ResumeTiming();
         const auto start = Clock::now();
         for (int i = 0; i < 60; ++i) {
-            game.input().SetAcceleration(TiltAt(static_cast<float>(frame++) / 60.0f));
+            game.input().SetAcceleration(TiltAt(static_cast<float>(i) / 60.0f));
             game.Step(1, 1.0f / 60.0f);
         }
         const auto middle = Clock::now();
@@ -269,6 +305,11 @@ void LevelSecond(benchmark::State& state) {
         engineSeconds += engine;
         bareSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(engine);
+        // Both must still be on the ice: a walrus in the sea would make the comparison meaningless.
+        if (body->transform().position().y < 0 || bare.bodyHeight() < 0) {
+            state.SkipWithError("a walrus left the ice during a measured second");
+            return;
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = engineSeconds / n * 1e3;
@@ -286,12 +327,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto* median = reporter.Find("LevelSecond", "", "median");
-    if (!median || !median->counters.count("ratio")) return 0;
+    if (!median || !median->counters.count("ratio")) return bench::Missing("LevelSecond");
     const auto& m = median->counters;
-    std::printf(
-        "\nOne simulated second (median of 5): engine %.3f ms, bare Bullet %.3f ms, ratio %.2f "
-        "(goal: at most 1.30 and under 0.5 ms)\n",
-        m.at("engine_ms").value, m.at("bare_ms").value, m.at("ratio").value);
+    std::printf("\nOne simulated second (median of 5): engine %.3f ms, bare Bullet %.3f ms\n",
+                m.at("engine_ms").value, m.at("bare_ms").value);
     std::printf("Game logic one core could sustain: %.0f frames per second\n", m.at("frames_per_s").value);
-    return 0;
+    bench::Goals goals;
+    goals.AtMost("engine / bare Bullet", m.at("ratio").value, 1.3);
+    goals.AtMost("engine ms per simulated second", m.at("engine_ms").value, 0.5);
+    return goals.ExitCode();
 }

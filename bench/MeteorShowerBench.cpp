@@ -10,10 +10,11 @@
 #include "Reporting.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ struct Moon {
     }
     void Second() {
         for (int half = 0; half < 2; ++half) {
-            icefloe::EventManager::TriggerEvent("IncreaseOnePoint");
-            icefloe::EventManager::TriggerEvent("TimeAdded");
+            icefloe::EventManager::TriggerEvent(icefloe::events::IncreaseOnePoint);
+            icefloe::EventManager::TriggerEvent(icefloe::events::TimeAdded);
             game->RunFor(0.5f, kFrame);
         }
     }
@@ -81,13 +82,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto* early = reporter.Fastest("BM_ShowerAtTheStart");
     const auto* late = reporter.Fastest("BM_ShowerAfterTenMinutes");
-    if (early && late && early->GetAdjustedCPUTime() > 0)
-        std::printf(
-            "a second of meteors on the moon: %.2f ms at the start, %.2f ms after ten minutes -> late/early "
-            "%.2f (goal <= 1.1); %.0f frames of 20 ms a second on one core\n",
-            early->GetAdjustedCPUTime(), late->GetAdjustedCPUTime(),
-            late->GetAdjustedCPUTime() / early->GetAdjustedCPUTime(),
-            50.0 * 1000.0 / late->GetAdjustedCPUTime());
     benchmark::Shutdown();
-    return 0;
+    if (!early || !late || early->GetAdjustedCPUTime() <= 0) return bench::Missing("BM_ShowerAtTheStart");
+    std::printf(
+        "a second of meteors on the moon: %.2f ms at the start, %.2f ms after ten minutes; %.0f frames of "
+        "20 ms a second on one core\n",
+        early->GetAdjustedCPUTime(), late->GetAdjustedCPUTime(), 50.0 * 1000.0 / late->GetAdjustedCPUTime());
+    bench::Goals goals;
+    goals.AtMost("late / early", late->GetAdjustedCPUTime() / early->GetAdjustedCPUTime(), 1.1);
+    return goals.ExitCode();
 }

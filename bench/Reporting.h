@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,31 @@ class KeepingReporter : public benchmark::ConsoleReporter {
   private:
     std::vector<Run> kept_;
 };
+
+// The goals a program states: each is printed with whether it was met, and the program's exit code
+// says whether all were (`make bench` fails when one is missed).
+class Goals {
+  public:
+    void AtMost(const char* what, double value, double limit) {
+        Report(what, value, "<=", limit, value <= limit);
+    }
+    void AtLeast(const char* what, double value, double limit) {
+        Report(what, value, ">=", limit, value >= limit);
+    }
+    int ExitCode() const { return missed_ ? 1 : 0; }
+
+  private:
+    void Report(const char* what, double value, const char* sign, double limit, bool met) {
+        std::printf("goal: %s %.3g (%s %.3g): %s\n", what, value, sign, limit, met ? "met" : "MISSED");
+        missed_ = missed_ || !met;
+    }
+    bool missed_ = false;
+};
+
+// A measurement that did not come out: nothing to judge, which is a failure of the program.
+inline int Missing(const char* benchmark) {
+    std::printf("goal: %s gave no result: MISSED\n", benchmark);
+    return 1;
+}
 
 }  // namespace bench

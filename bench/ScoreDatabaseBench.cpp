@@ -84,19 +84,22 @@ void Open(benchmark::State& state, bool encrypted) {
 }
 
 // Each encrypted figure over its plain one, medians of the repetitions.
-void PrintRatios(const bench::KeepingReporter& reporter) {
+int PrintRatios(const bench::KeepingReporter& reporter) {
     std::printf("\nencrypted / plain, medians (same library, same run):   real     cpu\n");
+    bench::Goals goals;
     for (const char* name : {"StoreResult", "TopFive", "Open"}) {
         const auto* e = reporter.Find(std::string(name) + "/encrypted", {}, "median");
         const auto* p = reporter.Find(std::string(name) + "/plain", {}, "median");
-        if (!e || !p || p->GetAdjustedRealTime() <= 0 || p->GetAdjustedCPUTime() <= 0) continue;
+        if (!e || !p || p->GetAdjustedRealTime() <= 0 || p->GetAdjustedCPUTime() <= 0)
+            return bench::Missing(name);
         const double real = e->GetAdjustedRealTime() / p->GetAdjustedRealTime(),
                      cpu = e->GetAdjustedCPUTime() / p->GetAdjustedCPUTime();
         const bool onOpenConnection = std::string(name) != "Open";
         std::printf("  %-12s %40.2f %7.2f%s\n", name, real, cpu,
-                    onOpenConnection ? (real <= 1.3 ? "   (goal <= 1.3: met)" : "   (goal <= 1.3: missed)")
-                                     : "   (the key derivation, once per menu start)");
+                    onOpenConnection ? "" : "   (the key derivation, once per menu start: no goal)");
+        if (onOpenConnection) goals.AtMost((std::string(name) + ": encrypted / plain").c_str(), real, 1.3);
     }
+    return goals.ExitCode();
 }
 
 }  // namespace
@@ -119,9 +122,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
+    const int code = PrintRatios(reporter);
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(Folder().dir, ec);
-    return 0;
+    return code;
 }

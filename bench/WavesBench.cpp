@@ -91,12 +91,15 @@ int main(int argc, char** argv) {
     const auto* referenceRun = reporter.Find("BM_OneSinePerPlace");
     const double waves = wavesRun ? wavesRun->GetAdjustedCPUTime() : 0;  // in the benchmarks' unit (us)
     const double reference = referenceRun ? referenceRun->GetAdjustedCPUTime() : 0;
-    if (waves > 0 && reference > 0)
-        std::printf(
-            "waves of the game's sea (%d by %d cells): %.0f us a frame, one sine per place alone %.0f us -> "
-            "waves/reference %.2f (goal <= 1.5); one core animates the sea %.0f times a second\n",
-            static_cast<int>(SeaGrid::Columns().size()) - 1, static_cast<int>(SeaGrid::Rows().size()) - 1,
-            waves, reference, waves / reference, 1e6 / waves);
     benchmark::Shutdown();
-    return 0;
+    if (waves <= 0 || reference <= 0) return bench::Missing("BM_GenerateWaves");
+    std::printf(
+        "waves of the game's sea (%d by %d cells): %.0f us a frame, one sine per place alone %.0f us; one "
+        "core "
+        "animates the sea %.0f times a second\n",
+        static_cast<int>(SeaGrid::Columns().size()) - 1, static_cast<int>(SeaGrid::Rows().size()) - 1, waves,
+        reference, 1e6 / waves);
+    bench::Goals goals;
+    goals.AtMost("waves / one sine per place", waves / reference, 1.5);
+    return goals.ExitCode();
 }

@@ -5,6 +5,7 @@
 #include "content/Effects.h"
 #include "content/Meshes.h"
 #include "content/WalrusTemplates.h"
+#include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -41,7 +42,7 @@ void Item(GameObject& root, const char* tag) {
 void BuildFish(GameObject& root) {
     const Color back{0.3f, 0.56f, 0.84f, 1}, belly{0.9f, 0.94f, 0.96f, 1}, fin{0.22f, 0.42f, 0.74f, 1};
     const Color white{1, 1, 1, 1}, pupil{0.05f, 0.05f, 0.08f, 1};
-    Item(root, "FatItem");
+    Item(root, icefloe::tags::FatItem);
     // A plump fish, head forward: its body narrow from side to side.
     const std::vector<engine::Vector2> profile = {{-0.62f, 0.07f}, {-0.35f, 0.28f}, {0.0f, 0.42f},
                                                   {0.32f, 0.38f},  {0.55f, 0.2f},   {0.68f, 0.0f}};
@@ -62,7 +63,7 @@ void BuildFish(GameObject& root) {
 // Grease that makes the walrus slide: a red oil can with its spout and a lightning bolt on both sides.
 void BuildGrease(GameObject& root) {
     const Color can{0.9f, 0.18f, 0.14f, 1}, metal{0.78f, 0.8f, 0.84f, 1}, bolt{1.0f, 0.86f, 0.15f, 1};
-    Item(root, "SpeedItem");
+    Item(root, icefloe::tags::SpeedItem);
     MeshObject(root, "GreaseCan", MakeCylinder(0.36f, 0.7f, 10, can), {0, -0.1f, 0});
     MeshObject(root, "GreaseShoulder", MakeCone(0.36f, 0.3f, 10, metal), {0, 0.4f, 0});
     MeshObject(root, "GreaseSpout", MakeCylinder(0.05f, 0.7f, 6, metal), {0, 0.72f, 0.2f}, Vector3::one(),
@@ -81,7 +82,7 @@ void BuildGrease(GameObject& root) {
 // The long item: a striped double arrow, longer is what it says.
 void BuildLong(GameObject& root) {
     const Color green{0.28f, 0.82f, 0.34f, 1}, white{0.96f, 0.98f, 0.96f, 1};
-    Item(root, "LongItem");
+    Item(root, icefloe::tags::LongItem);
     for (int i = 0; i < 5; ++i)
         MeshObject(root, "Segment" + std::to_string(i + 1),
                    MakeCylinder(0.12f, 0.28f, 8, i % 2 ? white : green),
@@ -113,7 +114,7 @@ void WalrusLady(GameObject& root, float size) {
 }
 
 void BuildGirl(GameObject& root) {
-    root.SetTag("GirlWalrus");
+    root.SetTag(icefloe::tags::GirlWalrus);
     WalrusLady(root, 1.0f);
     root.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     auto& sphere = root.AddComponent<engine::SphereCollider>();
@@ -138,7 +139,7 @@ void BuildGirl(GameObject& root) {
 }
 
 void BuildMiniGirl(GameObject& root) {
-    root.SetTag("MiniGirlWalrus");
+    root.SetTag(icefloe::tags::MiniGirlWalrus);
     WalrusLady(root, 0.7f);
     // She falls at a set speed (her controller sets it every physics step); her collider is a trigger,
     // so that she falls through the ice and the walrus catches her by running into her.

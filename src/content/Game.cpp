@@ -6,17 +6,16 @@
 #include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/WalrusTemplates.h"
+#include "core/SettingsKeys.h"
 #include "engine/Engine.h"
 #include "progress/Stars.h"
 #include "shell/MenuController.h"
-#include "shell/SettingsKeys.h"
 
 namespace content {
 
 void RegisterGame() {
-    icefloe::LimitVolumeSettings(engine::Engine::Current().settings());
-    icefloe::LimitStarCounts(engine::Engine::Current().settings(), LevelCount);
-    auto& scenes = engine::Engine::Current().scenes();
+    icefloe::settings::LimitRanges(engine::Engine::Current().settings(), LevelCount);
+    auto& scenes = engine::Scenes::Manager();
     scenes.Register(MenuSceneIndex, "Menu", std::function<void(engine::Scene&)>(BuildMenuScene));
     for (int level = 1; level <= LevelCount; ++level)
         scenes.Register(

@@ -10,6 +10,7 @@
 #include "content/Scenes.h"
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
+#include "core/Names.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -116,7 +117,7 @@ Hud BuildDirectorHud(LevelContext& level) {
     GameObject& scorePanel =
         plate(ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {340, 210}}, palette::Plate));
     ui::MakePicture(scorePanel, "ScoreIcon", sprites::Fish, {{0, 1}, {22, -30}, {84, 60}}, palette::SoftText);
-    h.score = &ui::MakeText(scorePanel, "HudScoreTxt", "0", {{1, 1}, {-14, -8}, {220, 110}}, 88);
+    h.score = &ui::MakeText(scorePanel, names::HudScoreTxt, "0", {{1, 1}, {-14, -8}, {220, 110}}, 88);
     h.score->bold = true;
     h.disable2 =
         &plate(ui::MakePanel(scorePanel, "BestBar", {{0.5f, 0}, {0, 12}, {316, 74}}, palette::CardDeep));
@@ -194,9 +195,9 @@ Hud BuildDirectorHud(LevelContext& level) {
         h.gameOverPanel = level.gameOverPanel;
         h.gameOverText = level.gameOverText;
     } else {
-        GameObject& panel = ui::MakeFullPanel(hud, "GameOverPanel", ui::palette::Screen);
+        GameObject& panel = ui::MakeFullPanel(hud, names::GameOverPanel, ui::palette::Screen);
         h.gameOverText =
-            &ui::MakeText(panel, "GameOverTxt", "Game over", {{0.5f, 1}, {0, -60}, {1400, 120}}, 80);
+            &ui::MakeText(panel, names::GameOverTxt, "Game over", {{0.5f, 1}, {0, -60}, {1400, 120}}, 80);
         panel.SetActive(false);
         h.gameOverPanel = &panel;
     }
@@ -228,7 +229,8 @@ Minigame BuildMinigameArea(const LevelContext& level) {
     solid("MiniWallLeft", {-MiniIceWidth * 0.5f - 0.5f, 2, 0}, {1, 6, 6}, rock);
     solid("MiniWallRight", {MiniIceWidth * 0.5f + 0.5f, 2, 0}, {1, 6, 6}, rock);
     if (!level.seafloor)
-        solid("MiniSeafloor", {0, -MiniSeafloorDepth, 0}, {MiniIceWidth * 3, 2, 40}, rock).SetTag("Seafloor");
+        solid("MiniSeafloor", {0, -MiniSeafloorDepth, 0}, {MiniIceWidth * 3, 2, 40}, rock)
+            .SetTag(tags::Seafloor);
     GameObject& sea = GameObject::Create("MiniSea", &area);
     sea.transform().SetLocalPosition({0, -0.6f, 0});
     sea.AddComponent<engine::MeshFilter>().sharedMesh =
@@ -264,8 +266,8 @@ void BuildLevelDirector(LevelContext& level) {
     if (!engine::Resources::Load(MiniWalrusTemplatePath)) RegisterWalrusTemplates();
 
     // The spawners find their points by tag.
-    for (GameObject* p : level.itemSpawnPoints) p->SetTag("SpawnPoint");
-    for (GameObject* p : level.girlSpawnPoints) p->SetTag("GirlWalrusSpawn");
+    for (GameObject* p : level.itemSpawnPoints) p->SetTag(tags::SpawnPoint);
+    for (GameObject* p : level.girlSpawnPoints) p->SetTag(tags::GirlWalrusSpawn);
     // The level's first item stands at the first spawn point, the one the camera frames from the start.
     if (!level.itemSpawnPoints.empty()) {
         const engine::Transform& first = level.itemSpawnPoints.front()->transform();

@@ -5,16 +5,17 @@
 #include "content/ScoreUi.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Names.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "hud/PopupNotification.h"
 #include "hud/TimerNotification.h"
-#include "level/EventManager.h"
 #include "level/Timer.h"
 #include "progress/StarAnimator.h"
 #include "progress/StarControl.h"
 #include "scores/SQLiteHelper.h"
-#include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
 #include "shell/MenuController.h"
 #include "shell/PauseMenu.h"
@@ -63,7 +64,7 @@ void BuildLevelShell(LevelContext& level) {
     GameObject& rig = GameObject::Create("CameraRig");
     rig.AddComponent<ShakeService>();
     GameObject& camera = GameObject::Create("Main Camera", &rig);
-    camera.SetTag("MainCamera");
+    camera.SetTag(tags::MainCamera);
     camera.AddComponent<engine::Camera>().fieldOfView = 40.0f;
     camera.transform().SetPosition({0, 40, -40});
     camera.transform().SetEulerAngles({40, 0, 0});
@@ -165,9 +166,9 @@ class ConfettiOnShow : public engine::Component {
 void BuildGameOverPanel(LevelContext& level) {
     namespace palette = ui::palette;
     // Shown when the level ends, over the whole HUD; the score entry and the stars start with it.
-    GameObject& panel = ui::MakeFullPanel(*level.hud, "GameOverPanel", palette::Screen);
+    GameObject& panel = ui::MakeFullPanel(*level.hud, names::GameOverPanel, palette::Screen);
     level.gameOverPanel = &panel;
-    level.gameOverText = &ui::MakeText(panel, "GameOverTxt", "", {{0.5f, 1}, {0, -40}, {1700, 130}}, 88);
+    level.gameOverText = &ui::MakeText(panel, names::GameOverTxt, "", {{0.5f, 1}, {0, -40}, {1700, 130}}, 88);
     level.gameOverText->bold = true;
     const ScoreEntry entry = BuildScoreEntry(panel);
     level.finalScoreText = entry.scoreTxt;
@@ -202,11 +203,11 @@ void BuildGameOverPanel(LevelContext& level) {
     perfect.gameObject().SetActive(false);
 
     const int index = level.level;
-    ui::MakeButton(panel, "LevelSelectBtn", "Levels", {{0.5f, 0}, {-480, 50}, {420, 120}},
+    ui::MakeButton(panel, names::LevelSelectBtn, "Levels", {{0.5f, 0}, {-480, 50}, {420, 120}},
                    [] { MenuController::LoadMenuToLevelSelection(); });
-    ui::MakeButton(panel, "RetryBtn", "Again", {{0.5f, 0}, {0, 50}, {420, 120}},
+    ui::MakeButton(panel, names::RetryBtn, "Again", {{0.5f, 0}, {0, 50}, {420, 120}},
                    [index] { MenuController::LoadScene(index); });
-    ui::MakeButton(panel, "GameOverMenuBtn", "Menu", {{0.5f, 0}, {480, 50}, {420, 120}},
+    ui::MakeButton(panel, names::GameOverMenuBtn, "Menu", {{0.5f, 0}, {480, 50}, {420, 120}},
                    [] { MenuController::BackScene(); });
     panel.SetActive(false);
 }
@@ -228,7 +229,7 @@ void BuildLevelHud(LevelContext& level) {
     timerPanel.AddComponent<engine::Animator>().controller = TimerPanelAnimation();
     ui::MakePicture(timerPanel, "TimerIcon", sprites::Clock, {{0, 0.5f}, {18, 0}, {64, 64}},
                     palette::SoftText);
-    auto& timerText = ui::MakeText(timerPanel, "TimerTxt", "30", {{1, 0.5f}, {-10, 0}, {170, 120}}, 88);
+    auto& timerText = ui::MakeText(timerPanel, names::TimerTxt, "30", {{1, 0.5f}, {-10, 0}, {170, 120}}, 88);
     timerText.bold = true;
     timerText.outlineWidth = 4;
     GameObject& notice = plate(ui::MakePanel(
@@ -265,7 +266,7 @@ void BuildLevelHud(LevelContext& level) {
 
     // Pause: the button top right (inside the top fifth, where touches never jump), and its popup over
     // the dimmed game.
-    GameObject& pauseCard = ui::MakePopup(hud, "PausePanel", {960, 860});
+    GameObject& pauseCard = ui::MakePopup(hud, names::PausePanel, {960, 860});
     GameObject& pausePanel = pauseCard.transform().parent()->gameObject();
     auto& pause = pausePanel.AddComponent<PauseMenu>();
     pause.master = &MasterGroup();
@@ -279,23 +280,23 @@ void BuildLevelHud(LevelContext& level) {
     pause.musicSlider = &musicSlider;
     volume.onValueChanged.AddListener([&pause](float) { pause.SetVolume(); });
     musicSlider.onValueChanged.AddListener([&pause](float) { pause.SetMusic(); });
-    ui::MakeButton(pauseCard, "ResumeBtn", "Resume", {{0.5f, 0}, {0, 300}, {460, 110}},
+    ui::MakeButton(pauseCard, names::ResumeBtn, "Resume", {{0.5f, 0}, {0, 300}, {460, 110}},
                    [&pause] { pause.Resume(); });
-    ui::MakeButton(pauseCard, "RestartBtn", "Restart", {{0.5f, 0}, {0, 170}, {460, 110}},
+    ui::MakeButton(pauseCard, names::RestartBtn, "Restart", {{0.5f, 0}, {0, 170}, {460, 110}},
                    [&pause] { pause.Restart(); });
-    ui::MakeButton(pauseCard, "MenuBtn", "Menu", {{0.5f, 0}, {0, 40}, {460, 110}},
+    ui::MakeButton(pauseCard, names::MenuBtn, "Menu", {{0.5f, 0}, {0, 40}, {460, 110}},
                    [&pause] { pause.LoadMenu(); });
     pausePanel.SetActive(false);
     level.pauseMenu = &pause;
 
-    auto& pauseButton =
-        ui::MakeButton(hud, "PauseBtn", "", {{1, 1}, {-30, -20}, {120, 120}}, [&pause] { pause.Pause(); });
+    auto& pauseButton = ui::MakeButton(hud, names::PauseBtn, "", {{1, 1}, {-30, -20}, {120, 120}},
+                                       [&pause] { pause.Pause(); });
     ui::MakePicture(pauseButton.gameObject(), "PauseIcon", sprites::Pause, {{0.5f, 0.5f}, {0, 0}, {84, 84}});
     level.pauseButton = &pauseButton.gameObject();
     // The back key presses the pause button while it shows, and resume in the pause menu.
     GameObject::Create("BackButton").AddComponent<BackButtonController>();
     auto& recalibrate =
-        ui::MakeButton(hud, "RecalibrateBtn", "Recalibrate", {{1, 1}, {-170, -20}, {340, 120}}, nullptr);
+        ui::MakeButton(hud, names::RecalibrateBtn, "Recalibrate", {{1, 1}, {-170, -20}, {340, 120}}, nullptr);
     ui::MakePicture(recalibrate.gameObject(), "RecalibrateIcon", sprites::Tilt,
                     {{0, 0.5f}, {12, 0}, {64, 64}});
     GameObject& label = recalibrate.transform().Find("RecalibrateBtnTxt")->gameObject();

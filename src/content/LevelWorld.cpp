@@ -11,6 +11,7 @@
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
+#include "core/Names.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -160,8 +161,8 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     water.waveFrequency = layout.sea.waveFrequency;
     water.waveLength = layout.sea.waveLength;
 
-    GameObject& sea = GameObject::Create("Sea");
-    sea.SetTag("Sea");
+    GameObject& sea = GameObject::Create(icefloe::tags::Sea);
+    sea.SetTag(icefloe::tags::Sea);
     sea.transform().SetPosition({0, SeaTriggerTop - 0.5f, 0});
     auto& seaTrigger = sea.AddComponent<engine::BoxCollider>();
     seaTrigger.SetSize({SeaExtent, 1.0f, SeaExtent});
@@ -169,12 +170,12 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
 
     // The floor stops what sinks (fences, rocks, meteors: they vanish on touching it); the walrus is
     // lost on entering the trigger above it.
-    GameObject& floor = GameObject::Create("Seafloor");
-    floor.SetTag("Seafloor");
+    GameObject& floor = GameObject::Create(icefloe::tags::Seafloor);
+    floor.SetTag(icefloe::tags::Seafloor);
     floor.transform().SetPosition({0, SeafloorTop - SeafloorThickness * 0.5f, 0});
     floor.AddComponent<engine::BoxCollider>().SetSize({SeaExtent, SeafloorThickness, SeaExtent});
     GameObject& deep = GameObject::Create("SeafloorTrigger", &floor);
-    deep.SetTag("Seafloor");
+    deep.SetTag(icefloe::tags::Seafloor);
     const float deepHeight = SeafloorTriggerTop - SeafloorTop + 2.0f;
     deep.transform().SetPosition({0, SeafloorTriggerTop - deepHeight * 0.5f, 0});
     auto& deepTrigger = deep.AddComponent<engine::BoxCollider>();
@@ -245,7 +246,7 @@ void BuildFlagIsland(Vector3 at, const engine::Prefab* poof) {
     flag.SetActive(false);
 
     GameObject& island = Place("FlagIsland", at + Vector3{0, 1.5f, 0}, 0);
-    island.SetTag("FlagIsland");
+    island.SetTag(icefloe::tags::FlagIsland);
     auto& trigger = island.AddComponent<engine::BoxCollider>();
     trigger.SetSize({4.0f, 2.0f, 4.0f});
     trigger.SetIsTrigger(true);

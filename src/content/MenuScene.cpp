@@ -6,6 +6,9 @@
 #include "content/ScoreUi.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
+#include "core/AudioManager.h"
+#include "core/Names.h"
+#include "core/SettingsKeys.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
@@ -16,7 +19,6 @@
 #include "progress/StarControlMenu.h"
 #include "progress/StarCounter.h"
 #include "shell/AboutController.h"
-#include "shell/AudioManager.h"
 #include "shell/FirstRunController.h"
 #include "shell/LoadingService.h"
 #include "shell/MenuController.h"
@@ -39,7 +41,7 @@ const int kUnlockTargets[LevelCount] = {0, 2, 4, 6, 9};
 
 // A screen's back button, top left: the back key presses the one that is showing.
 void BackButton(GameObject& screen, GameObject& to) {
-    ui::MakeButton(screen, "BackBtn", "Back", {{0, 1}, {40, -40}, {240, 100}}, [&screen, &to] {
+    ui::MakeButton(screen, names::BackBtn, "Back", {{0, 1}, {40, -40}, {240, 100}}, [&screen, &to] {
         screen.SetActive(false);
         to.SetActive(true);
     });
@@ -102,12 +104,12 @@ void LevelCard(GameObject& strip, int level, float y, LoadingService& loading, c
 }
 
 GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, LoadingService& loading) {
-    GameObject& screen = Screen(canvas, "LevelSelection", "Choose a level");
+    GameObject& screen = Screen(canvas, names::LevelSelection, "Choose a level");
     GameObject& total =
         ui::MakePanel(screen, "StarTotal", {{1, 1}, {-40, -45}, {280, 110}}, palette::CardDeep);
     total.GetComponent<engine::Image>()->raycastTarget = false;
     ui::MakePicture(total, "StarTotalIcon", sprites::Star, {{0, 0.5f}, {20, 0}, {90, 90}});
-    auto& counterText = ui::MakeText(total, "StarCounter", "0", {{1, 0.5f}, {-20, 0}, {150, 100}}, 72);
+    auto& counterText = ui::MakeText(total, names::StarCounter, "0", {{1, 0.5f}, {-20, 0}, {150, 100}}, 72);
     counterText.bold = true;
     counterText.gameObject().AddComponent<StarCounter>().levels = LevelCount;
 
@@ -132,16 +134,16 @@ GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, Loadin
     carousel.moveAmount = 4000;
     carousel.loadingService = &loading;
     // Up and down beside the card, with the counter between them.
-    auto& up = ui::MakeButton(screen, "PrevLevelBtn", "", {{0.5f, 0.5f}, {620, 170}, {170, 150}},
+    auto& up = ui::MakeButton(screen, names::PrevLevelBtn, "", {{0.5f, 0.5f}, {620, 170}, {170, 150}},
                               [&carousel] { carousel.setMove(1000); });
     ui::MakePicture(up.gameObject(), "PrevLevelIcon", sprites::ArrowUp, {{0.5f, 0.5f}, {0, 0}, {110, 110}});
-    carousel.counter = &ui::MakeText(screen, "LevelCounter", "1/" + std::to_string(LevelCount),
+    carousel.counter = &ui::MakeText(screen, names::LevelCounter, "1/" + std::to_string(LevelCount),
                                      {{0.5f, 0.5f}, {620, 20}, {200, 100}}, 64);
-    auto& down = ui::MakeButton(screen, "NextLevelBtn", "", {{0.5f, 0.5f}, {620, -130}, {170, 150}},
+    auto& down = ui::MakeButton(screen, names::NextLevelBtn, "", {{0.5f, 0.5f}, {620, -130}, {170, 150}},
                                 [&carousel] { carousel.setMove(-1000); });
     ui::MakePicture(down.gameObject(), "NextLevelIcon", sprites::ArrowDown,
                     {{0.5f, 0.5f}, {0, 0}, {110, 110}});
-    auto& play = ui::MakeButton(screen, "PlayLevelBtn", "Play", {{0.5f, 0}, {0, 50}, {460, 130}},
+    auto& play = ui::MakeButton(screen, names::PlayLevelBtn, "Play", {{0.5f, 0}, {0, 50}, {460, 130}},
                                 [&loading] { loading.LoadLevel(); });
     carousel.play = &play;
 
@@ -181,10 +183,8 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
     auto& steering = ui::MakeSlider(settings, "SteeringSlider", {{0.5f, 0.5f}, {100, -320}, {640, 60}});
     steering.minValue = SteeringSensitivity::lowest;
     steering.maxValue = SteeringSensitivity::highest;
-    steering.SetValueWithoutNotify(
-        engine::Settings::GetFloat(SteeringSensitivity::key, SteeringSensitivity::standard));
-    steering.onValueChanged.AddListener(
-        [](float v) { engine::Settings::SetFloat(SteeringSensitivity::key, v); });
+    steering.SetValueWithoutNotify(icefloe::settings::SteeringSensitivity.Get());
+    steering.onValueChanged.AddListener([](float v) { icefloe::settings::SteeringSensitivity.Set(v); });
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;
     controller.RememberToggle = &remember;
@@ -216,7 +216,7 @@ GameObject& BuildAbout(GameObject& canvas, GameObject& mainMenu) {
 
 // The welcome, over the main menu until the player lets it go.
 GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
-    GameObject& card = ui::MakePopup(canvas, "FirstRunPanel", {1400, 780});
+    GameObject& card = ui::MakePopup(canvas, names::FirstRunPanel, {1400, 780});
     GameObject& panel = card.transform().parent()->gameObject();
     panel.AddComponent<FirstRunController>();
     ui::MakeText(card, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -50}, {1300, 130}}, 96).bold =
@@ -229,13 +229,13 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     auto& dontShow =
         ui::MakeToggle(card, "FirstRunToggle", "Do not show this again", {{0.5f, 0}, {0, 200}, {700, 90}});
     dontShow.onValueChanged.AddListener([&settings](bool on) { settings.SetFirstRun(on); });
-    ui::MakeButton(card, "FirstRunOkBtn", "Let's go", {{0.5f, 0}, {0, 50}, {440, 120}},
+    ui::MakeButton(card, names::FirstRunOkBtn, "Let's go", {{0.5f, 0}, {0, 50}, {440, 120}},
                    [&panel] { panel.SetActive(false); });
     // Where the player must allow the motion sensor first (a browser on iOS), the panel asks for it;
     // the platform puts the question when this button is pressed.
     if (engine::Input::motionNeedsPermission()) {
         GameObject& motion =
-            ui::MakeButton(card, "MotionBtn", "Allow tilting", {{1, 0}, {-50, 50}, {400, 120}}, {})
+            ui::MakeButton(card, names::MotionBtn, "Allow tilting", {{1, 0}, {-50, 50}, {400, 120}}, {})
                 .gameObject();
         motion.GetComponent<engine::Button>()->onClick.AddListener([&motion] { motion.SetActive(false); });
     }
@@ -261,12 +261,12 @@ void BuildMenuScene(engine::Scene&) {
     menu.master = &MasterGroup();
     menu.music = &MusicGroup();
     GameObject& camera = GameObject::Create("Main Camera");
-    camera.SetTag("MainCamera");
+    camera.SetTag(tags::MainCamera);
     camera.AddComponent<engine::Camera>();
     camera.transform().SetPosition({0, 5, -20});
 
     GameObject& canvas = ui::MakeCanvas("Canvas");
-    GameObject& mainMenu = ui::MakeFullPanel(canvas, "MainMenu", palette::Screen);
+    GameObject& mainMenu = ui::MakeFullPanel(canvas, names::MainMenu, palette::Screen);
     // The game's name with its badge.
     ui::MakePicture(mainMenu, "TitleBadge", sprites::WalrusBadge, {{0.5f, 0.5f}, {-300, 345}, {200, 200}});
     auto& title = ui::MakeText(mainMenu, "Title", "Icefloe", {{0.5f, 0.5f}, {110, 340}, {760, 220}}, 170);
@@ -290,12 +290,13 @@ void BuildMenuScene(engine::Scene&) {
             screen.SetActive(true);
         };
     };
-    const char* names[] = {"PlayBtn", "ScoresBtn", "SettingsBtn", "AboutBtn", "QuitBtn"};
+    const char* buttons[] = {names::PlayBtn, names::ScoresBtn, names::SettingsBtn, names::AboutBtn,
+                             names::QuitBtn};
     const char* labels[] = {"Play", "Scores", "Settings", "About", "Quit"};
     std::function<void()> actions[] = {show(levelSelection), show(scoreboards), show(settingsScreen),
                                        show(about), [] { MenuController::QuitGame(); }};
     for (int i = 0; i < 5; ++i)
-        ui::MakeButton(mainMenu, names[i], labels[i],
+        ui::MakeButton(mainMenu, buttons[i], labels[i],
                        {{0.5f, 0.5f}, {0, 130 - 125.0f * static_cast<float>(i)}, {500, 105}}, actions[i]);
 
     // Back from a level that asked for it: straight to the level selection, without the welcome.

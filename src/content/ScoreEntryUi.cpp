@@ -1,6 +1,7 @@
 #include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
+#include "core/Names.h"
 #include "scores/HighScoreService.h"
 #include "scores/ScoreBoard.h"
 #include "scores/ScoreData.h"
@@ -81,23 +82,26 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     GameObject& form =
         ui::MakePanel(root, "PlayerInfoPanel", {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
     ui::MakeText(form, "ScoreTitle", "Your score", {{0.5f, 1}, {0, -20}, {800, 70}}, 48, palette::SoftText);
-    engine::Text& scoreTxt = ui::MakeText(form, "ScoreTxt", "0", {{0.5f, 1}, {0, -90}, {800, 110}}, 100);
+    engine::Text& scoreTxt =
+        ui::MakeText(form, icefloe::names::ScoreTxt, "0", {{0.5f, 1}, {0, -90}, {800, 110}}, 100);
     scoreTxt.bold = true;
-    engine::InputField& name = ui::MakeInputField(
-        form, "NameInput", "Your name", {{0.5f, 0.5f}, {0, 30}, {780, 100}}, HighScoreService::NameLimit);
+    engine::InputField& name =
+        ui::MakeInputField(form, icefloe::names::NameInput, "Your name", {{0.5f, 0.5f}, {0, 30}, {780, 100}},
+                           HighScoreService::NameLimit);
     engine::InputField& email =
-        ui::MakeInputField(form, "EmailInput", "Your e-mail", {{0.5f, 0.5f}, {0, -90}, {780, 100}},
-                           HighScoreService::EmailLimit);
+        ui::MakeInputField(form, icefloe::names::EmailInput, "Your e-mail",
+                           {{0.5f, 0.5f}, {0, -90}, {780, 100}}, HighScoreService::EmailLimit);
     email.contentType = engine::ContentType::EmailAddress;
-    engine::Button& save = ui::MakeButton(form, "SaveBtn", "Save", {{0.5f, 0}, {0, 30}, {460, 110}},
-                                          [&service] { service.SaveHighScore(); });
+    engine::Button& save =
+        ui::MakeButton(form, icefloe::names::SaveBtn, "Save", {{0.5f, 0}, {0, 30}, {460, 110}},
+                       [&service] { service.SaveHighScore(); });
     name.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
     name.onEndEdit.AddListener([&service](const std::string&) { service.CheckNull(); });
     email.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
     email.onEndEdit.AddListener([&service](const std::string&) { service.CheckEmailValid(); });
 
-    GameObject& board =
-        ui::MakePanel(root, "ScoreboardView", {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
+    GameObject& board = ui::MakePanel(root, icefloe::names::ScoreboardView,
+                                      {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
     ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 52).bold = true;
     GameObject& rows =
         ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -110}, {880, 480}}, Color::clear());

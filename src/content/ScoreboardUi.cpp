@@ -4,6 +4,7 @@
 #include "content/Game.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
+#include "core/Names.h"
 #include "scores/AdminScoreList.h"
 #include "scores/AdminScoreService.h"
 #include "scores/DisplayScoreBoard.h"
@@ -23,7 +24,7 @@ const Color kTabShown{0.02f, 0.40f, 0.50f, 1};
 }  // namespace
 
 GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
-    GameObject& screen = ui::MakeFullPanel(canvas, "Scoreboards", palette::Screen);
+    GameObject& screen = ui::MakeFullPanel(canvas, names::Scoreboards, palette::Screen);
     auto& admin = screen.AddComponent<AdminScoreService>();
 
     // One level's board at a time, chosen by the tabs along the top; each with the level's best score
@@ -71,28 +72,28 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     show(0);
 
     // The password popup, with the message for a wrong password inside it.
-    GameObject& card = ui::MakePopup(screen, "PwdPopup", {1000, 560});
+    GameObject& card = ui::MakePopup(screen, names::PwdPopup, {1000, 560});
     GameObject& popup = card.transform().parent()->gameObject();
     ui::MakeText(card, "PwdTitle", "Administrator password", {{0.5f, 1}, {0, -30}, {940, 90}}, 56).bold =
         true;
     engine::InputField& password =
-        ui::MakeInputField(card, "InputPassword", "Password", {{0.5f, 0.5f}, {0, 60}, {760, 100}}, 64);
+        ui::MakeInputField(card, names::InputPassword, "Password", {{0.5f, 0.5f}, {0, 60}, {760, 100}}, 64);
     password.contentType = engine::ContentType::Password;
     GameObject& error =
         ui::MakePanel(card, "ErrorPanel", {{0.5f, 0.5f}, {0, -65}, {760, 80}}, palette::Warning);
     ui::MakeText(error, "ErrorTxt", "Wrong password", {{0.5f, 0.5f}, {0, 0}, {740, 76}}, 44);
     error.SetActive(false);
-    ui::MakeButton(card, "OkBtn", "OK", {{0.5f, 0}, {-300, 40}, {260, 110}},
+    ui::MakeButton(card, names::OkBtn, "OK", {{0.5f, 0}, {-300, 40}, {260, 110}},
                    [&admin] { admin.ConfirmPassword(); });
-    ui::MakeButton(card, "ClearBtn", "Clear", {{0.5f, 0}, {0, 40}, {260, 110}},
+    ui::MakeButton(card, names::ClearBtn, "Clear", {{0.5f, 0}, {0, 40}, {260, 110}},
                    [&admin] { admin.ClearText(); });
     // The popup's way back: the back key presses it while the popup shows.
-    ui::MakeButton(card, "CancelBtn", "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}},
+    ui::MakeButton(card, names::CancelBtn, "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}},
                    [&popup] { popup.SetActive(false); });
     popup.SetActive(false);
 
     // The administrator view: every stored row of every level.
-    GameObject& adminView = ui::MakeFullPanel(screen, "AdminViewPanel", palette::Screen);
+    GameObject& adminView = ui::MakeFullPanel(screen, names::AdminViewPanel, palette::Screen);
     ui::MakeText(adminView, "AdminTitle", "All scores", {{0.5f, 1}, {0, -30}, {900, 130}}, 96).bold = true;
     // The column headings, laid out as a row of the list itself so that they stand over their columns.
     GameObject* header = engine::Instantiate(ScoreDataRowTemplate(), &adminView);
@@ -125,9 +126,9 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     confirm.SetActive(false);
     adminView.SetActive(false);
 
-    ui::MakeButton(userView, "AdminBtn", "Admin", {{1, 1}, {-40, -40}, {240, 100}},
+    ui::MakeButton(userView, names::AdminBtn, "Admin", {{1, 1}, {-40, -40}, {240, 100}},
                    [&popup] { popup.SetActive(true); });
-    ui::MakeButton(screen, "BackBtn", "Back", {{0, 1}, {40, -40}, {240, 100}},
+    ui::MakeButton(screen, names::BackBtn, "Back", {{0, 1}, {40, -40}, {240, 100}},
                    [&screen, &mainMenu, &userView, &adminView, &popup, &error] {
                        popup.SetActive(false);
                        error.SetActive(false);

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/SoundNames.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -193,61 +194,62 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
 }
 
 bool IsMusic(const std::string& name) {
-    return name == "Party" || name == "CheerfulWhistle" || name == "Uplifting";
+    return name == icefloe::sounds::Party || name == icefloe::sounds::CheerfulWhistle ||
+           name == icefloe::sounds::Uplifting;
 }
 
 Samples Make(const std::string& name) {
     Samples s;
-    if (name == "Boop")
+    if (name == icefloe::sounds::Boop)
         Tone(s, 0, 0.15f, 880, 0.5f);
-    else if (name == "Boop2")
+    else if (name == icefloe::sounds::Boop2)
         Tone(s, 0, 0.35f, 1320, 0.5f, 4.0f);
-    else if (name == "Collect") {
+    else if (name == icefloe::sounds::Collect) {
         Tone(s, 0, 0.08f, 988, 0.4f);
         Tone(s, 0.07f, 0.18f, 1319, 0.4f);
-    } else if (name == "Crack")
+    } else if (name == icefloe::sounds::Crack)
         Noise(s, 0, 0.6f, 0.8f, 0.6f, 7.0f);
-    else if (name == "FlagIsland") {
+    else if (name == icefloe::sounds::FlagIsland) {
         Tone(s, 0, 0.15f, 523, 0.35f);
         Tone(s, 0.12f, 0.15f, 659, 0.35f);
         Tone(s, 0.24f, 0.4f, 784, 0.35f);
-    } else if (name == "Warning")
+    } else if (name == icefloe::sounds::Warning)
         for (int i = 0; i < 4; ++i) Tone(s, i * 0.3f, 0.28f, i % 2 ? 330.0f : 440.0f, 0.35f, 1.0f, true);
-    else if (name == "Whistle") {
+    else if (name == icefloe::sounds::Whistle) {
         Sweep(s, 0, 0.25f, 1200, 2000, 0.4f);
         Sweep(s, 0.28f, 0.35f, 1000, 2200, 0.4f);
-    } else if (name == "Kiss")
+    } else if (name == icefloe::sounds::Kiss)
         Sweep(s, 0, 0.18f, 1800, 900, 0.45f);
-    else if (name == "GameOver") {
+    else if (name == icefloe::sounds::GameOver) {
         Tone(s, 0, 0.3f, 392, 0.4f);
         Tone(s, 0.3f, 0.3f, 330, 0.4f);
         Tone(s, 0.6f, 0.7f, 262, 0.4f);
-    } else if (name == "Jump")
+    } else if (name == icefloe::sounds::Jump)
         Sweep(s, 0, 0.25f, 300, 900, 0.45f);
-    else if (name == "JumpToWater")
+    else if (name == icefloe::sounds::JumpToWater)
         Noise(s, 0, 0.7f, 0.7f, 0.25f, 4.0f);
-    else if (name == "Broil")
+    else if (name == icefloe::sounds::Broil)
         Noise(s, 0, 1.0f, 0.5f, 0.9f, 2.5f);
     else if (name == "FenceBreak") {
         Noise(s, 0, 0.25f, 0.9f, 0.8f, 14.0f);
         Tone(s, 0.02f, 0.3f, 140, 0.4f, 5.0f);
         Noise(s, 0.12f, 0.35f, 0.5f, 0.5f, 9.0f);
-    } else if (name == "Fanfare") {
+    } else if (name == icefloe::sounds::Fanfare) {
         Tone(s, 0, 0.2f, 523, 0.35f);
         Tone(s, 0.2f, 0.2f, 659, 0.35f);
         Tone(s, 0.4f, 0.2f, 784, 0.35f);
         Tone(s, 0.6f, 0.9f, 1047, 0.4f, 3.0f);
-    } else if (name == "TickTock")
+    } else if (name == icefloe::sounds::TickTock)
         for (int i = 0; i < 3; ++i) Tone(s, i * 0.5f, 0.05f, i % 2 ? 1500.0f : 1000.0f, 0.5f, 8.0f);
-    else if (name == "Party")
+    else if (name == icefloe::sounds::Party)
         s = Tune({0, 4, 7,  12, 7,  4, 0, 4, 2, 5, 9, 14, 9,  5,   2, 5,
                   4, 7, 11, 16, 11, 7, 4, 7, 0, 4, 7, 12, 12, -99, 0, -99},
                  {0, 2, 4, 0, 5, 7, 5, 0}, 132, Lead::Pluck);
-    else if (name == "CheerfulWhistle")
+    else if (name == icefloe::sounds::CheerfulWhistle)
         s = Tune({12, 14, 16, 12, 16, 17, 19, -99, 19, 17, 16, 14, 12, 11,  12, -99,
                   7,  9,  11, 12, 14, 12, 11, 9,   7,  9,  11, 7,  12, -99, 12, -99},
                  {0, 0, 5, 7, 0, 5, 7, 0}, 120, Lead::Whistle);
-    else if (name == "Uplifting")
+    else if (name == icefloe::sounds::Uplifting)
         s = Tune({7,  11, 14, 19, 14, 11, 7,  11, 9,  12, 16, 21, 16, 12,  9,  12,
                   11, 14, 18, 23, 18, 14, 11, 14, 19, 18, 16, 14, 19, -99, 19, -99},
                  {7, 9, 11, 7, 7, 9, 11, 7}, 150, Lead::Square);
@@ -273,16 +275,13 @@ std::vector<icefloe::Sound> GameSounds() {
         float volume;
         bool loop;
     };
+    using namespace icefloe::sounds;
     static const Entry entries[] = {
-        {"Party", 0.6f, true},     {"CheerfulWhistle", 0.6f, true},
-        {"Uplifting", 0.6f, true}, {"Boop", 1, false},
-        {"Boop2", 1, false},       {"Collect", 1, false},
-        {"Crack", 1, false},       {"FlagIsland", 1, false},
-        {"Warning", 1, false},     {"Whistle", 1, false},
-        {"Kiss", 1, false},        {"GameOver", 1, false},
-        {"Jump", 1, false},        {"JumpToWater", 1, false},
-        {"Broil", 1, false},       {"Fanfare", 1, false},
-        {"TickTock", 1, false},
+        {Party, 0.6f, true},  {CheerfulWhistle, 0.6f, true}, {Uplifting, 0.6f, true}, {Boop, 1, false},
+        {Boop2, 1, false},    {Collect, 1, false},           {Crack, 1, false},       {FlagIsland, 1, false},
+        {Warning, 1, false},  {Whistle, 1, false},           {Kiss, 1, false},        {GameOver, 1, false},
+        {Jump, 1, false},     {JumpToWater, 1, false},       {Broil, 1, false},       {Fanfare, 1, false},
+        {TickTock, 1, false},
     };
     std::vector<icefloe::Sound> sounds;
     for (const Entry& e : entries) sounds.push_back({e.name, Clip(e.name), e.volume, 1.0f, e.loop, nullptr});

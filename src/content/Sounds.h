@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioManager.h"
 #include "engine/Audio.h"
-#include "shell/AudioManager.h"
 
 namespace content {
 

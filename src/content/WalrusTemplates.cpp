@@ -2,6 +2,7 @@
 
 #include "content/Effects.h"
 #include "content/Meshes.h"
+#include "core/Names.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -30,7 +31,7 @@ engine::Rigidbody& Body(GameObject& o, float mass) {
 
 template <class Controller>
 Controller& BuildWalrus(GameObject& root, const WalrusColors& colors) {
-    root.SetTag("Walrus");
+    root.SetTag(icefloe::tags::Walrus);
     root.SetLayer(WalrusLayer);
     auto& bodyRb = Body(root, WalrusTuning::bodyMass);
     root.AddComponent<engine::SphereCollider>().SetRadius(WalrusTuning::bodyRadius);
@@ -41,8 +42,8 @@ Controller& BuildWalrus(GameObject& root, const WalrusColors& colors) {
     tail.transform().SetLocalPosition(WalrusTailOnBody);
     AddWalrusTail(tail, colors);
 
-    GameObject& nose = GameObject::Create("WalrusNose", &root);
-    nose.SetTag("Walrus");
+    GameObject& nose = GameObject::Create(icefloe::names::WalrusNose, &root);
+    nose.SetTag(icefloe::tags::Walrus);
     nose.SetLayer(WalrusLayer);
     nose.transform().SetLocalPosition({0, WalrusTuning::noseRadius - WalrusTuning::bodyRadius, 1.05f});
     Body(nose, WalrusTuning::noseMass);
@@ -118,7 +119,7 @@ void AddWalrusTail(GameObject& tail, const WalrusColors& c) {
 }
 
 GameObject* WalrusNose(GameObject& walrus) {
-    engine::Transform* nose = walrus.transform().Find("WalrusNose");
+    engine::Transform* nose = walrus.transform().Find(icefloe::names::WalrusNose);
     return nose ? &nose->gameObject() : nullptr;
 }
 

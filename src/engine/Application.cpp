@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -41,10 +41,10 @@ void Application::OpenURL(const std::string& url) {
 }
 
 int Application::targetFrameRate() {
-    return Engine::Current().targetFrameRate;
+    return EngineInternals::Device().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
-    Engine::Current().targetFrameRate = fps;
+    EngineInternals::Device().targetFrameRate = fps;
 }
 const std::string& Application::persistentDataPath() {
     return Engine::Current().config().dataDir;

@@ -1,6 +1,6 @@
 #include "engine/Component.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    Engine::Current().ComponentEnabledChanged(*this);
+    EngineInternals::ComponentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -26,23 +26,23 @@ bool Component::isActiveAndEnabled() const {
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
-    return Engine::Current().StartSequence(*this, std::move(sequence));
+    return EngineInternals::StartSequence(*this, std::move(sequence));
 }
 
 void Component::StopSequence(SequenceHandle handle) {
-    if (handle) Engine::Current().StopSequence(handle.id);
+    if (handle) EngineInternals::StopSequence(handle.id);
 }
 
 void Component::StopAllSequences() {
-    Engine::Current().StopSequencesOf(*this);
+    EngineInternals::StopSequencesOf(*this);
 }
 
 void Component::Invoke(std::function<void()> call, float delay) {
-    Engine::Current().Invoke(*this, std::move(call), delay);
+    EngineInternals::Invoke(*this, std::move(call), delay);
 }
 
 void Component::CancelInvokes() {
-    Engine::Current().CancelInvokes(*this);
+    EngineInternals::CancelInvokes(*this);
 }
 
 }  // namespace engine

@@ -50,8 +50,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     }
     audio_ = std::make_unique<AudioSystem>(config_.platform.audio);
     physics_ = CreatePhysicsSystem();
-    screenWidth = config_.platform.screenWidth;
-    screenHeight = config_.platform.screenHeight;
+    device_.screenWidth = config_.platform.screenWidth;
+    device_.screenHeight = config_.platform.screenHeight;
     active_ = std::make_unique<Scene>(-1, "Untitled");
     active_->loaded_ = true;
     persistent_ = std::make_unique<Scene>(-2, "DontDestroyOnLoad");

@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Platform.h"
+#include "engine/ResetOnShutdown.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
@@ -45,12 +46,6 @@ struct EngineConfig {
     uint64_t seed = 0;
     Platform platform;
     bool logToStderr = true;
-};
-
-// Class-wide state of the game that the engine's shutdown resets, so that every run starts clean:
-//   static engine::ResetOnShutdown resetFading{[] { Initiate::areWeFading = false; }};
-struct ResetOnShutdown {
-    explicit ResetOnShutdown(std::function<void()> reset);
 };
 
 class Engine {
@@ -81,11 +76,20 @@ class Engine {
     // Loads scene `index` right now (outside a frame): what a game does at start-up.
     void LoadFirstScene(int index);
 
-    // --- used by the engine's own types ---
+    // The scene objects are created in right now: the scene being built, or else the active one.
+    Scene& CreationScene();
+    // Every object of the loaded scenes (the active one and the objects kept across loads).
+    std::vector<GameObject*> LoadedObjects() const;
+    // Objects created between these two wake together at the end, as those of a scene being built do
+    // (their fields are set first); for templates and tests.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+  private:
+    // The engine's own plumbing, for its types only (engine/EngineInternals.h).
+    friend class EngineInternals;
     Scene& activeScene() { return *active_; }
     Scene* persistentScene() { return persistent_.get(); }
-    Scene& CreationScene();
-    std::vector<GameObject*> LoadedObjects() const;
     void ComponentAdded(Component& c);
     void ObjectActivated(GameObject& o);
     void ObjectDeactivated(GameObject& o);
@@ -102,9 +106,6 @@ class Engine {
     void CancelInvokes(const Component& owner);
     void RequestLoad(int index);
     std::shared_ptr<AsyncOperation> RequestLoadAsync(int index);
-    // Deferred waking while templates are instantiated or scenes built.
-    void BeginBuild() { ++buildDepth_; }
-    void EndBuild();
 
     struct TimeState {
         double time = 0;        // game time
@@ -135,15 +136,18 @@ class Engine {
     // from the game's draws.
     uint64_t NextEffectsSeed();
 
-    int targetFrameRate = -1;
-    int qualityLevel = 2;
-    bool qualityPinned = false;
-    int screenWidth = 1920;
-    int screenHeight = 1080;
-    int orientation = 1;
-    int sleepTimeout = -2;
+    // What the device's statics (Application, QualitySettings, Screen) hold.
+    struct DeviceState {
+        int targetFrameRate = -1;
+        int qualityLevel = 2;
+        bool qualityPinned = false;
+        int screenWidth = 1920;
+        int screenHeight = 1080;
+        int orientation = 1;
+        int sleepTimeout = -2;
+    };
+    DeviceState device_;
 
-  private:
     struct SequenceRecord {
         Sequence::Handle handle;
         Component* owner;

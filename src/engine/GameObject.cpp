@@ -1,6 +1,6 @@
 #include "engine/GameObject.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 
@@ -51,7 +51,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    Engine::Current().ComponentAdded(c);
+    EngineInternals::ComponentAdded(c);
 }
 
 void GameObject::SetActive(bool value) {
@@ -79,7 +79,6 @@ void GameObject::RefreshActive() {
     const Transform* parent = transform_.parent_;
     visit(visit, *this, parent ? parent->gameObject().activeInHierarchy_ : true);
     if (changes.empty() || dead_) return;
-    Engine& engine = Engine::Current();
     std::vector<Ref<GameObject>> refs;
     refs.reserve(changes.size());
     for (const Change& c : changes) refs.emplace_back(c.object);
@@ -87,9 +86,9 @@ void GameObject::RefreshActive() {
         GameObject* o = refs[i].get();
         if (!o || o->dead_ || o->activeInHierarchy_ != changes[i].active) continue;
         if (changes[i].active)
-            engine.ObjectActivated(*o);
+            EngineInternals::ObjectActivated(*o);
         else
-            engine.ObjectDeactivated(*o);
+            EngineInternals::ObjectDeactivated(*o);
     }
 }
 
@@ -103,15 +102,15 @@ void GameObject::SendMessage(std::string_view method) {
 }
 
 void Destroy(GameObject* object, float delay) {
-    if (object) Engine::Current().QueueDestroy(*object, delay);
+    if (object) EngineInternals::QueueDestroy(*object, delay);
 }
 
 void Destroy(Component* component) {
-    if (component) Engine::Current().QueueDestroy(*component);
+    if (component) EngineInternals::QueueDestroy(*component);
 }
 
 void DontDestroyOnLoad(GameObject& object) {
-    Engine::Current().MakePersistent(object);
+    EngineInternals::MakePersistent(object);
 }
 
 std::vector<GameObject*> AllObjects() {

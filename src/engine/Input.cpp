@@ -1,11 +1,11 @@
 #include "engine/Input.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 
 namespace engine {
 
 Vector3 Input::acceleration() {
-    return Engine::Current().input().acceleration;
+    return EngineInternals::Input().acceleration;
 }
 
 bool Input::motionNeedsPermission() {
@@ -13,20 +13,20 @@ bool Input::motionNeedsPermission() {
 }
 
 int Input::touchCount() {
-    return static_cast<int>(Engine::Current().input().touches.size());
+    return static_cast<int>(EngineInternals::Input().touches.size());
 }
 
 Touch Input::GetTouch(int index) {
-    const auto& touches = Engine::Current().input().touches;
+    const auto& touches = EngineInternals::Input().touches;
     if (index < 0 || static_cast<size_t>(index) >= touches.size()) return {};
     return touches[static_cast<size_t>(index)];
 }
 
 bool Input::GetKeyDown(KeyCode key) {
-    return Engine::Current().input().keyDown[static_cast<int>(key)];
+    return EngineInternals::Input().keyDown[static_cast<int>(key)];
 }
 bool Input::GetKey(KeyCode key) {
-    return Engine::Current().input().keyHeld[static_cast<int>(key)];
+    return EngineInternals::Input().keyHeld[static_cast<int>(key)];
 }
 
 }  // namespace engine

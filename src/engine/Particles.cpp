@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
@@ -22,7 +22,7 @@ Color Lerp(const Color& a, const Color& b, float t) {
 }  // namespace
 
 void ParticleSystem::Awake() {
-    random_ = Engine::Current().NextEffectsSeed() | 1u;
+    random_ = EngineInternals::NextEffectsSeed() | 1u;
     if (playOnAwake) Play();
 }
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ namespace {
 __extension__ typedef unsigned __int128 Uint128;
 
 std::mt19937_64& Generator() {
-    if (Engine::HasCurrent()) return Engine::Current().random();
+    if (Engine::HasCurrent()) return EngineInternals::Random();
     static std::mt19937_64 fallback(0);
     return fallback;
 }

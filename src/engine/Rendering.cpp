@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -98,24 +98,23 @@ const std::vector<QualityPreset>& QualitySettings::presets() {
 }
 
 int QualitySettings::GetQualityLevel() {
-    return Engine::Current().qualityLevel;
+    return EngineInternals::Device().qualityLevel;
 }
 
 void QualitySettings::SetQualityLevel(int level, bool) {
-    if (Engine::Current().qualityPinned) return;
-    Engine::Current().qualityLevel = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
+    if (EngineInternals::Device().qualityPinned) return;
+    EngineInternals::Device().qualityLevel = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
 }
 
 void QualitySettings::Pin(int level) {
-    Engine& e = Engine::Current();
-    e.qualityPinned = false;
+    EngineInternals::Device().qualityPinned = false;
     if (level < 0) return;
     SetQualityLevel(level);
-    e.qualityPinned = true;
+    EngineInternals::Device().qualityPinned = true;
 }
 
 bool QualitySettings::pinned() {
-    return Engine::Current().qualityPinned;
+    return EngineInternals::Device().qualityPinned;
 }
 
 void QualitySettings::IncreaseLevel(bool apply) {
@@ -129,26 +128,26 @@ const QualityPreset& QualitySettings::current() {
 }
 
 int Screen::width() {
-    return Engine::Current().screenWidth;
+    return EngineInternals::Device().screenWidth;
 }
 int Screen::height() {
-    return Engine::Current().screenHeight;
+    return EngineInternals::Device().screenHeight;
 }
 void Screen::SetSize(int w, int h) {
-    Engine::Current().screenWidth = std::max(1, w);
-    Engine::Current().screenHeight = std::max(1, h);
+    EngineInternals::Device().screenWidth = std::max(1, w);
+    EngineInternals::Device().screenHeight = std::max(1, h);
 }
 ScreenOrientation Screen::orientation() {
-    return static_cast<ScreenOrientation>(Engine::Current().orientation);
+    return static_cast<ScreenOrientation>(EngineInternals::Device().orientation);
 }
 void Screen::SetOrientation(ScreenOrientation o) {
-    Engine::Current().orientation = static_cast<int>(o);
+    EngineInternals::Device().orientation = static_cast<int>(o);
 }
 int Screen::sleepTimeout() {
-    return Engine::Current().sleepTimeout;
+    return EngineInternals::Device().sleepTimeout;
 }
 void Screen::SetSleepTimeout(int timeout) {
-    Engine::Current().sleepTimeout = timeout;
+    EngineInternals::Device().sleepTimeout = timeout;
 }
 
 }  // namespace engine

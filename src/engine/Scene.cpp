@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -41,15 +41,15 @@ const std::string& SceneManager::NameOf(int index) const {
 }
 
 void SceneManager::LoadScene(int index) {
-    Engine::Current().RequestLoad(index);
+    EngineInternals::RequestLoad(index);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
-    return Engine::Current().RequestLoadAsync(index);
+    return EngineInternals::RequestLoadAsync(index);
 }
 
 Scene& SceneManager::GetActiveScene() const {
-    return Engine::Current().activeScene();
+    return EngineInternals::ActiveScene();
 }
 
 uint64_t SceneManager::AddSceneLoaded(LoadedCallback callback) {
@@ -60,6 +60,14 @@ uint64_t SceneManager::AddSceneLoaded(LoadedCallback callback) {
 
 void SceneManager::RemoveSceneLoaded(uint64_t id) {
     std::erase_if(loadedCallbacks_, [&](const auto& entry) { return entry.first == id; });
+}
+
+SceneManager& Scenes::Manager() {
+    return Engine::Current().scenes();
+}
+
+int Scenes::ActiveIndex() {
+    return Manager().GetActiveScene().buildIndex();
 }
 
 }  // namespace engine

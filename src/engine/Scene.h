@@ -130,4 +130,15 @@ class SceneManager {
     uint64_t nextCallbackId_ = 1;
 };
 
+// The scene list of the running engine, as the game uses it: which scene is on, and loading another.
+// (The game needs no more of engine/Engine.h than this.)
+class Scenes {
+  public:
+    // The scene index of the active scene.
+    static int ActiveIndex();
+    static SceneManager& Manager();
+    static void Load(int index) { Manager().LoadScene(index); }
+    static std::shared_ptr<AsyncOperation> LoadAsync(int index) { return Manager().LoadSceneAsync(index); }
+};
+
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -19,18 +19,18 @@ void Sequence::promise_type::unhandled_exception() {
 }
 
 Sequence::Awaiter Sequence::promise_type::await_transform(const WaitForSeconds& w) {
-    auto& t = Engine::Current().time();
+    auto& t = EngineInternals::Time();
     wait = {detail::WaitKind::GameTime, t.time + static_cast<double>(w.seconds), t.frameCount, {}};
     return {};
 }
 
 Sequence::Awaiter Sequence::promise_type::await_transform(NextFrame) {
-    wait = {detail::WaitKind::Frame, 0, Engine::Current().time().frameCount, {}};
+    wait = {detail::WaitKind::Frame, 0, EngineInternals::Time().frameCount, {}};
     return {};
 }
 
 Sequence::Awaiter Sequence::promise_type::await_transform(WaitUntil w) {
-    wait = {detail::WaitKind::Condition, 0, Engine::Current().time().frameCount, std::move(w.condition)};
+    wait = {detail::WaitKind::Condition, 0, EngineInternals::Time().frameCount, std::move(w.condition)};
     return {};
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 
 namespace engine {
 
 namespace {
-Engine::TimeState& T() {
-    return Engine::Current().time();
+EngineInternals::TimeState& T() {
+    return EngineInternals::Time();
 }
 }  // namespace
 

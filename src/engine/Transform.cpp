@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 #include "engine/PhysicsSystem.h"
 
@@ -55,7 +55,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (PhysicsSystem* physics = Engine::Current().physics()) physics->HierarchyChanged();
     // An object moved below another scene's object belongs to that scene from now on.
     if (parent_ && &parent_->gameObject().scene() != &gameObject_->scene())
-        Engine::Current().MoveSubtree(*gameObject_, parent_->gameObject().scene());
+        EngineInternals::MoveSubtree(*gameObject_, parent_->gameObject().scene());
     gameObject_->RefreshActive();
 }
 

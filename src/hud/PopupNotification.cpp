@@ -1,8 +1,9 @@
 #include "hud/PopupNotification.h"
 
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/SharedWaits.h"
 #include "engine/Animation.h"
-#include "level/EventManager.h"
-#include "level/Timer.h"
 
 namespace icefloe {
 
@@ -10,23 +11,23 @@ using engine::Color;
 using engine::Vector3;
 
 void PopupNotification::OnEnable() {
-    EventManager::StartListening("PopupFatItem", {this, &PopupNotification::PopupFat});
-    EventManager::StartListening("PopupSpeedItem", {this, &PopupNotification::PopupSpeed});
-    EventManager::StartListening("PopupLongItem", {this, &PopupNotification::PopupLong});
-    EventManager::StartListening("Recalibrate", {this, &PopupNotification::recalibrate});
-    EventManager::StartListening("diff1", {this, &PopupNotification::diff1});
-    EventManager::StartListening("diff2", {this, &PopupNotification::diff2});
-    EventManager::StartListening("Meteor", {this, &PopupNotification::Meteor});
+    EventManager::StartListening(events::PopupFatItem, {this, &PopupNotification::PopupFat});
+    EventManager::StartListening(events::PopupSpeedItem, {this, &PopupNotification::PopupSpeed});
+    EventManager::StartListening(events::PopupLongItem, {this, &PopupNotification::PopupLong});
+    EventManager::StartListening(events::Recalibrate, {this, &PopupNotification::recalibrate});
+    EventManager::StartListening(events::Diff1, {this, &PopupNotification::diff1});
+    EventManager::StartListening(events::Diff2, {this, &PopupNotification::diff2});
+    EventManager::StartListening(events::Meteor, {this, &PopupNotification::Meteor});
 }
 
 void PopupNotification::OnDisable() {
-    EventManager::StopListening("PopupFatItem", {this, &PopupNotification::PopupFat});
-    EventManager::StopListening("PopupSpeedItem", {this, &PopupNotification::PopupSpeed});
-    EventManager::StopListening("PopupLongItem", {this, &PopupNotification::PopupLong});
-    EventManager::StopListening("Recalibrate", {this, &PopupNotification::recalibrate});
-    EventManager::StopListening("diff1", {this, &PopupNotification::diff1});
-    EventManager::StopListening("diff2", {this, &PopupNotification::diff2});
-    EventManager::StopListening("Meteor", {this, &PopupNotification::Meteor});
+    EventManager::StopListening(events::PopupFatItem, {this, &PopupNotification::PopupFat});
+    EventManager::StopListening(events::PopupSpeedItem, {this, &PopupNotification::PopupSpeed});
+    EventManager::StopListening(events::PopupLongItem, {this, &PopupNotification::PopupLong});
+    EventManager::StopListening(events::Recalibrate, {this, &PopupNotification::recalibrate});
+    EventManager::StopListening(events::Diff1, {this, &PopupNotification::diff1});
+    EventManager::StopListening(events::Diff2, {this, &PopupNotification::diff2});
+    EventManager::StopListening(events::Meteor, {this, &PopupNotification::Meteor});
 }
 
 engine::Sequence PopupNotification::ActivatePanel() {
@@ -54,22 +55,22 @@ void PopupNotification::ShowMessage(const char* text, const engine::WaitForSecon
 }
 
 void PopupNotification::PopupFat() {
-    ShowMessage("Oops! Fish grows your belly!", Timer::shortTime, false);
+    ShowMessage("Oops! Fish grows your belly!", SharedWaits::shortTime, false);
 }
 void PopupNotification::PopupSpeed() {
-    ShowMessage("Grease up!", Timer::shortTime, false);
+    ShowMessage("Grease up!", SharedWaits::shortTime, false);
 }
 void PopupNotification::PopupLong() {
-    ShowMessage("Is this Snake?", Timer::shortTime, false);
+    ShowMessage("Is this Snake?", SharedWaits::shortTime, false);
 }
 void PopupNotification::recalibrate() {
-    ShowMessage("Tilting re-calibrated", Timer::shortTime, true);
+    ShowMessage("Tilting re-calibrated", SharedWaits::shortTime, true);
 }
 void PopupNotification::diff1() {
-    ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true);
+    ShowMessage("Oh dear! The iceberg weakens!", SharedWaits::meteorTime, true);
 }
 void PopupNotification::diff2() {
-    ShowMessage("Oh dear! The iceberg weakens!", Timer::meteorTime, true);
+    ShowMessage("Oh dear! The iceberg weakens!", SharedWaits::meteorTime, true);
 }
 
 void PopupNotification::SetPanelAnimationSpeed(float speed) {

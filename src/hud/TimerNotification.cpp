@@ -1,32 +1,37 @@
 #include "hud/TimerNotification.h"
 
-#include "level/EventManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/SharedWaits.h"
 #include "level/Timer.h"
 
 namespace icefloe {
 
 void TimerNotification::Awake() {
     if (engine::GameObject* panel = TimerPanel.get()) TimerNoti = panel->GetComponent<engine::Animator>();
+    // The countdown enlarges the same display in its last seconds: it gets the controller from here,
+    // before it starts.
+    if (Timer* countdown = TimeLeft.get()) countdown->TimerNoti = TimerNoti;
 }
 
 void TimerNotification::OnEnable() {
-    EventManager::StartListening("TimeAdded", {this, &TimerNotification::Notify});
-    EventManager::StartListening("TimeAddedMore", {this, &TimerNotification::NotifyMore});
-    EventManager::StartListening("TimeAddedLess", {this, &TimerNotification::NotifyLess});
-    EventManager::StartListening("TimeHurry", {this, &TimerNotification::NotifyHurry});
+    EventManager::StartListening(events::TimeAdded, {this, &TimerNotification::Notify});
+    EventManager::StartListening(events::TimeAddedMore, {this, &TimerNotification::NotifyMore});
+    EventManager::StartListening(events::TimeAddedLess, {this, &TimerNotification::NotifyLess});
+    EventManager::StartListening(events::TimeHurry, {this, &TimerNotification::NotifyHurry});
 }
 
 void TimerNotification::OnDisable() {
-    EventManager::StopListening("TimeAdded", {this, &TimerNotification::Notify});
-    EventManager::StopListening("TimeAddedMore", {this, &TimerNotification::NotifyMore});
-    EventManager::StopListening("TimeAddedLess", {this, &TimerNotification::NotifyLess});
-    EventManager::StopListening("TimeHurry", {this, &TimerNotification::NotifyHurry});
+    EventManager::StopListening(events::TimeAdded, {this, &TimerNotification::Notify});
+    EventManager::StopListening(events::TimeAddedMore, {this, &TimerNotification::NotifyMore});
+    EventManager::StopListening(events::TimeAddedLess, {this, &TimerNotification::NotifyLess});
+    EventManager::StopListening(events::TimeHurry, {this, &TimerNotification::NotifyHurry});
 }
 
 engine::Sequence TimerNotification::ActivateTimerPanel() {
     if (auto* a = TimerNoti.get()) a->SetBool("Bigger", true);
     if (auto* panel = TimerNotificationPanel.get()) panel->SetActive(true);
-    co_await Timer::shortTime;
+    co_await SharedWaits::shortTime;
     if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);
     if (auto* panel = TimerNotificationPanel.get()) panel->SetActive(false);
 }

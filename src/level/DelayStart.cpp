@@ -1,8 +1,9 @@
 #include "level/DelayStart.h"
 
+#include "core/AudioManager.h"
+#include "core/SoundNames.h"
 #include "engine/Animation.h"
 #include "level/Timer.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
@@ -32,11 +33,11 @@ engine::Sequence DelayStart::StartInstruction() {
 }
 
 void DelayStart::playBoop() {
-    AudioManager::PlaySound("Boop");
+    AudioManager::PlaySound(sounds::Boop);
 }
 
 void DelayStart::playBoop2() {
-    AudioManager::PlaySound("Boop2");
+    AudioManager::PlaySound(sounds::Boop2);
 }
 
 }  // namespace icefloe

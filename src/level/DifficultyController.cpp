@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/Initiate.h"
+#include "core/SoundNames.h"
 #include "engine/Animation.h"
-#include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
 #include "level/Timer.h"
-#include "shell/AudioManager.h"
-#include "shell/Initiate.h"
 #include "walrus/WalrusController.h"
 
 namespace icefloe {
@@ -22,7 +24,7 @@ using engine::Vector3;
 namespace {
 
 int SceneIndex() {
-    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+    return engine::Scenes::ActiveIndex();
 }
 
 // The walrus's controller, on the level walrus or below it.
@@ -50,15 +52,15 @@ void DifficultyController::Start() {
 }
 
 void DifficultyController::OnEnable() {
-    EventManager::StartListening("IncreaseOnePoint", {this, &DifficultyController::AddScore});
-    EventManager::StartListening("GirlGot", {this, &DifficultyController::GirlGot});
-    EventManager::StartListening("MinigameEnd", {this, &DifficultyController::MinigameEndStart});
+    EventManager::StartListening(events::IncreaseOnePoint, {this, &DifficultyController::AddScore});
+    EventManager::StartListening(events::GirlGot, {this, &DifficultyController::GirlGot});
+    EventManager::StartListening(events::MinigameEnd, {this, &DifficultyController::MinigameEndStart});
 }
 
 void DifficultyController::OnDisable() {
-    EventManager::StopListening("IncreaseOnePoint", {this, &DifficultyController::AddScore});
-    EventManager::StopListening("GirlGot", {this, &DifficultyController::GirlGot});
-    EventManager::StopListening("MinigameEnd", {this, &DifficultyController::MinigameEndStart});
+    EventManager::StopListening(events::IncreaseOnePoint, {this, &DifficultyController::AddScore});
+    EventManager::StopListening(events::GirlGot, {this, &DifficultyController::GirlGot});
+    EventManager::StopListening(events::MinigameEnd, {this, &DifficultyController::MinigameEndStart});
 }
 
 void DifficultyController::AddScore() {
@@ -80,8 +82,8 @@ void DifficultyController::CheckScore() {
                 PlayState(berg1.get(), "berg1Animation");
                 PlayState(berg2.get(), "berg2Animation");
             }
-            EventManager::TriggerEvent("diff1");
-            AudioManager::PlaySound("Crack");
+            EventManager::TriggerEvent(events::Diff1);
+            AudioManager::PlaySound(sounds::Crack);
         } else if (score == 10) {
             if (level == 4) {
                 rotating = true;
@@ -89,8 +91,8 @@ void DifficultyController::CheckScore() {
                 PlayState(berg1.get(), "berg1Animation");
                 PlayState(berg2.get(), "berg2Animation");
             }
-            EventManager::TriggerEvent("diff2");
-            AudioManager::PlaySound("Crack");
+            EventManager::TriggerEvent(events::Diff2);
+            AudioManager::PlaySound(sounds::Crack);
         }
     }
     if (score > highscore) {
@@ -104,7 +106,7 @@ void DifficultyController::CheckScore() {
         if (auto* o = disable.get()) o->SetActive(false);
         if (auto* o = disable2.get()) o->SetActive(false);
         if (!played) {
-            AudioManager::PlaySound("FlagIsland");
+            AudioManager::PlaySound(sounds::FlagIsland);
             played = true;
         }
     }
@@ -112,8 +114,8 @@ void DifficultyController::CheckScore() {
 }
 
 void DifficultyController::AnnounceMeteor() {
-    EventManager::TriggerEvent("Meteor");
-    AudioManager::PlaySound("Warning");
+    EventManager::TriggerEvent(events::Meteor);
+    AudioManager::PlaySound(sounds::Warning);
     StartSequence(Meteor());
 }
 
@@ -127,15 +129,15 @@ void DifficultyController::Update() {
                 // The next check comes on the very next frame.
                 lastCheck -= kCheckInterval;
             } else if (score >= 3) {
-                EventManager::TriggerEvent("SpawnRandomGirl");
-                AudioManager::PlaySound("Whistle");
+                EventManager::TriggerEvent(events::SpawnRandomGirl);
+                AudioManager::PlaySound(sounds::Whistle);
                 girl = true;
                 lastGirl = now;
             }
         }
     }
     if (girl && now - lastGirl >= kGirlTime) {
-        EventManager::TriggerEvent("RemoveGirl");
+        EventManager::TriggerEvent(events::RemoveGirl);
         lastGirl = now;
     }
     if (rotating)
@@ -162,7 +164,7 @@ engine::Sequence DifficultyController::Meteor() {
     const Vector3 d = (aim - r->transform().position()) * (far ? 18.0f : 15.0f);
     if (auto* rockBody = r->GetComponent<engine::Rigidbody>())
         rockBody->AddForce(d, engine::ForceMode::Impulse);
-    EventManager::TriggerEvent("Shake");
+    EventManager::TriggerEvent(events::Shake);
 }
 
 void DifficultyController::GirlGot() {
@@ -215,7 +217,7 @@ engine::Sequence DifficultyController::MinigameStart() {
     if (auto* o = countDown.get()) o->SetActive(true);
     if (auto* c = main.get()) c->gameObject().SetActive(false);
     if (auto* c = mini.get()) c->gameObject().SetActive(true);
-    EventManager::TriggerEvent("Minigame");
+    EventManager::TriggerEvent(events::Minigame);
 }
 
 void DifficultyController::MinigameEndStart() {

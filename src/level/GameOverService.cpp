@@ -1,21 +1,23 @@
 #include "level/GameOverService.h"
 
-#include "engine/Engine.h"
-#include "level/EventManager.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/SoundNames.h"
+#include "engine/Scene.h"
 #include "level/Timer.h"
-#include "shell/AudioManager.h"
 #include "walrus/TriggerItemService.h"
 
 namespace icefloe {
 
 void GameOverService::OnEnable() {
-    EventManager::StartListening("TimeOver", {this, &GameOverService::TimeOver});
-    EventManager::StartListening("Death", {this, &GameOverService::Die});
+    EventManager::StartListening(events::TimeOver, {this, &GameOverService::TimeOver});
+    EventManager::StartListening(events::Death, {this, &GameOverService::Die});
 }
 
 void GameOverService::OnDisable() {
-    EventManager::StopListening("TimeOver", {this, &GameOverService::TimeOver});
-    EventManager::StopListening("Death", {this, &GameOverService::Die});
+    EventManager::StopListening(events::TimeOver, {this, &GameOverService::TimeOver});
+    EventManager::StopListening(events::Death, {this, &GameOverService::Die});
 }
 
 // The countdown is left stopped for good whatever state it was in: toggling a countdown that the start
@@ -29,7 +31,7 @@ void GameOverService::ActivateGameOver() {
     over_ = true;
     if (auto* panel = GameOverPanel.get()) panel->SetActive(true);
     StopCountdown();
-    AudioManager::PlaySound("GameOver");
+    AudioManager::PlaySound(sounds::GameOver);
 }
 
 void GameOverService::TimeOver() {
@@ -43,7 +45,7 @@ void GameOverService::Die() {
     if (over_) return StopCountdown();
     ActivateGameOver();
     const char* message = "This walrus can't swim!";
-    switch (engine::Engine::Current().scenes().GetActiveScene().buildIndex()) {
+    switch (engine::Scenes::ActiveIndex()) {
         case 4:
             message = "This walrus is highly flammable!";
             break;

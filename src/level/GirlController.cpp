@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
@@ -36,7 +37,17 @@ void GirlController::SpawnPoof() {
             engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity());
         engine::Destroy(poof, 1.0f);
     }
-    AudioManager::PlaySound("Kiss");
+    AudioManager::PlaySound(sounds::Kiss);
+}
+
+}  // namespace icefloe
+
+namespace icefloe {
+
+bool GirlController::OnMessage(std::string_view method) {
+    if (method != "SpawnPoof") return false;
+    SpawnPoof();
+    return true;
 }
 
 }  // namespace icefloe

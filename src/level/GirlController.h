@@ -2,6 +2,8 @@
 // kept facing the camera, and makes her poof (and the kiss) when the walrus reaches her.
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
@@ -21,6 +23,8 @@ class GirlController : public engine::Component {
     void Update() override;
     void CountDown();
     void SpawnPoof();
+    // "SpawnPoof": sent by the walrus that catches her.
+    bool OnMessage(std::string_view method) override;
 };
 
 }  // namespace icefloe

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/Names.h"
 #include "engine/Random.h"
-#include "level/EventManager.h"
 
 namespace icefloe {
 
@@ -12,7 +14,7 @@ using engine::GameObject;
 void GirlService::Start() {
     item = engine::Resources::Load("Prefabs/Girl/girlwalrus");
     spawnlist.clear();
-    for (GameObject* point : GameObject::FindGameObjectsWithTag("GirlWalrusSpawn"))
+    for (GameObject* point : GameObject::FindGameObjectsWithTag(tags::GirlWalrusSpawn))
         spawnlist.emplace_back(point);
     if (!spawnlist.empty())
         previousSpawnPoint =
@@ -21,13 +23,13 @@ void GirlService::Start() {
 }
 
 void GirlService::OnEnable() {
-    EventManager::StartListening("SpawnRandomGirl", {this, &GirlService::SpawnRandom});
-    EventManager::StartListening("RemoveGirl", {this, &GirlService::RemoveGirl});
+    EventManager::StartListening(events::SpawnRandomGirl, {this, &GirlService::SpawnRandom});
+    EventManager::StartListening(events::RemoveGirl, {this, &GirlService::RemoveGirl});
 }
 
 void GirlService::OnDisable() {
-    EventManager::StopListening("SpawnRandomGirl", {this, &GirlService::SpawnRandom});
-    EventManager::StopListening("RemoveGirl", {this, &GirlService::RemoveGirl});
+    EventManager::StopListening(events::SpawnRandomGirl, {this, &GirlService::SpawnRandom});
+    EventManager::StopListening(events::RemoveGirl, {this, &GirlService::RemoveGirl});
 }
 
 void GirlService::SpawnRandom() {

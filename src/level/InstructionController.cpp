@@ -1,11 +1,12 @@
 #include "level/InstructionController.h"
 
+#include "core/SettingsKeys.h"
 #include "engine/Settings.h"
 
 namespace icefloe {
 
 void InstructionController::OnEnable() {
-    const bool joy = engine::Settings::GetInt("RememberJoy", 0) == 1;
+    const bool joy = settings::RememberJoy.Get() == 1;
     if (auto* a = accelerometer.get()) a->SetActive(joy);
     if (auto* j = joystick.get()) j->SetActive(!joy);
     Invoke([this] { DisplayInstructionText(); }, ItemsDelay);

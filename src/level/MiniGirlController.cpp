@@ -1,5 +1,6 @@
 #include "level/MiniGirlController.h"
 
+#include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
@@ -20,19 +21,29 @@ void MiniGirlController::FixedUpdate() {
 }
 
 void MiniGirlController::OnCollisionEnter(const engine::Collision& collision) {
-    const bool seafloor = (collision.gameObject && collision.gameObject->CompareTag("Seafloor")) ||
-                          (collision.collider && collision.collider->gameObject().CompareTag("Seafloor"));
+    const bool seafloor = (collision.gameObject && collision.gameObject->CompareTag(tags::Seafloor)) ||
+                          (collision.collider && collision.collider->gameObject().CompareTag(tags::Seafloor));
     if (seafloor) engine::Destroy(&gameObject());
 }
 
 void MiniGirlController::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Seafloor")) engine::Destroy(&gameObject());
+    if (other.gameObject().CompareTag(tags::Seafloor)) engine::Destroy(&gameObject());
 }
 
 void MiniGirlController::SpawnPoof() {
     if (!PoofItem) return;
     GameObject* poof = engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity());
     engine::Destroy(poof, 1.0f);
+}
+
+}  // namespace icefloe
+
+namespace icefloe {
+
+bool MiniGirlController::OnMessage(std::string_view method) {
+    if (method != "SpawnPoof") return false;
+    SpawnPoof();
+    return true;
 }
 
 }  // namespace icefloe

@@ -2,6 +2,8 @@
 // gone when she reaches the sea floor.
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
@@ -27,6 +29,8 @@ class MiniGirlController : public engine::Component {
     void OnTriggerEnter(engine::Collider& other) override;
 
     void SpawnPoof();
+    // "SpawnPoof": sent by the walrus that catches her.
+    bool OnMessage(std::string_view method) override;
 };
 
 }  // namespace icefloe

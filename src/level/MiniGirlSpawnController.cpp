@@ -1,19 +1,20 @@
 #include "level/MiniGirlSpawnController.h"
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "level/EventManager.h"
 #include "level/Timer.h"
 
 namespace icefloe {
 
 void MiniGirlSpawnController::OnEnable() {
-    EventManager::StartListening("Minigame", {this, &MiniGirlSpawnController::StartSpawn});
+    EventManager::StartListening(events::Minigame, {this, &MiniGirlSpawnController::StartSpawn});
 }
 
 void MiniGirlSpawnController::OnDisable() {
-    EventManager::StopListening("Minigame", {this, &MiniGirlSpawnController::StartSpawn});
+    EventManager::StopListening(events::Minigame, {this, &MiniGirlSpawnController::StartSpawn});
 }
 
 void MiniGirlSpawnController::StartSpawn() {
@@ -45,7 +46,7 @@ void MiniGirlSpawnController::Update() {
 
 engine::Sequence MiniGirlSpawnController::End() {
     co_await Timer::longTime;
-    EventManager::TriggerEvent("MinigameEnd");
+    EventManager::TriggerEvent(events::MinigameEnd);
 }
 
 }  // namespace icefloe

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "level/EventManager.h"
-#include "shell/AudioManager.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/SoundNames.h"
 
 namespace icefloe {
 
@@ -12,19 +14,19 @@ void ScoreService::Start() {
 }
 
 void ScoreService::OnEnable() {
-    EventManager::StartListening("IncreaseOnePoint", {this, &ScoreService::AddScore});
-    EventManager::StartListening("IncreaseOnePointMini", {this, &ScoreService::AddScore});
+    EventManager::StartListening(events::IncreaseOnePoint, {this, &ScoreService::AddScore});
+    EventManager::StartListening(events::IncreaseOnePointMini, {this, &ScoreService::AddScore});
 }
 
 void ScoreService::OnDisable() {
-    EventManager::StopListening("IncreaseOnePoint", {this, &ScoreService::AddScore});
-    EventManager::StopListening("IncreaseOnePointMini", {this, &ScoreService::AddScore});
+    EventManager::StopListening(events::IncreaseOnePoint, {this, &ScoreService::AddScore});
+    EventManager::StopListening(events::IncreaseOnePointMini, {this, &ScoreService::AddScore});
 }
 
 void ScoreService::AddScore() {
     ++score;
     DisplayScore();
-    AudioManager::PlaySound("Collect");
+    AudioManager::PlaySound(sounds::Collect);
 }
 
 void ScoreService::DisplayScore() {

@@ -1,7 +1,9 @@
 #include "level/SpawnService.h"
 
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/Names.h"
 #include "engine/Random.h"
-#include "level/EventManager.h"
 #include "walrus/MultiCamera.h"
 
 namespace icefloe {
@@ -24,7 +26,7 @@ GameObject* DrawSpawnPoint(const std::vector<engine::Ref<GameObject>>& points,
 
 TargetList TargetList::OfMainCamera() {
     TargetList list;
-    if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
+    if (GameObject* camera = GameObject::FindWithTag(tags::MainCamera))
         list.camera_ = camera->GetComponent<MultiCamera>();
     return list;
 }
@@ -37,7 +39,8 @@ std::vector<engine::Ref<GameObject>>* TargetList::get() const {
 void SpawnService::Start() {
     itemPrefabs = engine::Resources::LoadAll("Prefabs/Collectibles");
     spawnlist.clear();
-    for (GameObject* point : GameObject::FindGameObjectsWithTag("SpawnPoint")) spawnlist.emplace_back(point);
+    for (GameObject* point : GameObject::FindGameObjectsWithTag(tags::SpawnPoint))
+        spawnlist.emplace_back(point);
     if (!spawnlist.empty())
         previousSpawnPoint =
             spawnlist[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnlist.size())))];
@@ -45,11 +48,11 @@ void SpawnService::Start() {
 }
 
 void SpawnService::OnEnable() {
-    EventManager::StartListening("SpawnRandomItem", {this, &SpawnService::SpawnRandom});
+    EventManager::StartListening(events::SpawnRandomItem, {this, &SpawnService::SpawnRandom});
 }
 
 void SpawnService::OnDisable() {
-    EventManager::StopListening("SpawnRandomItem", {this, &SpawnService::SpawnRandom});
+    EventManager::StopListening(events::SpawnRandomItem, {this, &SpawnService::SpawnRandom});
 }
 
 void SpawnService::SpawnRandom() {

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
-#include "hud/TimerNotification.h"
-#include "level/EventManager.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
@@ -15,8 +16,6 @@ using engine::Color;
 
 void Timer::Start() {
     StartSequence(StartAfterFreeze());
-    if (auto* notification = engine::FindObjectOfType<TimerNotification>())
-        TimerNoti = notification->TimerNoti;
 }
 
 engine::Sequence Timer::StartAfterFreeze() {
@@ -42,18 +41,18 @@ void Timer::Update() {
     // The ticking starts as the display turns to 6 and stops as soon as it shows anything else.
     if (timeRound == 6.0f) {
         if (!tickTockStarted_) {
-            AudioManager::PlaySound("TickTock");
+            AudioManager::PlaySound(sounds::TickTock);
             tickTockStarted_ = true;
         }
     } else if (tickTockStarted_) {
-        AudioManager::StopSound("TickTock");
+        AudioManager::StopSound(sounds::TickTock);
         tickTockStarted_ = false;
     }
     if (timer < 0.0f) {
         if (text) text->SetText("0");
-        AudioManager::StopSound("TickTock");
+        AudioManager::StopSound(sounds::TickTock);
         tickTockStarted_ = false;
-        EventManager::TriggerEvent("TimeOver");
+        EventManager::TriggerEvent(events::TimeOver);
     }
 }
 
@@ -66,7 +65,7 @@ void Timer::StopForGood() {
     stoppedForGood_ = true;
     timerRuns = false;
     if (tickTockStarted_) {
-        AudioManager::StopSound("TickTock");
+        AudioManager::StopSound(sounds::TickTock);
         tickTockStarted_ = false;
     }
     if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);

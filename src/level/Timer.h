@@ -2,6 +2,7 @@
 // seconds, announcing "TimeOver" when the time is used up. Also holds the game's shared waits.
 #pragma once
 
+#include "core/SharedWaits.h"
 #include "engine/Animation.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -12,10 +13,10 @@ namespace icefloe {
 
 class Timer : public engine::Component {
   public:
-    // Shared waits in game time.
-    static inline const engine::WaitForSeconds meteorTime{2.0f};
-    static inline const engine::WaitForSeconds longTime{4.0f};
-    static inline const engine::WaitForSeconds shortTime{1.0f};
+    // The shared waits in game time (core/SharedWaits.h).
+    static inline const engine::WaitForSeconds& meteorTime = SharedWaits::meteorTime;
+    static inline const engine::WaitForSeconds& longTime = SharedWaits::longTime;
+    static inline const engine::WaitForSeconds& shortTime = SharedWaits::shortTime;
 
     engine::Ref<engine::Text> TimerTxt;
     float timer = 30.0f;

@@ -1,16 +1,17 @@
 #include "progress/MenuSelectionController.h"
 
+#include "core/SettingsKeys.h"
 #include "engine/Settings.h"
 
 namespace icefloe {
 
 void MenuSelectionController::Start() {
-    if (engine::Settings::GetInt("LevelSelect", 0) == 1) {
+    if (settings::LevelSelect.Get() == 1) {
         if (selection) selection->SetActive(true);
         gameObject().SetActive(false);
         if (sub) sub->SetActive(false);
     }
-    engine::Settings::SetInt("LevelSelect", 0);
+    settings::LevelSelect.Set(0);
 }
 
 }  // namespace icefloe

@@ -1,13 +1,14 @@
 #include "progress/StarAnimator.h"
 
+#include "core/AudioManager.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
 void StarAnimator::SpawnPoof() {
     engine::GameObject* poof = PoofItem ? engine::Instantiate(*PoofItem, &gameObject()) : nullptr;
-    AudioManager::PlaySound("Collect");
+    AudioManager::PlaySound(sounds::Collect);
     if (poof) engine::Destroy(poof, 1.0f);
 }
 

@@ -1,16 +1,18 @@
 #include "progress/StarControl.h"
 
-#include "engine/Engine.h"
+#include "core/AudioManager.h"
+#include "core/Names.h"
+#include "core/SettingsKeys.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "progress/Stars.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
 void StarControl::OnEnable() {
-    engine::GameObject* scoreObject = engine::GameObject::Find("ScoreTxt");
+    engine::GameObject* scoreObject = engine::GameObject::Find(names::ScoreTxt);
     auto* text = scoreObject ? scoreObject->GetComponent<engine::Text>() : nullptr;
     const auto parsed = text ? ParseScore(text->text()) : std::nullopt;
     if (!parsed) return;  // no score to rate: no star, nothing stored
@@ -42,8 +44,8 @@ void StarControl::Calculate() {
     } else {
         StartSequence(Star2());
     }
-    const int level = engine::Engine::Current().scenes().GetActiveScene().buildIndex();
-    if (StarsOf(level) < count) engine::Settings::SetInt(StarKey(level), count);
+    const int level = engine::Scenes::ActiveIndex();
+    if (StarsOf(level) < count) engine::Settings::SetInt(settings::LevelStars::Name(level), count);
 }
 
 engine::Sequence StarControl::Star0() {
@@ -69,7 +71,7 @@ engine::Sequence StarControl::Star2() {
     co_await engine::WaitForSeconds{1};
     Tint(star3);
     if (perfect) perfect->gameObject().SetActive(true);
-    AudioManager::PlaySound("Fanfare");
+    AudioManager::PlaySound(sounds::Fanfare);
     co_await engine::WaitForSeconds{2.5f};
     if (perfect) perfect->gameObject().SetActive(false);
 }

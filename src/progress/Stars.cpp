@@ -3,27 +3,20 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/SettingsKeys.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
 namespace icefloe {
 
-std::string StarKey(int level) {
-    return "Level" + std::to_string(level) + "Stars";
-}
-
 int StarsOf(int level) {
-    const std::string key = StarKey(level);
-    const int stars = engine::Settings::GetInt(key, 0);
+    const std::string key = settings::LevelStars::Name(level);
+    const int stars = engine::Settings::GetInt(key, settings::LevelStars::fallback);
     if (stars >= 0 && stars <= MaxStars) return stars;
     // A hand-edited count must not open every level, nor overflow the total.
     engine::Log::Warning("The setting \"" + key + "\" holds " + std::to_string(stars) +
                          ", not a star count from 0 to 3; it counts as 0");
     return 0;
-}
-
-void LimitStarCounts(engine::SettingsStore& store, int levels) {
-    for (int level = 1; level <= levels; ++level) store.Limit(StarKey(level), 0, MaxStars);
 }
 
 int StarTotal(int levels) {

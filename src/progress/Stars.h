@@ -19,13 +19,9 @@ inline constexpr engine::Color StarTint{1.0f, 0.6784314f, 0.0f, 1.0f};
 // The most stars a level gives.
 inline constexpr int MaxStars = 3;
 
-// "Level" + scene index + "Stars".
-std::string StarKey(int level);
 // The best star count of a level: a whole number from 0 to 3; 0 when none is stored, and 0 (logged)
 // for anything else the settings file holds.
 int StarsOf(int level);
-// Gives the star count keys of levels 1 to `levels` their range, 0 to 3, in the store.
-void LimitStarCounts(engine::SettingsStore& store, int levels);
 // The sum of the star counts of levels 1 to `levels`.
 int StarTotal(int levels);
 // A score text as the game writes it (a plain decimal integer, sign and surrounding spaces allowed);

@@ -7,8 +7,9 @@
 #include <exception>
 #include <memory>
 
-#include "engine/Engine.h"
+#include "core/SettingsKeys.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreBoard.h"
@@ -69,7 +70,7 @@ constexpr const char* kSave = "Save";
 constexpr const char* kNotSaved = "The score could not be saved";
 
 int ActiveLevel() {
-    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+    return engine::Scenes::ActiveIndex();
 }
 
 }  // namespace
@@ -111,18 +112,18 @@ void HighScoreService::SetLabel(const std::string& label) {
 void HighScoreService::Start() {
     engine::InputField* name = FieldOf(NameInput);
     engine::InputField* email = FieldOf(EmailInput);
-    const bool remembered = Settings::HasKey("Name") && Settings::HasKey("Email") &&
-                            Settings::HasKey("RememberUser") && Settings::GetInt("RememberUser") == 1;
-    if (name) name->SetText(remembered ? Settings::GetString("Name") : std::string());
-    if (email) email->SetText(remembered ? Settings::GetString("Email") : std::string());
-    if (engine::GameObject* o = EmailInput.get()) o->SetActive(Settings::GetInt("RememberEmail", 0) != 0);
+    const bool remembered = settings::Name.Has() && settings::Email.Has() && settings::RememberUser.Has() &&
+                            settings::RememberUser.Get() == 1;
+    if (name) name->SetText(remembered ? settings::Name.Get() : std::string());
+    if (email) email->SetText(remembered ? settings::Email.Get() : std::string());
+    if (engine::GameObject* o = EmailInput.get()) o->SetActive(settings::RememberEmail.Get() != 0);
 }
 
 void HighScoreService::CheckNull() {
     if (isEmpty(TextOf(NameTxt)) && isEmpty(FieldTextOf(NameInput)))
         SetLabel(kEnterYourName);
     else if (isEmpty(TextOf(EmailTxt)) && isEmpty(FieldTextOf(EmailInput)) &&
-             Settings::GetInt("RememberEmail", 0) == 1)
+             settings::RememberEmail.Get() == 1)
         SetLabel(kEnterYourEmail);
     else
         SetLabel(kSave);
@@ -130,7 +131,7 @@ void HighScoreService::CheckNull() {
 
 void HighScoreService::CheckEmailValid() {
     if (!isValidEmail(TextOf(EmailTxt)) && !isValidEmail(FieldTextOf(EmailInput)) &&
-        Settings::GetInt("RememberEmail", 0) == 1)
+        settings::RememberEmail.Get() == 1)
         SetLabel(kInvalidEmail);
     else
         SetLabel(kSave);
@@ -139,16 +140,16 @@ void HighScoreService::CheckEmailValid() {
 void HighScoreService::SaveHighScore() {
     const std::string name = TextOf(NameTxt).value_or("");
     const std::string email = TextOf(EmailTxt).value_or("");
-    Settings::SetString("Name", name);
+    settings::Name.Set(name);
     Settings::Save();
-    Settings::SetString("Email", email);
+    settings::Email.Set(email);
     Settings::Save();
 
     if (isEmpty(name)) {
         SetLabel(kEnterYourData);
         return;
     }
-    const int rememberEmail = Settings::GetInt("RememberEmail", 0);
+    const int rememberEmail = settings::RememberEmail.Get();
     if (!(rememberEmail == 0 || (rememberEmail == 1 && !isEmpty(email) && isValidEmail(email)))) return;
 
     const auto parsed = ParseScore(TextOf(ScoreTxt));

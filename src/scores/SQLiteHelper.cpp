@@ -5,8 +5,8 @@
 
 #include "engine/Application.h"
 #include "engine/Configuration.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ResetOnShutdown.h"
 
 namespace icefloe {
 

@@ -2,9 +2,10 @@
 
 #include <exception>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "level/DifficultyController.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreQueries.h"
 
@@ -17,7 +18,7 @@ void ShowHighestScore::Start() {
 
 void ShowHighestScore::Show() {
     DifficultyController* director = difficultyController.get();
-    const int n = director ? engine::Engine::Current().scenes().GetActiveScene().buildIndex() : level;
+    const int n = director ? engine::Scenes::ActiveIndex() : level;
     std::vector<PlayerInfo> best;
     try {
         best = ScoreQueries::Best(SQLiteHelper::Shared(), n);

@@ -5,9 +5,10 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/UI.h"
-#include "level/DifficultyController.h"
 
 namespace icefloe {
+
+class DifficultyController;
 
 class ShowHighestScore : public engine::Component {
   public:

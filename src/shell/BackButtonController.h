@@ -14,5 +14,8 @@ class BackButtonController : public engine::Component {
 // Presses the button on an active object of that name that the player can see and reach (shown, and
 // not under a panel or popup), as a tap would; false, and nothing happens, if there is none.
 bool PressButton(const char* objectName);
+// Whether the back key would press something now: a back, cancel, pause or resume button the player
+// can see and reach.
+bool BackKeyHasAButton();
 
 }  // namespace icefloe

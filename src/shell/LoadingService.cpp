@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Engine.h"
-#include "shell/AudioManager.h"
+#include "core/AudioManager.h"
+#include "engine/Scene.h"
 
 namespace icefloe {
 
@@ -29,7 +29,7 @@ void LoadingService::LoadLevel() {
 
 engine::Sequence LoadingService::LoadAsync(int index) {
     if (InstructionPanel) InstructionPanel->SetActive(false);
-    const auto operation = engine::Engine::Current().scenes().LoadSceneAsync(index);
+    const auto operation = engine::Scenes::LoadAsync(index);
     while (!operation->isDone()) {
         // The load stands at 0.9 once only the activation is left: the bar is full then.
         const float progress = std::clamp(operation->progress() / 0.9f, 0.0f, 1.0f);

@@ -2,16 +2,18 @@
 
 #include <exception>
 
+#include "core/AudioManager.h"
+#include "core/Initiate.h"
+#include "core/Names.h"
+#include "core/SettingsKeys.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "scores/ScoreDatabase.h"
-#include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
-#include "shell/Initiate.h"
 #include "shell/Volume.h"
 
 namespace icefloe {
@@ -29,15 +31,15 @@ void GameTimeMoves() {
 }  // namespace
 
 void MenuController::Start() {
-    ApplyVolume(master, "volume", engine::Settings::GetFloat("Volume", 0.5f));
-    ApplyVolume(music, "music", engine::Settings::GetFloat("Music", 0.5f));
+    ApplyVolume(master, "volume", settings::Volume.Get());
+    ApplyVolume(music, "music", settings::Music.Get());
     ConnectionDB();
 }
 
 void MenuController::Update() {
     // The back button of the screen on show, or, with a popup over it, the popup's cancel button.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !PressButton("BackBtn"))
-        PressButton("CancelBtn");
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !PressButton(names::BackBtn))
+        PressButton(names::CancelBtn);
 }
 
 void MenuController::ConnectionDB() {
@@ -70,11 +72,11 @@ void MenuController::QuitGame() {
 
 void MenuController::LoadScene(int sceneIndex) {
     GameTimeMoves();
-    engine::Engine::Current().scenes().LoadScene(sceneIndex);
+    engine::Scenes::Load(sceneIndex);
 }
 
 void MenuController::LoadMenuToLevelSelection() {
-    engine::Settings::SetInt("LevelSelect", 1);
+    settings::LevelSelect.Set(1);
     LoadScene(0);
     MenuMusic();
 }

@@ -1,11 +1,12 @@
 #include "shell/PauseMenu.h"
 
-#include "engine/Engine.h"
+#include "core/AudioManager.h"
+#include "core/Initiate.h"
+#include "core/SettingsKeys.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "shell/AudioManager.h"
-#include "shell/Initiate.h"
 #include "shell/Volume.h"
 
 namespace icefloe {
@@ -14,8 +15,8 @@ using engine::Settings;
 using engine::Time;
 
 void PauseMenu::Start() {
-    if (auto* s = volumeSlider.get()) s->SetValue(Settings::GetFloat("Volume", 0.5f));
-    if (auto* s = musicSlider.get()) s->SetValue(Settings::GetFloat("Music", 0.5f));
+    if (auto* s = volumeSlider.get()) s->SetValue(settings::Volume.Get());
+    if (auto* s = musicSlider.get()) s->SetValue(settings::Music.Get());
     SetMusic();
     SetVolume();
 }
@@ -24,14 +25,14 @@ void PauseMenu::SetVolume() {
     if (!volumeSlider) return;
     const float v = volumeSlider->value();
     ApplyVolume(master, "volume", v);
-    Settings::SetFloat("Volume", v);
+    settings::Volume.Set(v);
 }
 
 void PauseMenu::SetMusic() {
     if (!musicSlider) return;
     const float v = musicSlider->value();
     ApplyVolume(music, "music", v);
-    Settings::SetFloat("Music", v);
+    settings::Music.Set(v);
 }
 
 void PauseMenu::Pause() {
@@ -46,8 +47,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::Restart() {
     Time::SetTimeScale(1.0f);
-    auto& scenes = engine::Engine::Current().scenes();
-    scenes.LoadScene(scenes.GetActiveScene().buildIndex());
+    engine::Scenes::Load(engine::Scenes::ActiveIndex());
 }
 
 void PauseMenu::LoadMenu() {

@@ -1,5 +1,6 @@
 #include "shell/QualityAdaption.h"
 
+#include "core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -13,7 +14,7 @@ void QualityAdaption::Awake() {
 }
 
 void QualityAdaption::Start() {
-    engine::Settings::SetInt("ActiveSea", 0);
+    settings::ActiveSea.Set(0);
     StartSequence(AdaptQuality());
 }
 
@@ -32,7 +33,7 @@ engine::Sequence QualityAdaption::AdaptQuality() {
         co_await engine::WaitForSeconds{TimeIntervalToAdaptQualitySettings};
         if (currentAverageFps < LowerFPSThreshold) {
             engine::QualitySettings::DecreaseLevel(true);
-            engine::Settings::SetInt("ActiveSea", 0);
+            settings::ActiveSea.Set(0);
             --stability;
             if (!lastMovementWasDown) ++flickering;
             lastMovementWasDown = true;
@@ -42,7 +43,7 @@ engine::Sequence QualityAdaption::AdaptQuality() {
             }
         } else if (currentAverageFps > UpperFPSThreshold) {
             engine::QualitySettings::IncreaseLevel(true);
-            engine::Settings::SetInt("ActiveSea", 1);
+            settings::ActiveSea.Set(1);
             --stability;
             if (lastMovementWasDown) ++flickering;
             lastMovementWasDown = false;

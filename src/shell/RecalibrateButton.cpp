@@ -1,12 +1,13 @@
 #include "shell/RecalibrateButton.h"
 
+#include "core/SettingsKeys.h"
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
 
 namespace icefloe {
 
 void RecalibrateButton::Start() {
-    if (engine::Settings::GetInt("RememberJoy", 0) == 1) gameObject().SetActive(false);
+    if (settings::RememberJoy.Get() == 1) gameObject().SetActive(false);
 }
 
 }  // namespace icefloe

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/SettingsKeys.h"
 #include "engine/Settings.h"
 #include "shell/Volume.h"
 
@@ -11,24 +12,26 @@ using engine::Settings;
 
 void SettingController::Start() {
     CheckOption();
-    if (auto* s = volumeSlider.get()) s->SetValue(Settings::GetFloat("Volume", 0.5f));
-    if (auto* s = musicSlider.get()) s->SetValue(Settings::GetFloat("Music", 0.5f));
+    if (auto* s = volumeSlider.get()) s->SetValue(settings::Volume.Get());
+    if (auto* s = musicSlider.get()) s->SetValue(settings::Music.Get());
     SetMusic();
     SetVolume();
 }
 
 void SettingController::CheckOption() {
+    // The value each switch is written with when the store has none yet (remembering the player is
+    // on from the start; its readers elsewhere still take an absent key as 0).
     struct Option {
-        const char* key;
-        int defaultValue;
+        const settings::IntKey& key;
+        int firstValue;
         engine::Toggle* toggle;
     };
-    const Option options[] = {{"RememberUser", 1, RememberToggle.get()},
-                              {"RememberEmail", 0, RememberToggleEmail.get()},
-                              {"RememberJoy", 0, RememberToggleJoy.get()}};
+    const Option options[] = {{settings::RememberUser, 1, RememberToggle.get()},
+                              {settings::RememberEmail, 0, RememberToggleEmail.get()},
+                              {settings::RememberJoy, 0, RememberToggleJoy.get()}};
     for (const Option& o : options) {
-        if (!Settings::HasKey(o.key)) Settings::SetInt(o.key, o.defaultValue);
-        if (o.toggle) o.toggle->SetIsOn(Settings::GetInt(o.key) == 1);
+        if (!o.key.Has()) o.key.Set(o.firstValue);
+        if (o.toggle) o.toggle->SetIsOn(o.key.Get() == 1);
     }
 }
 
@@ -36,31 +39,31 @@ void SettingController::SetVolume() {
     if (!volumeSlider) return;
     const float v = volumeSlider->value();
     ApplyVolume(master, "volume", v);
-    Settings::SetFloat("Volume", v);
+    settings::Volume.Set(v);
 }
 
 void SettingController::SetMusic() {
     if (!musicSlider) return;
     const float v = musicSlider->value();
     ApplyVolume(music, "music", v);
-    Settings::SetFloat("Music", v);
+    settings::Music.Set(v);
 }
 
 void SettingController::SetFirstRun(bool firstRun) {
-    Settings::SetInt("FirstRun", firstRun ? 1 : 0);
+    settings::FirstRun.Set(firstRun ? 1 : 0);
 }
 void SettingController::SetRememberJoy(bool rememberJoy) {
-    Settings::SetInt("RememberJoy", rememberJoy ? 1 : 0);
+    settings::RememberJoy.Set(rememberJoy ? 1 : 0);
 }
 
 void SettingController::RememberUser() {
-    Settings::SetInt("RememberUser", RememberToggle && RememberToggle->isOn() ? 1 : 0);
+    settings::RememberUser.Set(RememberToggle && RememberToggle->isOn() ? 1 : 0);
 }
 void SettingController::RememberEmail() {
-    Settings::SetInt("RememberEmail", RememberToggleEmail && RememberToggleEmail->isOn() ? 1 : 0);
+    settings::RememberEmail.Set(RememberToggleEmail && RememberToggleEmail->isOn() ? 1 : 0);
 }
 void SettingController::RememberJoy() {
-    Settings::SetInt("RememberJoy", RememberToggleJoy && RememberToggleJoy->isOn() ? 1 : 0);
+    settings::RememberJoy.Set(RememberToggleJoy && RememberToggleJoy->isOn() ? 1 : 0);
 }
 
 }  // namespace icefloe

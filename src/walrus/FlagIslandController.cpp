@@ -1,9 +1,10 @@
 #include "walrus/FlagIslandController.h"
 
+#include "core/AudioManager.h"
+#include "core/SoundNames.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Cloth.h"
-#include "shell/AudioManager.h"
 
 namespace icefloe {
 
@@ -11,7 +12,7 @@ void FlagIslandController::SpawnPoof() {
     engine::GameObject* poof =
         PoofItem ? engine::Instantiate(*PoofItem, transform().position(), engine::Quaternion::identity())
                  : nullptr;
-    AudioManager::PlaySound("FlagIsland");
+    AudioManager::PlaySound(sounds::FlagIsland);
     engine::Destroy(poof, 1.0f);
     if (!Flag) return;
     Flag->gameObject().SetActive(true);

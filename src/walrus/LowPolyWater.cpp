@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/SettingsKeys.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
@@ -84,7 +85,7 @@ void LowPolyWater::Start() {
 }
 
 void LowPolyWater::LateUpdate() {
-    if (engine::Settings::GetInt("ActiveSea", 0) == 1) GenerateWaves();
+    if (settings::ActiveSea.Get() == 1) GenerateWaves();
 }
 
 engine::MeshFilter* LowPolyWater::CreateMeshLowPoly(engine::MeshFilter* mf) {

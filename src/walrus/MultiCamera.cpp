@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SharedWaits.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
-#include "level/Timer.h"
 
 namespace icefloe {
 
@@ -117,7 +117,7 @@ engine::Sequence MultiCamera::FreezeTime() {
 
 engine::Sequence MultiCamera::CheckCamStarting() {
     isStarting = true;
-    co_await Timer::longTime;
+    co_await SharedWaits::longTime;
     isStarting = false;
 }
 

@@ -1,15 +1,16 @@
 #include "walrus/OnFlagIsland.h"
 
-#include "level/EventManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 
 namespace icefloe {
 
 void OnFlagIsland::OnEnable() {
-    EventManager::StartListening("OnFlagIsland", {this, &OnFlagIsland::ReachIsland});
+    EventManager::StartListening(events::OnFlagIsland, {this, &OnFlagIsland::ReachIsland});
 }
 
 void OnFlagIsland::OnDisable() {
-    EventManager::StopListening("OnFlagIsland", {this, &OnFlagIsland::ReachIsland});
+    EventManager::StopListening(events::OnFlagIsland, {this, &OnFlagIsland::ReachIsland});
 }
 
 void OnFlagIsland::ReachIsland() {}

@@ -1,5 +1,6 @@
 #include "walrus/RockController.h"
 
+#include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -8,7 +9,7 @@
 namespace icefloe {
 
 void RockController::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag("Seafloor")) {
+    if (collision.gameObject && collision.gameObject->CompareTag(tags::Seafloor)) {
         engine::Destroy(&gameObject());
         return;
     }
@@ -21,7 +22,7 @@ void RockController::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void RockController::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Seafloor")) engine::Destroy(&gameObject());
+    if (other.gameObject().CompareTag(tags::Seafloor)) engine::Destroy(&gameObject());
 }
 
 }  // namespace icefloe

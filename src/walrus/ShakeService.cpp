@@ -1,23 +1,24 @@
 #include "walrus/ShakeService.h"
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "level/EventManager.h"
 
 namespace icefloe {
 
 void ShakeService::OnEnable() {
-    EventManager::StartListening("diff1", {this, &ShakeService::Shake});
-    EventManager::StartListening("diff2", {this, &ShakeService::Shake});
-    EventManager::StartListening("Shake", {this, &ShakeService::Shake2});
+    EventManager::StartListening(events::Diff1, {this, &ShakeService::Shake});
+    EventManager::StartListening(events::Diff2, {this, &ShakeService::Shake});
+    EventManager::StartListening(events::Shake, {this, &ShakeService::Shake2});
 }
 
 void ShakeService::OnDisable() {
     // Does nothing once the bus has gone with its scene.
-    EventManager::StopListening("diff1", {this, &ShakeService::Shake});
-    EventManager::StopListening("diff2", {this, &ShakeService::Shake});
-    EventManager::StopListening("Shake", {this, &ShakeService::Shake2});
+    EventManager::StopListening(events::Diff1, {this, &ShakeService::Shake});
+    EventManager::StopListening(events::Diff2, {this, &ShakeService::Shake});
+    EventManager::StopListening(events::Shake, {this, &ShakeService::Shake2});
 }
 
 void ShakeService::Shake() {

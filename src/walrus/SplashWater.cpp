@@ -1,18 +1,20 @@
 #include "walrus/SplashWater.h"
 
-#include "engine/Engine.h"
-#include "level/EventManager.h"
-#include "level/Timer.h"
-#include "shell/AudioManager.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/SharedWaits.h"
+#include "core/SoundNames.h"
+#include "engine/Scene.h"
 
 namespace icefloe {
 
 void SplashWater::OnEnable() {
-    EventManager::StartListening("SplashWater", {this, &SplashWater::SpawnWaterSplash});
+    EventManager::StartListening(events::SplashWater, {this, &SplashWater::SpawnWaterSplash});
 }
 
 void SplashWater::OnDisable() {
-    EventManager::StopListening("SplashWater", {this, &SplashWater::SpawnWaterSplash});
+    EventManager::StopListening(events::SplashWater, {this, &SplashWater::SpawnWaterSplash});
 }
 
 void SplashWater::SpawnWaterSplash() {
@@ -22,12 +24,12 @@ void SplashWater::SpawnWaterSplash() {
 engine::Sequence SplashWater::Spawn() {
     const engine::Vector3 at = Walrus ? Walrus->transform().position() : transform().position();
     const engine::Vector3 position{at.x, SplashHeight, at.z};
-    const bool broil = engine::Engine::Current().scenes().GetActiveScene().buildIndex() == BroilLevel;
-    AudioManager::PlaySound(broil ? "Broil" : "JumpToWater");
+    const bool broil = engine::Scenes::ActiveIndex() == BroilLevel;
+    AudioManager::PlaySound(broil ? sounds::Broil : sounds::JumpToWater);
     const engine::Prefab* effect = broil ? BroilSplash : WaterSplash;
     engine::Ref<engine::GameObject> instance =
         effect ? engine::Instantiate(*effect, position, engine::Quaternion::identity()) : nullptr;
-    co_await Timer::shortTime;
+    co_await SharedWaits::shortTime;
     if (instance) engine::Destroy(instance.get());
 }
 

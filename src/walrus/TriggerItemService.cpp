@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/Names.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
-#include "level/GirlController.h"
-#include "level/MiniGirlController.h"
 #include "walrus/FlagIslandController.h"
 #include "walrus/ItemController.h"
 #include "walrus/MultiCamera.h"
@@ -52,35 +52,35 @@ void TriggerItemService::LowerAngularDrag(float by) {
 
 void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
     GameObject& o = other.gameObject();
-    if (o.CompareTag("FatItem")) {
+    if (o.CompareTag(tags::FatItem)) {
         PoofItemOf(o);
         o.SetActive(false);
-        EventManager::TriggerEvent("IncreaseOnePoint");
-        EventManager::TriggerEvent("SpawnRandomItem");
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("TimeHurry");
-        EventManager::TriggerEvent("PopupFatItem");
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
+        EventManager::TriggerEvent(events::SpawnRandomItem);
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::TimeHurry);
+        EventManager::TriggerEvent(events::PopupFatItem);
         StartSequence(FattenWalrusSmoothly(0.1f));
         if (rb) rb->SetMass(rb->mass() + 0.1f);
         LowerAngularDrag(0.075f);
-    } else if (o.CompareTag("SpeedItem")) {
+    } else if (o.CompareTag(tags::SpeedItem)) {
         PoofItemOf(o);
         o.SetActive(false);
-        EventManager::TriggerEvent("PopupSpeedItem");
-        EventManager::TriggerEvent("IncreaseOnePoint");
-        EventManager::TriggerEvent("SpawnRandomItem");
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("TimeHurry");
+        EventManager::TriggerEvent(events::PopupSpeedItem);
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
+        EventManager::TriggerEvent(events::SpawnRandomItem);
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::TimeHurry);
         SlideSpeed *= 1.5f;
         SpeedUpWalrus();
-    } else if (o.CompareTag("LongItem")) {
+    } else if (o.CompareTag(tags::LongItem)) {
         PoofItemOf(o);
         o.SetActive(false);
-        EventManager::TriggerEvent("PopupLongItem");
-        EventManager::TriggerEvent("IncreaseOnePoint");
-        EventManager::TriggerEvent("SpawnRandomItem");
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("TimeHurry");
+        EventManager::TriggerEvent(events::PopupLongItem);
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
+        EventManager::TriggerEvent(events::SpawnRandomItem);
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::TimeHurry);
         growthCoefficient += 0.18f;
         if (Tail) {
             const Vector3 s = Tail->transform().localScale();
@@ -88,28 +88,28 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         }
         if (rb) rb->SetMass(rb->mass() + 0.05f);
         LowerAngularDrag(0.025f);
-    } else if (o.CompareTag("MiniGirlWalrus")) {
-        if (auto* girl = o.GetComponent<MiniGirlController>()) girl->SpawnPoof();
+    } else if (o.CompareTag(tags::MiniGirlWalrus)) {
+        o.SendMessage("SpawnPoof");  // the mini girl's own poof (level/MiniGirlController)
         o.SetActive(false);
-        EventManager::TriggerEvent("IncreaseOnePoint");
-    } else if (o.CompareTag("GirlWalrus")) {
-        if (auto* girl = o.GetComponent<GirlController>()) girl->SpawnPoof();
+        EventManager::TriggerEvent(events::IncreaseOnePoint);
+    } else if (o.CompareTag(tags::GirlWalrus)) {
+        o.SendMessage("SpawnPoof");  // the girl's own poof (level/GirlController)
         o.SetActive(false);
-        EventManager::TriggerEvent("TimeAdded");
-        EventManager::TriggerEvent("GirlGot");
-        if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
+        EventManager::TriggerEvent(events::TimeAdded);
+        EventManager::TriggerEvent(events::GirlGot);
+        if (GameObject* camera = GameObject::FindWithTag(tags::MainCamera))
             if (auto* multi = camera->GetComponent<MultiCamera>();
                 multi && multi->targets.size() > GirlTargetIndex)
                 multi->targets.erase(multi->targets.begin() + GirlTargetIndex);
-    } else if (o.CompareTag("Sea")) {
-        EventManager::TriggerEvent("SplashWater");
-    } else if (o.CompareTag("Seafloor")) {
+    } else if (o.CompareTag(tags::Sea)) {
+        EventManager::TriggerEvent(events::SplashWater);
+    } else if (o.CompareTag(tags::Seafloor)) {
         DisableWalrus();
-        EventManager::TriggerEvent("Death");
-    } else if (o.CompareTag("FlagIsland")) {
+        EventManager::TriggerEvent(events::Death);
+    } else if (o.CompareTag(tags::FlagIsland)) {
         if (auto* island = o.GetComponent<FlagIslandController>()) island->SpawnPoof();
         o.SetActive(false);
-        EventManager::TriggerEvent("TimeAddedMore");
+        EventManager::TriggerEvent(events::TimeAddedMore);
     }
 }
 

@@ -1,17 +1,20 @@
 #include "walrus/WalrusController.h"
 
-#include "engine/Engine.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/SettingsKeys.h"
+#include "core/SharedWaits.h"
+#include "core/SoundNames.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
-#include "level/Timer.h"
-#include "shell/AudioManager.h"
 #include "walrus/TiltCalibration.h"
 #include "walrus/WalrusMotion.h"
 
@@ -34,13 +37,13 @@ constexpr float GroundRayOffsets[] = {0.0f, 3.0f, -2.0f};
 constexpr int GroundLayerMask = 1;
 
 int ActiveSceneIndex() {
-    return engine::Engine::Current().scenes().GetActiveScene().buildIndex();
+    return engine::Scenes::ActiveIndex();
 }
 }  // namespace
 
 void WalrusController::Start() {
     Physics::SetGravity({0.0f, ActiveSceneIndex() == LowGravityLevel ? -5.81f : -9.81f, 0.0f});
-    useJoy = engine::Settings::GetInt("RememberJoy", 0) == 1;
+    useJoy = settings::RememberJoy.Get() == 1;
     if (joystick) joystick->gameObject().SetActive(useJoy);
     lastJumped = Time::timeSinceLevelLoad();
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
@@ -108,7 +111,7 @@ void WalrusController::FixedUpdate() {
         lastJumped = Time::timeSinceLevelLoad();
         grounded = false;
         jump = false;
-        AudioManager::PlaySound("Jump");
+        AudioManager::PlaySound(sounds::Jump);
     }
 
     rb->AddForce(SlideForce(useJoy, joystick.get(), accelerometer, slideSpeed), ForceMode::Force);
@@ -117,7 +120,7 @@ void WalrusController::FixedUpdate() {
 engine::Sequence WalrusController::StartMoveAfterFreeze() {
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::FreezeAll);
-    co_await Timer::longTime;
+    co_await SharedWaits::longTime;
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::None);
     started = true;
@@ -133,7 +136,7 @@ void WalrusController::calibrateAccelerometer() {
 }
 
 void WalrusController::reCalibrateAccelerometer() {
-    EventManager::TriggerEvent("Recalibrate");
+    EventManager::TriggerEvent(events::Recalibrate);
     calibrateAccelerometer();
 }
 

@@ -48,7 +48,7 @@ class WalrusController : public engine::Component {
     void Update() override;
     void FixedUpdate() override;
 
-    // Freezes both bodies for Timer::longTime, then lets the walrus go.
+    // Freezes both bodies for SharedWaits::longTime, then lets the walrus go.
     engine::Sequence StartMoveAfterFreeze();
     // After a minigame: freeze and release again.
     void StartAgain();

@@ -1,12 +1,13 @@
 #include "walrus/WalrusMiniController.h"
 
+#include "core/SettingsKeys.h"
+#include "core/SharedWaits.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/Timer.h"
 #include "walrus/TiltCalibration.h"
 #include "walrus/WalrusMotion.h"
 
@@ -17,7 +18,7 @@ using engine::RigidbodyConstraints;
 using engine::Vector3;
 
 void WalrusMiniController::OnEnable() {
-    useJoy = engine::Settings::GetInt("RememberJoy", 0) == 1;
+    useJoy = settings::RememberJoy.Get() == 1;
     if (joystick) joystick->gameObject().SetActive(useJoy);
     rb = GetComponent<engine::Rigidbody>();
     walrusrb = walrusparent ? walrusparent->GetComponent<engine::Rigidbody>() : nullptr;
@@ -39,7 +40,7 @@ void WalrusMiniController::FixedUpdate() {
 engine::Sequence WalrusMiniController::StartMoveAfterFreeze() {
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::FreezeAll);
-    co_await Timer::longTime;
+    co_await SharedWaits::longTime;
     calibrateAccelerometer();
     if (rb) rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
     if (walrusrb) walrusrb->SetConstraints(RigidbodyConstraints::FreezePositionZ);

@@ -38,7 +38,7 @@ class WalrusMiniController : public engine::Component {
     void Update() override;
     void FixedUpdate() override;
 
-    // Freezes both bodies for Timer::longTime, calibrates, then lets the walrus go (its body held at
+    // Freezes both bodies for SharedWaits::longTime, calibrates, then lets the walrus go (its body held at
     // its depth).
     engine::Sequence StartMoveAfterFreeze();
 

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "content/Game.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/GameObject.h"
 #include "engine/Pictures.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
-#include "level/EventManager.h"
 #include "scores/HighScoreService.h"
 #include "support/Fixture.h"
 
@@ -57,7 +58,7 @@ TEST_F(ScreensContentTest, EverySpriteOfEveryScreenAndTemplateHasAPicture) {
                 for (engine::Image* image : o->GetComponentsInChildren<engine::Image>(true))
                     if (!image->sprite.empty()) names.insert(image->sprite);
             }
-            icefloe::EventManager::TriggerEvent("TimeOver");
+            icefloe::EventManager::TriggerEvent(icefloe::events::TimeOver);
             RunFor(6.0f);
         }
     }
@@ -91,8 +92,9 @@ TEST_F(ScreensContentTest, APerfectResultRainsConfettiOverTheEndScreen) {
     content::RegisterGame();
     engine().scenes().LoadScene(1);
     Step(2);
-    for (int point = 0; point < 30; ++point) icefloe::EventManager::TriggerEvent("IncreaseOnePoint");
-    icefloe::EventManager::TriggerEvent("TimeOver");
+    for (int point = 0; point < 30; ++point)
+        icefloe::EventManager::TriggerEvent(icefloe::events::IncreaseOnePoint);
+    icefloe::EventManager::TriggerEvent(icefloe::events::TimeOver);
     auto confetti = [&] {
         for (GameObject* o : engine().LoadedObjects())
             if (o->name() == "Confetti" && o->activeInHierarchy()) return true;

@@ -4,6 +4,7 @@
 
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
+#include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
@@ -19,7 +20,7 @@ engine::Slider* OpenSettings(headless::HeadlessGame& game) {
     content::RegisterGame();
     game.engine().LoadFirstScene(0);
     game.Step();
-    GameObject* open = GameObject::Find("SettingsBtn");
+    GameObject* open = GameObject::Find(icefloe::names::SettingsBtn);
     if (!open) return nullptr;
     open->GetComponent<engine::Button>()->Click();
     game.Step();

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "app/desktop/DesktopGame.h"
+#include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopShell.h"
 #include "backend/desktop/FrameStats.h"
 #include "backend/desktop/VirtualTilt.h"
@@ -154,6 +156,45 @@ TEST(DesktopShell, OpensOnlyPlainWebAddresses) {
         {"", false},
     };
     for (const auto& [url, ok] : cases) EXPECT_EQ(desktop::DesktopShell::IsWebAddress(url), ok) << url;
+}
+
+}  // namespace
+
+namespace {
+
+// The game and the headless runner read their command lines with the same parser: the same layout of
+// --help, and the same faults named the same way.
+TEST(CommandLine, BothProgramsCheckTheirOptionsAlike) {
+    auto sim = [](std::vector<const char*> args, std::string& message) {
+        args.insert(args.begin(), "icefloe-sim");
+        std::ostringstream out, err;
+        const int code = sim::Main(static_cast<int>(args.size()), const_cast<char**>(args.data()), out, err);
+        message = out.str() + err.str();
+        return code;
+    };
+    std::string help;
+    ASSERT_EQ(sim({"--help"}, help), 0);
+    const std::string gameHelp = Parse({"--help"}).message;
+    for (const std::string& text : {help, gameHelp}) {
+        EXPECT_EQ(text.rfind("Usage: icefloe", 0), 0u) << text;
+        EXPECT_NE(text.find("\n  --scene N           scene to start in"), std::string::npos) << text;
+    }
+    const std::vector<std::pair<std::vector<const char*>, std::string>> faults = {
+        {{"--scene", "4294967297"}, "--scene needs a whole number from 0 to 1000, not \"4294967297\""},
+        {{"--scene", "-1"}, "--scene needs a whole number from 0 to 1000"},
+        {{"--seed", "x"}, "--seed needs a whole number from 0"},
+        {{"--data-dir", ""}, "--data-dir needs a path"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    for (const auto& [args, why] : faults) {
+        std::string message;
+        EXPECT_EQ(sim(args, message), 2) << why;
+        EXPECT_EQ(message.rfind("icefloe-sim: " + why, 0), 0u) << message;
+        const auto game = Parse(args);
+        EXPECT_FALSE(game.options) << why;
+        EXPECT_EQ(game.message.rfind("icefloe: " + why, 0), 0u) << game.message;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "core/Names.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -33,25 +34,25 @@ TEST_F(MenuNavigationTest, KeysMoveAVisibleFocusAndPressWhatItIsOn) {
     if (IsSkipped()) return;
     EXPECT_EQ(Focused(), "") << "no ring until the keys are used";
     Key(SDLK_DOWN);
-    EXPECT_EQ(Focused(), "PlayBtn");
+    EXPECT_EQ(Focused(), icefloe::names::PlayBtn);
     Key(SDLK_DOWN);
-    EXPECT_EQ(Focused(), "ScoresBtn");
+    EXPECT_EQ(Focused(), icefloe::names::ScoresBtn);
     Key(SDLK_TAB);
-    EXPECT_EQ(Focused(), "SettingsBtn");
+    EXPECT_EQ(Focused(), icefloe::names::SettingsBtn);
     Key(SDLK_TAB, KMOD_SHIFT);
     Key(SDLK_UP);
-    EXPECT_EQ(Focused(), "PlayBtn");
+    EXPECT_EQ(Focused(), icefloe::names::PlayBtn);
     Key(SDLK_UP);
-    EXPECT_EQ(Focused(), "PlayBtn") << "nothing above the first button";
+    EXPECT_EQ(Focused(), icefloe::names::PlayBtn) << "nothing above the first button";
     EXPECT_FALSE(session().input().tilt().active()) << "on a menu the arrows do not tilt";
 
     // Settings: down to the sound slider; right and left move it.
     Key(SDLK_DOWN);
     Key(SDLK_DOWN);
-    ASSERT_EQ(Focused(), "SettingsBtn");
+    ASSERT_EQ(Focused(), icefloe::names::SettingsBtn);
     Key(SDLK_RETURN);
     ASSERT_TRUE(Active("Settings"));
-    EXPECT_EQ(Focused(), "BackBtn") << "a new screen starts on its first widget";
+    EXPECT_EQ(Focused(), icefloe::names::BackBtn) << "a new screen starts on its first widget";
     Key(SDLK_DOWN);
     ASSERT_EQ(Focused(), "VolumeSlider");
     const float before = engine::Settings::GetFloat("Volume", 0.5f);
@@ -67,29 +68,30 @@ TEST_F(MenuNavigationTest, KeysMoveAVisibleFocusAndPressWhatItIsOn) {
     EXPECT_NE(engine::GameObject::Find("RememberToggle")->GetComponent<engine::Toggle>()->isOn(), remembered);
     // Escape goes back.
     Key(SDLK_ESCAPE);
-    EXPECT_TRUE(Active("MainMenu"));
+    EXPECT_TRUE(Active(icefloe::names::MainMenu));
 
     // The level selection: the focus reaches the carousel's buttons.
     Key(SDLK_UP);
     Key(SDLK_UP);
     Key(SDLK_RETURN);
-    ASSERT_TRUE(Active("LevelSelection"));
-    for (int i = 0; i < 10 && Focused() != "NextLevelBtn"; ++i) Key(SDLK_TAB);
-    ASSERT_EQ(Focused(), "NextLevelBtn");
+    ASSERT_TRUE(Active(icefloe::names::LevelSelection));
+    for (int i = 0; i < 10 && Focused() != icefloe::names::NextLevelBtn; ++i) Key(SDLK_TAB);
+    ASSERT_EQ(Focused(), icefloe::names::NextLevelBtn);
     Key(SDLK_RETURN);
     Frames(20);
-    EXPECT_EQ(engine::GameObject::Find("LevelCounter")->GetComponent<engine::Text>()->text(), "2/5");
+    EXPECT_EQ(engine::GameObject::Find(icefloe::names::LevelCounter)->GetComponent<engine::Text>()->text(),
+              "2/5");
 }
 
 TEST_F(MenuNavigationTest, AGamepadMovesThePressesAndGoesBack) {
     if (IsSkipped()) return;
     PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    ASSERT_EQ(Focused(), "ScoresBtn");
+    ASSERT_EQ(Focused(), icefloe::names::ScoresBtn);
     PadButton(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_TRUE(Active("Scoreboards"));
+    ASSERT_TRUE(Active(icefloe::names::Scoreboards));
     PadButton(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_TRUE(Active("MainMenu"));
+    EXPECT_TRUE(Active(icefloe::names::MainMenu));
 }
 
 TEST_F(MenuNavigationTest, AChosenFieldTakesTheTypingAndEnterGoesOn) {
@@ -97,23 +99,23 @@ TEST_F(MenuNavigationTest, AChosenFieldTakesTheTypingAndEnterGoesOn) {
     Key(SDLK_DOWN);
     Key(SDLK_DOWN);
     Key(SDLK_RETURN);
-    ASSERT_TRUE(Active("Scoreboards"));
-    for (int i = 0; i < 12 && Focused() != "AdminBtn"; ++i) Key(SDLK_TAB);
+    ASSERT_TRUE(Active(icefloe::names::Scoreboards));
+    for (int i = 0; i < 12 && Focused() != icefloe::names::AdminBtn; ++i) Key(SDLK_TAB);
     Key(SDLK_RETURN);
-    ASSERT_TRUE(Active("PwdPopup"));
-    EXPECT_EQ(Focused(), "InputPassword") << "the popup's first widget; nothing behind it";
+    ASSERT_TRUE(Active(icefloe::names::PwdPopup));
+    EXPECT_EQ(Focused(), icefloe::names::InputPassword) << "the popup's first widget; nothing behind it";
     Key(SDLK_RETURN);  // starts typing
     Type(*engine::Configuration::Current().Require("admin_password"));
     Key(SDLK_RETURN);  // done, on to the next widget
-    EXPECT_EQ(Focused(), "OkBtn");
+    EXPECT_EQ(Focused(), icefloe::names::OkBtn);
     Key(SDLK_RETURN);
-    EXPECT_TRUE(Active("AdminViewPanel"));
+    EXPECT_TRUE(Active(icefloe::names::AdminViewPanel));
 }
 
 TEST_F(MenuNavigationTest, InALevelTheKeysSteerUntilTheGameIsPaused) {
     if (IsSkipped()) return;
     engine().scenes().LoadScene(1);
-    ASSERT_TRUE(FramesUntil([] { return Active("PauseBtn"); }, 200, 1.0f / 20));
+    ASSERT_TRUE(FramesUntil([] { return Active(icefloe::names::PauseBtn); }, 200, 1.0f / 20));
     SDL_Event down{};
     down.type = SDL_KEYDOWN;
     down.key.keysym.sym = SDLK_DOWN;
@@ -126,13 +128,13 @@ TEST_F(MenuNavigationTest, InALevelTheKeysSteerUntilTheGameIsPaused) {
     session().HandleEvent(down, engine());
     Frames(30);
     Key(SDLK_ESCAPE);
-    ASSERT_TRUE(Active("PausePanel"));
+    ASSERT_TRUE(Active(icefloe::names::PausePanel));
     Key(SDLK_DOWN);
     EXPECT_EQ(Focused(), "VolumeSlider");
-    for (int i = 0; i < 4 && Focused() != "ResumeBtn"; ++i) Key(SDLK_DOWN);
-    ASSERT_EQ(Focused(), "ResumeBtn");
+    for (int i = 0; i < 4 && Focused() != icefloe::names::ResumeBtn; ++i) Key(SDLK_DOWN);
+    ASSERT_EQ(Focused(), icefloe::names::ResumeBtn);
     Key(SDLK_RETURN);
-    EXPECT_FALSE(Active("PausePanel"));
+    EXPECT_FALSE(Active(icefloe::names::PausePanel));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
@@ -141,9 +143,9 @@ class PortraitTest : public GameWindowTest {};
 TEST_F(PortraitTest, AnUprightWindowShowsTheWholeWelcomeAndMenu) {
     Open(600, 1000);
     if (IsSkipped()) return;
-    ASSERT_TRUE(Active("FirstRunPanel"));
+    ASSERT_TRUE(Active(icefloe::names::FirstRunPanel));
     CheckScreen("portrait-welcome");
-    Click("FirstRunOkBtn");
+    Click(icefloe::names::FirstRunOkBtn);
     CheckScreen("portrait-main-menu");
 }
 

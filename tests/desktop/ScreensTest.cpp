@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/Names.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "level/EventManager.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreQueries.h"
 
@@ -55,10 +57,10 @@ class ScreensTest : public GameWindowTest, public ::testing::WithParamInterface<
         EXPECT_EQ(StarsOnCard(card), stars);
         const auto lockText = Shown("LockText");
         EXPECT_EQ(lockText.size(), locked ? 1u : 0u);
-        const auto counter = Shown("LevelCounter");
+        const auto counter = Shown(icefloe::names::LevelCounter);
         ASSERT_EQ(counter.size(), 1u);
         EXPECT_EQ(counter[0]->text, std::to_string(level) + "/5");
-        const DrawnWidget* play = Drawn("PlayLevelBtn");
+        const DrawnWidget* play = Drawn(icefloe::names::PlayLevelBtn);
         ASSERT_NE(play, nullptr);
         EXPECT_EQ(play->usable, !locked);
     }
@@ -73,45 +75,45 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     if (IsSkipped()) return;
 
     // The welcome over the main menu: a click on its text or beside its buttons reaches nothing behind.
-    ASSERT_TRUE(Active("FirstRunPanel"));
+    ASSERT_TRUE(Active(icefloe::names::FirstRunPanel));
     CheckScreen("welcome");
     const DrawnWidget* text = Drawn("FirstRunText");
     ASSERT_NE(text, nullptr);
     ClickAt(text->rect.x + text->rect.width / 2, text->rect.y + text->rect.height / 2);
-    Click("FirstRunOkBtn");
-    EXPECT_FALSE(Active("FirstRunPanel"));
+    Click(icefloe::names::FirstRunOkBtn);
+    EXPECT_FALSE(Active(icefloe::names::FirstRunPanel));
     for (const char* screen : {"About", "LevelSelection", "Scoreboards", "Settings"})
         EXPECT_FALSE(Active(screen)) << screen << " opened behind the welcome";
-    ASSERT_TRUE(Active("MainMenu"));
+    ASSERT_TRUE(Active(icefloe::names::MainMenu));
     CheckScreen("main-menu");
 
     // The level selection, stepped through every level and round to the first again.
-    Click("PlayBtn");
-    ASSERT_TRUE(Active("LevelSelection"));
+    Click(icefloe::names::PlayBtn);
+    ASSERT_TRUE(Active(icefloe::names::LevelSelection));
     Step();
     const int stars[] = {3, 1, 0, 0, 0};
     for (int level = 1; level <= 5; ++level) {
         ExpectCard(level, stars[level - 1], level >= 4);
         CheckScreen("level-select-" + std::to_string(level));
-        Click("NextLevelBtn");
+        Click(icefloe::names::NextLevelBtn);
         Step();
     }
     ExpectCard(1, 3, false);
-    Click("PrevLevelBtn");
+    Click(icefloe::names::PrevLevelBtn);
     Step();
     ExpectCard(5, 0, true);
-    Click("NextLevelBtn");
+    Click(icefloe::names::NextLevelBtn);
     Step();
-    Click("BackBtn");
+    Click(icefloe::names::BackBtn);
 
-    Click("SettingsBtn");
+    Click(icefloe::names::SettingsBtn);
     ASSERT_TRUE(Active("Settings"));
     CheckScreen("settings");
-    Click("BackBtn");
-    Click("AboutBtn");
+    Click(icefloe::names::BackBtn);
+    Click(icefloe::names::AboutBtn);
     ASSERT_TRUE(Active("About"));
     CheckScreen("about");
-    Click("BackBtn");
+    Click(icefloe::names::BackBtn);
 
     // The scoreboards, with rows: a long name is cut short, never spills over its row.
     auto& db = icefloe::SQLiteHelper::Shared();
@@ -119,15 +121,15 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     icefloe::ScoreQueries::StoreResult(db, 1, "Bartholomew Longname-Icewalker", "", 17);
     icefloe::ScoreQueries::StoreResult(db, 1, "Cy", "", 9);
     icefloe::ScoreQueries::StoreResult(db, 2, "Di", "", 4);
-    Click("ScoresBtn");
-    ASSERT_TRUE(Active("Scoreboards"));
+    Click(icefloe::names::ScoresBtn);
+    ASSERT_TRUE(Active(icefloe::names::Scoreboards));
     Step();
     CheckScreen("scoreboards");
     Click("BoardTab2");
     Step();
     CheckScreen("scoreboards-level-2");
-    Click("AdminBtn");
-    ASSERT_TRUE(Active("PwdPopup"));
+    Click(icefloe::names::AdminBtn);
+    ASSERT_TRUE(Active(icefloe::names::PwdPopup));
     CheckScreen("admin-popup");
     // Nothing behind the popup takes a click; the back key closes the popup only.
     const DrawnWidget* tab = Drawn("BoardTab3");
@@ -135,51 +137,52 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     ClickAt(tab->rect.x + tab->rect.width / 2, tab->rect.y + tab->rect.height / 2);
     EXPECT_TRUE(Active("Board2"));
     Key(SDLK_ESCAPE);
-    EXPECT_FALSE(Active("PwdPopup"));
-    EXPECT_TRUE(Active("Scoreboards"));
-    Click("AdminBtn");
-    Click("InputPassword");
+    EXPECT_FALSE(Active(icefloe::names::PwdPopup));
+    EXPECT_TRUE(Active(icefloe::names::Scoreboards));
+    Click(icefloe::names::AdminBtn);
+    Click(icefloe::names::InputPassword);
     Type(*engine::Configuration::Current().Require("admin_password"));
-    Click("OkBtn");
-    ASSERT_TRUE(Active("AdminViewPanel"));
+    Click(icefloe::names::OkBtn);
+    ASSERT_TRUE(Active(icefloe::names::AdminViewPanel));
     Step();
     CheckScreen("admin-view");
-    Click("BackBtn");
-    ASSERT_TRUE(Active("MainMenu"));
+    Click(icefloe::names::BackBtn);
+    ASSERT_TRUE(Active(icefloe::names::MainMenu));
 
     // Level 1: its HUD over the running game, once the start countdown is over.
-    Click("PlayBtn");
-    Click("PlayLevelBtn");
+    Click(icefloe::names::PlayBtn);
+    Click(icefloe::names::PlayLevelBtn);
     ASSERT_TRUE(FramesUntil([&] { return engine().scenes().GetActiveScene().buildIndex() == 1; }, 300));
-    ASSERT_TRUE(FramesUntil([] { return Active("PauseBtn"); }, 200, 1.0f / 20));
+    ASSERT_TRUE(FramesUntil([] { return Active(icefloe::names::PauseBtn); }, 200, 1.0f / 20));
     Frames(40, 1.0f / 20);
     CheckScreen("level-hud");
 
     // The pause menu, and the back key in it.
     Key(SDLK_ESCAPE);
-    ASSERT_TRUE(Active("PausePanel"));
+    ASSERT_TRUE(Active(icefloe::names::PausePanel));
     CheckScreen("pause");
     Key(SDLK_ESCAPE);
-    EXPECT_FALSE(Active("PausePanel"));
+    EXPECT_FALSE(Active(icefloe::names::PausePanel));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     // The end screen: the back key pauses nothing behind it; a saved score shows highlighted.
-    for (int point = 0; point < 6; ++point) icefloe::EventManager::TriggerEvent("IncreaseOnePoint");
+    for (int point = 0; point < 6; ++point)
+        icefloe::EventManager::TriggerEvent(icefloe::events::IncreaseOnePoint);
     Frames(5);
-    icefloe::EventManager::TriggerEvent("TimeOver");
+    icefloe::EventManager::TriggerEvent(icefloe::events::TimeOver);
     Frames(10);
-    ASSERT_TRUE(Active("GameOverPanel"));
+    ASSERT_TRUE(Active(icefloe::names::GameOverPanel));
     CheckScreen("end-screen");
     Key(SDLK_ESCAPE);
-    EXPECT_FALSE(Active("PausePanel"));
+    EXPECT_FALSE(Active(icefloe::names::PausePanel));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    Click("NameInput");
+    Click(icefloe::names::NameInput);
     Type("Ann");
-    Click("EmailInput");
+    Click(icefloe::names::EmailInput);
     Type("ann@ice.no");
-    Click("SaveBtn");
+    Click(icefloe::names::SaveBtn);
     Frames(10);
-    ASSERT_TRUE(Active("ScoreboardView")) << "the form did not save";
+    ASSERT_TRUE(Active(icefloe::names::ScoreboardView)) << "the form did not save";
     Frames(240);  // the stars play in
     CheckScreen("end-screen-board");
     bool highlighted = false;
@@ -188,9 +191,10 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     EXPECT_TRUE(highlighted) << "the player's own row";
 
     // Again: the level starts over with game time moving.
-    Click("RetryBtn");
+    Click(icefloe::names::RetryBtn);
     ASSERT_TRUE(
-        FramesUntil([] { return Active("PauseBtn") && engine::Time::timeScale() == 1.0f; }, 200, 1.0f / 20));
+        FramesUntil([] { return Active(icefloe::names::PauseBtn) && engine::Time::timeScale() == 1.0f; }, 200,
+                    1.0f / 20));
     const float at = engine::Time::timeSinceLevelLoad();
     Frames(10, 1.0f / 20);
     EXPECT_GT(engine::Time::timeSinceLevelLoad(), at);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "app/desktop/DesktopGame.h"
 #include "content/Ui.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -206,6 +207,7 @@ TEST_F(WidgetInputTest, ArrowKeysTiltTheVirtualDevice) {
 }
 
 TEST_F(WidgetInputTest, LeavingTheWindowPressesTheShownPauseButton) {
+    desktop::PauseWhenLeft(session());
     int pauses = 0;
     auto& pause = content::ui::MakeButton(*canvas, "PauseBtn", "II", {{1, 1}, {-30, -20}, {110, 110}},
                                           [&] { ++pauses; });

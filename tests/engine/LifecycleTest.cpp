@@ -156,11 +156,12 @@ TEST_F(LifecycleTest, AsynchronousLoadReportsProgressUntilActivation) {
     engine().scenes().AddSceneLoaded([&](engine::Scene& s) { notices.push_back(s.name()); });
     auto op = engine().scenes().LoadSceneAsync(3);
     std::vector<float> progress{op->progress()};
-    while (!op->isDone()) {
+    for (int frame = 0; frame < 600 && !op->isDone(); ++frame) {
         Step();
         progress.push_back(op->progress());
         EXPECT_TRUE(calls.empty() || op->isDone()) << "nothing wakes before activation";
     }
+    ASSERT_TRUE(op->isDone());
     EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.45f, 0.9f, 1.0f}));
     EXPECT_EQ(notices, (std::vector<std::string>{"Staged"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"first.Awake", "first.OnEnable"}));

@@ -99,8 +99,7 @@ TEST_F(WidgetsTest, SlidersClampAndTogglesNotifyOnChange) {
 }
 
 TEST_F(WidgetsTest, WidgetsArePlacedInCanvasUnitsAndGroupsMultiplyAlpha) {
-    game().engine().screenWidth = 1920;
-    game().engine().screenHeight = 540;  // half the reference height: pixels are half the units
+    engine::Screen::SetSize(1920, 540);  // half the reference height: pixels are half the units
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<engine::RectTransform>().Stretch();
     canvas.AddComponent<engine::Canvas>();

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "content/Sounds.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
-#include "level/EventManager.h"
-#include "shell/AudioManager.h"
 #include "support/Fixture.h"
 
 namespace level_testing {

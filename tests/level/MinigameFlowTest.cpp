@@ -4,6 +4,7 @@
 
 #include "content/DirectorTemplates.h"
 #include "content/WalrusTemplates.h"
+#include "core/Initiate.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -16,7 +17,6 @@
 #include "level/MiniGirlSpawnController.h"
 #include "level/ScoreService.h"
 #include "level/Timer.h"
-#include "shell/Initiate.h"
 #include "walrus/WalrusController.h"
 #include "walrus/WalrusMiniController.h"
 

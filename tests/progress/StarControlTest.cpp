@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Sounds.h"
+#include "core/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -9,7 +10,6 @@
 #include "progress/StarAnimator.h"
 #include "progress/StarControl.h"
 #include "progress/Stars.h"
-#include "shell/AudioManager.h"
 #include "support/Fixture.h"
 
 namespace {

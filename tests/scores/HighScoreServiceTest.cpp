@@ -5,6 +5,7 @@
 #include "content/Pictures.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
+#include "core/Names.h"
 #include "engine/Settings.h"
 #include "engine/UI.h"
 #include "scores/HighScoreService.h"
@@ -32,7 +33,7 @@ class HighScoreServiceTest : public ScoreGameTest {
     }
     void EndLevel(const std::string& finalScore) {
         entry.scoreTxt->SetText(finalScore);
-        FindAny("GameOverPanel")->SetActive(true);
+        FindAny(icefloe::names::GameOverPanel)->SetActive(true);
         Step();
     }
     engine::InputField& Field(const char* name) { return *FindAny(name)->GetComponent<engine::InputField>(); }
@@ -40,7 +41,7 @@ class HighScoreServiceTest : public ScoreGameTest {
         Field(field).SetText(text);
         Field(field).EndEdit();
     }
-    void Save() { FindAny("SaveBtn")->GetComponent<engine::Button>()->Click(); }
+    void Save() { FindAny(icefloe::names::SaveBtn)->GetComponent<engine::Button>()->Click(); }
     std::string Label() { return FindAny("SaveBtnTxt")->GetComponent<engine::Text>()->text(); }
     bool FormShown() { return entry.playerInfoPanel->activeSelf(); }
 
@@ -96,7 +97,7 @@ TEST_F(HighScoreServiceTest, WithoutAnEmailRequiredTheHiddenFieldsTextIsStored) 
     store().SetString("Email", "not an address");
     Play();
     EndLevel("12");
-    EXPECT_FALSE(FindAny("EmailInput")->activeSelf());
+    EXPECT_FALSE(FindAny(icefloe::names::EmailInput)->activeSelf());
     EXPECT_EQ(Field("NameInput").text(), "Ann");
     Save();
     const auto rows = Rows(kLevel);
@@ -114,7 +115,7 @@ TEST_F(HighScoreServiceTest, ARequiredEmailThatIsEmptyOrMalformedStopsTheSaveSil
     for (const char* email : {"", "ann@ice", "ann+x@ice.no"}) {
         Play();
         EndLevel("12");
-        ASSERT_TRUE(FindAny("EmailInput")->activeSelf());
+        ASSERT_TRUE(FindAny(icefloe::names::EmailInput)->activeSelf());
         Type("NameInput", "Ann");
         Type("EmailInput", email);
         const std::string label = Label();

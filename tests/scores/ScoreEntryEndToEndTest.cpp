@@ -7,6 +7,7 @@
 #include "ScoreFixture.h"
 #include "app/sim/SimRunner.h"
 #include "content/Game.h"
+#include "core/Names.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
 #include "scores/SQLiteHelper.h"
@@ -53,8 +54,8 @@ TEST(ScoreEntryEndToEndTest, ANameTypedAndSavedAtTheEndOfALevelShowsHighlightedO
         game.engine().scenes().LoadScene(1);
         game.Step(5);
         // What the game over does when the level ends: the final score on the form, the panel shown.
-        FindAny("ScoreTxt")->GetComponent<engine::Text>()->SetText("17");
-        FindAny("GameOverPanel")->SetActive(true);
+        FindAny(icefloe::names::ScoreTxt)->GetComponent<engine::Text>()->SetText("17");
+        FindAny(icefloe::names::GameOverPanel)->SetActive(true);
         game.Step();
         size_t next = 0;
         for (int frame = 0; frame < 60; ++frame) {

@@ -4,6 +4,7 @@
 #include "ScoreFixture.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
+#include "core/Names.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "level/DifficultyController.h"
@@ -53,14 +54,14 @@ class ScoreboardTest : public ScoreGameTest {
         });
     }
     void ShowBoards() {
-        FindAny("MainMenu")->SetActive(false);
-        FindAny("Scoreboards")->SetActive(true);
+        FindAny(icefloe::names::MainMenu)->SetActive(false);
+        FindAny(icefloe::names::Scoreboards)->SetActive(true);
         Step();
     }
     void Click(const std::string& button) { FindAny(button)->GetComponent<engine::Button>()->Click(); }
     bool Shown(const std::string& object) { return FindAny(object)->activeInHierarchy(); }
     void TypePassword(const std::string& text) {
-        FindAny("InputPassword")->GetComponent<engine::InputField>()->SetText(text);
+        FindAny(icefloe::names::InputPassword)->GetComponent<engine::InputField>()->SetText(text);
     }
 };
 
@@ -128,15 +129,15 @@ TEST_F(ScoreboardTest, WithoutTheDatabaseBoardsAndCaptionsStayAsAuthored) {
 TEST_F(ScoreboardTest, AWrongPasswordShowsTheErrorForFiveSecondsOfGameTime) {
     BuildMenu();
     ShowBoards();
-    Click("AdminBtn");
-    ASSERT_TRUE(Shown("PwdPopup"));
+    Click(icefloe::names::AdminBtn);
+    ASSERT_TRUE(Shown(icefloe::names::PwdPopup));
     for (const std::string& wrong : {std::string("adm1n-pw9"), kPassword + " ", std::string()}) {
         TypePassword(wrong);
-        Click("OkBtn");
+        Click(icefloe::names::OkBtn);
         EXPECT_TRUE(Shown("ErrorPanel")) << wrong;
-        EXPECT_TRUE(Shown("PwdPopup"));
-        EXPECT_FALSE(Shown("AdminViewPanel"));
-        EXPECT_EQ(FindAny("InputPassword")->GetComponent<engine::InputField>()->text(), wrong)
+        EXPECT_TRUE(Shown(icefloe::names::PwdPopup));
+        EXPECT_FALSE(Shown(icefloe::names::AdminViewPanel));
+        EXPECT_EQ(FindAny(icefloe::names::InputPassword)->GetComponent<engine::InputField>()->text(), wrong)
             << "the text stays";
         engine::Time::SetTimeScale(0);
         RunFor(6.0f);
@@ -147,8 +148,8 @@ TEST_F(ScoreboardTest, AWrongPasswordShowsTheErrorForFiveSecondsOfGameTime) {
         RunFor(0.2f);
         EXPECT_FALSE(Shown("ErrorPanel"));
     }
-    Click("ClearBtn");
-    EXPECT_EQ(FindAny("InputPassword")->GetComponent<engine::InputField>()->text(), "");
+    Click(icefloe::names::ClearBtn);
+    EXPECT_EQ(FindAny(icefloe::names::InputPassword)->GetComponent<engine::InputField>()->text(), "");
 }
 
 TEST_F(ScoreboardTest, TheRightPasswordOpensTheAdministratorViewWithEveryRow) {
@@ -157,16 +158,16 @@ TEST_F(ScoreboardTest, TheRightPasswordOpensTheAdministratorViewWithEveryRow) {
     Store(3, "Zo\u00EB", "zoe@ice.no", 7);
     BuildMenu();
     ShowBoards();
-    Click("AdminBtn");
+    Click(icefloe::names::AdminBtn);
     TypePassword(kPassword);
     EXPECT_EQ(TextOf("InputPasswordTxt"), "*********") << "the password is never shown";
     testing_support::LogCapture log;
-    Click("OkBtn");
+    Click(icefloe::names::OkBtn);
     EXPECT_TRUE(log.Contains("Enter Admin State"));
     for (const auto& [level, line] : log.lines) EXPECT_EQ(line.find(kPassword), std::string::npos);
-    EXPECT_FALSE(Shown("PwdPopup"));
+    EXPECT_FALSE(Shown(icefloe::names::PwdPopup));
     EXPECT_FALSE(Shown("UserViewPanel"));
-    EXPECT_TRUE(Shown("AdminViewPanel"));
+    EXPECT_TRUE(Shown(icefloe::names::AdminViewPanel));
     EXPECT_FALSE(Shown("ConfirmPopup"));
     Step();
     const std::vector<std::string> expected{
@@ -175,13 +176,13 @@ TEST_F(ScoreboardTest, TheRightPasswordOpensTheAdministratorViewWithEveryRow) {
     EXPECT_EQ(RowsUnder("AdminRows"), expected);
 
     // Leaving and coming back reads the rows afresh, behind the password again.
-    Click("BackBtn");
+    Click(icefloe::names::BackBtn);
     Store(2, "Cy", "cy@ice.no", 5);
     ShowBoards();
     EXPECT_TRUE(Shown("UserViewPanel"));
-    EXPECT_FALSE(Shown("AdminViewPanel"));
-    Click("AdminBtn");
-    Click("OkBtn");
+    EXPECT_FALSE(Shown(icefloe::names::AdminViewPanel));
+    Click(icefloe::names::AdminBtn);
+    Click(icefloe::names::OkBtn);
     Step();
     EXPECT_EQ(RowsUnder("AdminRows")[3], "Level 2");
     EXPECT_EQ(RowsUnder("AdminRows")[4], "Cy | cy@ice.no | 5");
@@ -202,12 +203,12 @@ TEST_F(ScoreboardTest, WithoutAConfiguredPasswordTheViewStaysClosed) {
     icefloe::SQLiteHelper::Create();
     BuildMenu();
     ShowBoards();
-    Click("AdminBtn");
+    Click(icefloe::names::AdminBtn);
     TypePassword("");
     testing_support::LogCapture log;
-    Click("OkBtn");
+    Click(icefloe::names::OkBtn);
     EXPECT_TRUE(log.Contains("admin_password is missing from the configuration file test.conf"));
-    EXPECT_FALSE(Shown("AdminViewPanel"));
+    EXPECT_FALSE(Shown(icefloe::names::AdminViewPanel));
     EXPECT_TRUE(Shown("ErrorPanel"));
 }
 

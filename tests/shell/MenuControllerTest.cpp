@@ -7,6 +7,7 @@
 
 #include "content/Game.h"
 #include "content/Sounds.h"
+#include "core/Names.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -98,25 +99,25 @@ TEST_F(MenuControllerTest, SceneChangesFadeOrGoAtOnceAndTheLevelSelectionOpensOn
     Step();
     EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 0);
     Step();
-    ASSERT_NE(engine::GameObject::Find("LevelSelection"), nullptr);
-    EXPECT_EQ(engine::GameObject::Find("MainMenu"), nullptr);
+    ASSERT_NE(engine::GameObject::Find(icefloe::names::LevelSelection), nullptr);
+    EXPECT_EQ(engine::GameObject::Find(icefloe::names::MainMenu), nullptr);
     EXPECT_EQ(engine().settings().GetInt("LevelSelect", -1), 0);
 
     // The back key presses the showing screen's back button: back to the main menu.
     game().input().PressKey(engine::KeyCode::Escape);
     Step(2);
-    EXPECT_NE(engine::GameObject::Find("MainMenu"), nullptr);
+    EXPECT_NE(engine::GameObject::Find(icefloe::names::MainMenu), nullptr);
     // The next menu start is an ordinary one.
     icefloe::MenuController::BackScene();
     RunFor(0.5f);
-    EXPECT_NE(engine::GameObject::Find("MainMenu"), nullptr);
-    EXPECT_EQ(engine::GameObject::Find("LevelSelection"), nullptr);
+    EXPECT_NE(engine::GameObject::Find(icefloe::names::MainMenu), nullptr);
+    EXPECT_EQ(engine::GameObject::Find(icefloe::names::LevelSelection), nullptr);
 }
 
 TEST_F(MenuControllerTest, TheAboutPageOpensTheConfiguredWebPage) {
     engine().LoadFirstScene(content::MenuSceneIndex);
     Step();
-    engine::GameObject::Find("AboutBtn")->GetComponent<engine::Button>()->Click();
+    engine::GameObject::Find(icefloe::names::AboutBtn)->GetComponent<engine::Button>()->Click();
     engine::GameObject::Find("MakerBtn")->GetComponent<engine::Button>()->Click();
     ASSERT_EQ(game().shell().urls.size(), 1u);
     EXPECT_EQ(game().shell().urls[0], engine::Configuration::Current().Get("maker_url").value_or("?"));

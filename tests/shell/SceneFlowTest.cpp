@@ -3,13 +3,13 @@
 
 #include "content/Sounds.h"
 #include "content/Ui.h"
+#include "core/AudioManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
-#include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
 #include "shell/FirstRunController.h"
 #include "shell/LoadingService.h"
@@ -68,10 +68,11 @@ TEST_F(SceneFlowTest, LoadLevelShowsTheProgressAndStartsTheLevelMusic) {
     EXPECT_TRUE(loading->gameObject().activeSelf());
     EXPECT_FALSE(loading->InstructionPanel->activeSelf());
     EXPECT_EQ(game_->audio().records().back().clip, "CheerfulWhistle");
-    while (engine().scenes().GetActiveScene().buildIndex() != 2) {
+    for (int frame = 0; frame < 600 && engine().scenes().GetActiveScene().buildIndex() != 2; ++frame) {
         bar.push_back(loading->LoadingSlider->value());
         Step();
     }
+    ASSERT_EQ(engine().scenes().GetActiveScene().buildIndex(), 2) << "the level never loaded";
     engine::trace::SetObserver(nullptr);
     EXPECT_EQ(texts.seen, (std::vector<std::string>{"0%", "30%", "60%", "100%"}));
     for (float v : bar) EXPECT_LE(v, 1.0f);

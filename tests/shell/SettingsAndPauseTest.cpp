@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "content/Sounds.h"
+#include "core/AudioManager.h"
+#include "core/Initiate.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "shell/AudioManager.h"
-#include "shell/Initiate.h"
 #include "shell/PauseMenu.h"
 #include "shell/RecalibrateButton.h"
 #include "shell/SettingController.h"
@@ -137,9 +137,9 @@ TEST_F(PauseTest, LoadMenuDuringAnotherFadeOnlyRestoresTimeAndMusic) {
     RunFor(0.5f);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 3);
-    while (icefloe::Initiate::areWeFading) Step();
+    ASSERT_TRUE(StepUntil([] { return !icefloe::Initiate::areWeFading; })) << "the fade stands still";
     pause->LoadMenu();
-    while (icefloe::Initiate::areWeFading) Step();
+    ASSERT_TRUE(StepUntil([] { return !icefloe::Initiate::areWeFading; })) << "the fade stands still";
     EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex(), 0);
 }
 

@@ -47,6 +47,13 @@ class GameTest : public ::testing::Test {
     // Frames of 1/60 s unless told otherwise.
     void Step(int frames = 1, float frameTime = 1.0f / 60.0f) { game_->Step(frames, frameTime); }
     void RunFor(float seconds, float frameTime = 1.0f / 60.0f) { game_->RunFor(seconds, frameTime); }
+    // Frames until `done` holds, at most `maxFrames` of them (a test fails, it never hangs); whether it
+    // came to hold.
+    template <class Done>
+    bool StepUntil(Done done, int maxFrames = 3600, float frameTime = 1.0f / 60.0f) {
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) Step(1, frameTime);
+        return done();
+    }
 
     std::unique_ptr<headless::HeadlessGame> game_;
 };

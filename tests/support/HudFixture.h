@@ -3,14 +3,14 @@
 #pragma once
 
 #include "content/Sounds.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
 #include "hud/PopupNotification.h"
 #include "hud/TimerNotification.h"
-#include "level/EventManager.h"
 #include "level/Timer.h"
-#include "shell/AudioManager.h"
 #include "support/Fixture.h"
 
 namespace testing_support {

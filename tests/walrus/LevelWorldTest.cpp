@@ -7,6 +7,7 @@
 #include "app/sim/SimRunner.h"
 #include "content/Game.h"
 #include "content/LevelLayout.h"
+#include "core/Names.h"
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
 #include "engine/UI.h"
@@ -62,7 +63,7 @@ TEST_F(LevelWorldTest, ALevelHasItsWalrusCameraSeaAndSeaFloorWired) {
     EXPECT_NEAR(walrus->transform().position().y, 1.5f, 0.05f) << "resting on the ice";
     game().input().SetAcceleration({0, -0.5f, -0.866f});
     Step();
-    GameObject::Find("RecalibrateBtn")->GetComponent<engine::Button>()->Click();
+    GameObject::Find(icefloe::names::RecalibrateBtn)->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(recorder.Count("event", "Recalibrate"), 1);
     EXPECT_EQ(controller->wantedDeadZone, (engine::Vector3{0, -0.5f, -0.866f}));
 }

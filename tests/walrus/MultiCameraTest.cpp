@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "WalrusFixture.h"
+#include "core/Events.h"
 #include "engine/Rendering.h"
 #include "walrus/MultiCamera.h"
 #include "walrus/ShakeService.h"
@@ -166,7 +167,7 @@ TEST_F(MultiCameraTest, TheLevelOpensWithOneRealSecondFrozenThenFourSecondsOfGli
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(camera->isStarting);
     const float frozenAt = engine::Time::realtimeSinceStartup();
-    while (engine::Time::timeScale() == 0.0f) Step();
+    ASSERT_TRUE(StepUntil([] { return engine::Time::timeScale() != 0.0f; })) << "the freeze never ends";
     EXPECT_NEAR(engine::Time::realtimeSinceStartup() - frozenAt, 1.0f, 0.02f);
     EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.0f, 0.02f) << "no game time passed";
     const float fov = cam->fieldOfView;
@@ -207,10 +208,11 @@ class ShakeServiceTest : public walrus_testing::WalrusTest {
     float Duration() {
         const float start = engine::Time::time();
         bool moved = false;
-        while (shake->shakeDuration > 0) {
+        for (int frame = 0; frame < 600 && shake->shakeDuration > 0; ++frame) {
             Step();
             moved = moved || Position() != rest;
         }
+        EXPECT_LE(shake->shakeDuration, 0) << "the shake never ends";
         EXPECT_TRUE(moved);
         return engine::Time::time() - start;
     }
@@ -260,8 +262,8 @@ TEST_F(ShakeServiceTest, ADisabledShakeHearsNothingAndEnablingSubscribesOnce) {
     // Twice subscribed would have started it twice; the handler counts as one listener per name.
     const auto* bus = icefloe::EventManager::instance();
     ASSERT_NE(bus, nullptr);
-    EXPECT_EQ(bus->eventDictionary->Find("Shake")->liveCount(), 1u);
-    EXPECT_EQ(bus->eventDictionary->Find("diff1")->liveCount(), 1u);
+    EXPECT_EQ(bus->eventDictionary->Find(icefloe::events::Shake)->liveCount(), 1u);
+    EXPECT_EQ(bus->eventDictionary->Find(icefloe::events::Diff1)->liveCount(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "WalrusFixture.h"
+#include "core/Events.h"
 #include "walrus/TiltCalibration.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(WalrusCalibrationTest, TheLevelWalrusCalibratesAtStartSilentlyAndAnnounce
     auto& listener = engine::GameObject::Create("Listener").AddComponent<Listener>();
     listener.walrus = controller;
     listener.seen = &referenceAtEvent;
-    icefloe::EventManager::StartListening("Recalibrate", {&listener, &Listener::Heard});
+    icefloe::EventManager::StartListening(icefloe::events::Recalibrate, {&listener, &Listener::Heard});
     controller->reCalibrateAccelerometer();
     EXPECT_EQ(recorder.Count("event", "Recalibrate"), 1);
     ExpectNear(referenceAtEvent, pose);

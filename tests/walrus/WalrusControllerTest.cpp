@@ -124,7 +124,7 @@ TEST_F(WalrusControllerTest, TheWalrusIsFrozenForItsFirstFourSeconds) {
     LoadWithWalrus();
     const Vector3 start = walrus->transform().position();
     const Vector3 noseStart = nose->transform().position();
-    while (engine::Time::timeSinceLevelLoad() < 3.95f) {
+    for (int frame = 0; frame < 600 && engine::Time::timeSinceLevelLoad() < 3.95f; ++frame) {
         game().input().TouchBegin(0, {960, 540});
         game().input().PressKey(engine::KeyCode::Space);
         Step();

@@ -10,6 +10,8 @@
 
 #include "content/Sounds.h"
 #include "content/WalrusTemplates.h"
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -17,8 +19,6 @@
 #include "engine/Trace.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "level/EventManager.h"
-#include "shell/AudioManager.h"
 #include "support/Fixture.h"
 #include "walrus/TriggerItemService.h"
 #include "walrus/WalrusController.h"
@@ -109,7 +109,7 @@ class WalrusTest : public testing_support::GameTest {
     engine::Rigidbody& NoseRb() const { return *nose->GetComponent<engine::Rigidbody>(); }
     // Runs until the walrus has been released (4 s of game time after the start).
     void RunPastFreeze() {
-        while (!controller->started) Step();
+        ASSERT_TRUE(StepUntil([this] { return controller->started; })) << "never released";
     }
     static void Trigger(const std::string& name) {
         icefloe::EventManager::TriggerEvent(icefloe::EventName(name));

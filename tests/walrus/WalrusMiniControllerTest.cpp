@@ -25,7 +25,7 @@ class WalrusMiniControllerTest : public walrus_testing::WalrusTest {
         });
     }
     void RunPastFreeze() {
-        while (!mini->started) Step();
+        ASSERT_TRUE(StepUntil([this] { return mini->started; })) << "never released";
     }
     icefloe::WalrusMiniController* mini = nullptr;
     engine::GameObject* stick = nullptr;

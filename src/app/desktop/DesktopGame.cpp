@@ -9,66 +9,33 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 #include <thread>
 
+#include "app/cli/CommandLine.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/FrameStats.h"
 #include "content/Game.h"
 #include "content/Sounds.h"
+#include "core/Names.h"
+#include "engine/Application.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Rendering.h"
+#include "shell/BackButtonController.h"
 
 namespace desktop {
 
 namespace {
 
-const char* kUsage =
-    "Usage: icefloe [options]\n"
-    "Icefloe: steer a walrus over drifting ice.\n"
-    "\n"
-    "  --windowed          play in a window (the default)\n"
-    "  --fullscreen        play on the whole screen (F11 or Alt+Enter switches while playing)\n"
-    "  --data-dir DIR      where settings and scores are kept (default ~/.local/share/icefloe)\n"
-    "  --assets-dir DIR    the packaged assets (default: beside the program, ../share/icefloe)\n"
-    "  --config FILE       the settings of the build (default: $ICEFLOE_CONFIG, else icefloe.conf\n"
-    "                      in the packaged assets)\n"
-    "  --seed N            seed of the random source (default: a new one every run)\n"
-    "  --scene N           scene to start in (0 the menu, 1-5 the levels; default 0)\n"
-    "  --screenshot FILE   save the frame shown at quit as a PNG picture\n"
-    "  --quit-after S      quit after S seconds\n"
-    "  --frame-stats       print frame times (percentiles) at quit\n"
-    "  --stats-after S     leave the first S seconds out of the frame times\n"
-    "  --quality Q         hold the graphics quality at preset Q (0 Very Low to 4 Ultra, or its\n"
-    "                      name); without it the game adapts the quality to the frame rate\n"
-    "  --no-vsync          do not wait for the screen's refresh\n"
-    "  --help              this text\n"
-    "\n"
-    "Controls: the mouse (or a touch screen) taps and drags the on-screen joystick; the arrow keys,\n"
-    "W A S D or a gamepad's left stick tilt; space jumps; escape goes back or pauses; F11 or\n"
-    "Alt+Enter switches to full screen and back.\n";
-
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-bool ParseNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
-}
-
-bool ParseWhole(const std::string& s, long long& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0' && errno == 0;
 }
 
 struct NoSuchScene : std::runtime_error {
@@ -80,80 +47,50 @@ struct NoSuchScene : std::runtime_error {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     Options options;
+    cli::CommandLine line(
+        "icefloe", "Icefloe: steer a walrus over drifting ice.",
+        "Controls: the mouse (or a touch screen) taps and drags the on-screen joystick; the arrow keys,\n"
+        "W A S D or a gamepad's left stick tilt; space jumps; escape goes back or pauses; on the menus\n"
+        "the arrows, Tab and Enter move between the buttons and press them; F11 or Alt+Enter switches\n"
+        "to full screen and back.");
+    line.Flag("--windowed", options.fullscreen, false, "play in a window (the default)");
+    line.Flag("--fullscreen", options.fullscreen, true,
+              "play on the whole screen (F11 or Alt+Enter switches while playing)");
+    line.Path("--data-dir", options.dataDir, "DIR",
+              "where settings and scores are kept (default ~/.local/share/icefloe)");
+    line.Path("--assets-dir", options.assetsDir, "DIR",
+              "the packaged assets (default: beside the program, ../share/icefloe)");
+    line.Path("--config", options.config, "FILE",
+              "the settings of the build (default: $ICEFLOE_CONFIG, else icefloe.conf of the assets)");
+    line.Whole(
+        "--seed", 0, std::numeric_limits<long long>::max(),
+        [&](long long n) { options.seed = static_cast<uint64_t>(n); }, "N",
+        "seed of the random source (default: a new one every run)");
+    line.Whole(
+        "--scene", 0, 1000, [&](long long n) { options.scene = static_cast<int>(n); }, "N",
+        "scene to start in (0 the menu, 1-5 the levels; default 0)");
+    line.Path("--screenshot", options.screenshot, "FILE", "save the frame shown at quit as a PNG picture");
+    line.Number("--quit-after", options.quitAfter, 0, false, std::numeric_limits<double>::max(), "S",
+                "quit after S seconds");
+    line.Flag("--frame-stats", options.frameStats, true, "print frame times (percentiles) at quit");
+    line.Number("--stats-after", options.statsAfter, 0, false, std::numeric_limits<double>::max(), "S",
+                "leave the first S seconds out of the frame times");
+    std::vector<std::string> presets;
+    for (const auto& preset : engine::QualitySettings::presets()) presets.push_back(preset.name);
+    line.Choice(
+        "--quality", presets, [&](int q) { options.quality = q; }, "Q",
+        "hold the graphics quality at preset Q (its number or name; default: it follows the frame rate)");
+    line.Flag("--no-vsync", options.vsync, false, "do not wait for the screen's refresh");
+    const cli::CommandLine::Outcome outcome = line.Parse(argc, argv);
     ParsedCommandLine result;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string value;
-        auto next = [&] {
-            if (i + 1 >= argc) return false;
-            value = argv[++i];
-            return true;
-        };
-        auto fault = [&](const std::string& why) {
-            result.exitCode = 2;
-            result.message = "icefloe: " + why + "\n\n" + kUsage;
-            return result;
-        };
-        double d = 0;
-        long long n = 0;
-        if (arg == "--help" || arg == "-h") {
-            result.message = kUsage;
-            return result;
-        } else if (arg == "--windowed") {
-            options.fullscreen = false;
-        } else if (arg == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (arg == "--frame-stats") {
-            options.frameStats = true;
-        } else if (arg == "--no-vsync") {
-            options.vsync = false;
-        } else if (arg == "--data-dir" || arg == "--assets-dir" || arg == "--screenshot" ||
-                   arg == "--config") {
-            if (!next() || value.empty()) return fault(arg + " needs a path");
-            (arg == "--data-dir"     ? options.dataDir
-             : arg == "--assets-dir" ? options.assetsDir
-             : arg == "--config"     ? options.config
-                                     : options.screenshot) = value;
-        } else if (arg == "--seed") {
-            if (!next() || !ParseWhole(value, n) || n < 0) return fault("--seed needs a whole number from 0");
-            options.seed = static_cast<uint64_t>(n);
-        } else if (arg == "--scene") {
-            if (!next() || !ParseWhole(value, n) || n < 0 || n > 1000)
-                return fault("--scene needs a scene number");
-            options.scene = static_cast<int>(n);
-        } else if (arg == "--stats-after") {
-            if (!next() || !ParseNumber(value, d) || d < 0)
-                return fault("--stats-after needs seconds (0 or more)");
-            options.statsAfter = d;
-        } else if (arg == "--quality") {
-            if (!next()) return fault("--quality needs a preset");
-            const auto& presets = engine::QualitySettings::presets();
-            int found = -1;
-            for (size_t k = 0; k < presets.size(); ++k) {
-                std::string name = presets[k].name;
-                std::string plain;
-                for (char c : name)
-                    if (c != ' ') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                std::string asked;
-                for (char c : value)
-                    if (c != ' ' && c != '-' && c != '_')
-                        asked += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (asked == plain || value == std::to_string(k)) found = static_cast<int>(k);
-            }
-            if (found < 0)
-                return fault("--quality needs a preset from 0 to " + std::to_string(presets.size() - 1) +
-                             " or its name (Very Low, Low, Medium, High, Ultra)");
-            options.quality = found;
-        } else if (arg == "--quit-after") {
-            if (!next() || !ParseNumber(value, d) || d < 0)
-                return fault("--quit-after needs seconds (0 or more)");
-            options.quitAfter = d;
-        } else {
-            return fault("unknown option " + arg);
-        }
-    }
-    result.options = options;
+    result.exitCode = outcome.exitCode;
+    result.message = outcome.message;
+    if (outcome.run) result.options = options;
     return result;
+}
+
+void PauseWhenLeft(DesktopSession& session) {
+    session.onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -178,6 +115,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         windowOptions.fullscreen = options.fullscreen;
         windowOptions.vsync = options.vsync;
         DesktopSession session(windowOptions);
+        PauseWhenLeft(session);
 
         engine::EngineConfig config;
         config.dataDir = options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
@@ -207,7 +145,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             if (options.quitAfter >= 0 && framesRun > 0 && Seconds(frameStart - start) >= options.quitAfter)
                 break;
 
-            const int target = engine.targetFrameRate > 0 ? std::min(engine.targetFrameRate, 1000) : 60;
+            const int rate = engine::Application::targetFrameRate();
+            const int target = rate > 0 ? std::min(rate, 1000) : 60;
             const double period = session.window().minimized() ? 1.0 / 15.0 : 1.0 / target;
             const double delta =
                 previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);

@@ -31,6 +31,12 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
+class DesktopSession;
+
+// A game left alone (its window loses the focus or is minimised) pauses, as the back key would: where
+// its pause button shows and can be pressed.
+void PauseWhenLeft(DesktopSession& session);
+
 // Plays the game until the player quits (or --quit-after runs out); returns the exit code.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
 

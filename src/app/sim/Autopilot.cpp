@@ -9,6 +9,7 @@
 
 #include "backend/headless/Headless.h"
 #include "content/LevelLayout.h"
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -57,7 +58,8 @@ Vector2 Xz(const Vector3& v) {
 }
 
 bool IsItem(const GameObject& o) {
-    return o.CompareTag("FatItem") || o.CompareTag("SpeedItem") || o.CompareTag("LongItem");
+    return o.CompareTag(icefloe::tags::FatItem) || o.CompareTag(icefloe::tags::SpeedItem) ||
+           o.CompareTag(icefloe::tags::LongItem);
 }
 
 // The ice the walrus stands on: the floes under "Ice" (boxes) and the flag's islet (a disc).
@@ -445,7 +447,7 @@ void Autopilot::Drive(headless::HeadlessGame& game, float now) {
     }
     if (finished_) return;
     if (const auto* service = engine::FindObjectOfType<icefloe::ScoreService>()) score_ = service->score;
-    GameObject* panel = GameObject::Find("GameOverPanel");
+    GameObject* panel = GameObject::Find(icefloe::names::GameOverPanel);
     if (panel && overAt_ < 0) overAt_ = now;
     if (overAt_ >= 0) {
         Tilt(game, {});
@@ -475,7 +477,7 @@ void Autopilot::Minigame(headless::HeadlessGame& game) {
     const float vx = body ? body->velocity().x : 0.0f;
     // The mini girl to be under first: she falls at 6 units a second.
     float bestTime = 1e9f, targetX = p.x;
-    for (GameObject* girl : GameObject::FindGameObjectsWithTag("MiniGirlWalrus")) {
+    for (GameObject* girl : GameObject::FindGameObjectsWithTag(icefloe::tags::MiniGirlWalrus)) {
         const Vector3 g = girl->transform().position();
         const float t = (g.y - p.y) / 6.0f;
         if (t < -0.1f || std::fabs(g.x - p.x) > 1.0f + 5.0f * std::max(t, 0.0f)) continue;
@@ -488,11 +490,12 @@ void Autopilot::Minigame(headless::HeadlessGame& game) {
 // Where to: the girl while she is out (a girl that times out is the last of the level, so she is
 // always worth the run), the flag island when time runs low, else the current item.
 Vector3 Autopilot::Target(const Vector3& walrus) const {
-    if (const auto girls = GameObject::FindGameObjectsWithTag("GirlWalrus"); !girls.empty())
+    if (const auto girls = GameObject::FindGameObjectsWithTag(icefloe::tags::GirlWalrus); !girls.empty())
         return girls.front()->transform().position();
     const auto* timer = engine::FindObjectOfType<icefloe::Timer>();
     if (timer && timer->timer < 12.0f)
-        if (GameObject* island = GameObject::FindWithTag("FlagIsland")) return island->transform().position();
+        if (GameObject* island = GameObject::FindWithTag(icefloe::tags::FlagIsland))
+            return island->transform().position();
     for (GameObject* o : engine::AllObjects())
         if (o->activeInHierarchy() && IsItem(*o)) return o->transform().position();
     return walrus;

@@ -10,6 +10,7 @@
 #include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
+#include "core/EventManager.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -18,32 +19,10 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
-#include "level/EventManager.h"
 
 namespace sim {
 
 namespace {
-
-const char* kUsage =
-    "Usage: icefloe-sim [options]\n"
-    "Runs Icefloe headless at a fixed frame time and prints a trace of what happens.\n"
-    "\n"
-    "  --scene N        scene to start in (0 the menu, 1-5 the levels; default 0)\n"
-    "  --seconds S      real seconds to run (default 10)\n"
-    "  --frame-time D   seconds per frame (default 1/60)\n"
-    "  --seed K         seed of the random source (default 1)\n"
-    "  --data-dir DIR   persistent data folder (default: a fresh temporary folder)\n"
-    "  --script FILE    input script, one command a line: <seconds> <command> [arguments]\n"
-    "  --config FILE    settings of the build (default: $ICEFLOE_CONFIG, else icefloe.conf\n"
-    "                   beside the packaged assets)\n"
-    "  --trace-ui       also trace UI texts and shown/hidden objects\n"
-    "  --trace-spawns   also trace objects made from templates during play (spawn NAME X Y Z)\n"
-    "  --autopilot      the autopilot plays the level; the run ends a moment after the level does\n"
-    "  --help           this text\n"
-    "\n"
-    "Script commands: tilt X Y Z | touch begin|move|end X Y [FINGER] | key space|escape |\n"
-    "  event NAME | click OBJECT | type OBJECT TEXT... | timescale V | quit\n"
-    "Trace lines: <frame> <real-seconds> <level-seconds> <kind> <detail>\n";
 
 bool ParseDouble(const std::string& s, double& out) {
     char* end = nullptr;
@@ -301,51 +280,6 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         std::filesystem::remove_all(tempDir, ec);
     }
     return code;
-}
-
-int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= argc) return false;
-            v = argv[++i];
-            return true;
-        };
-        std::string v;
-        double d = 0;
-        long long n = 0;
-        if (arg == "--help" || arg == "-h") {
-            out << kUsage;
-            return 0;
-        } else if (arg == "--trace-ui") {
-            options.traceUi = true;
-        } else if (arg == "--trace-spawns") {
-            options.traceSpawns = true;
-        } else if (arg == "--autopilot") {
-            options.autopilot = true;
-        } else if (arg == "--scene" && value(v) && ParseInt(v, n)) {
-            options.scene = static_cast<int>(n);
-        } else if (arg == "--seconds" && value(v) && ParseDouble(v, d) && d >= 0) {
-            options.seconds = d;
-        } else if (arg == "--frame-time" && value(v) && ParseDouble(v, d) && d > 0 && d <= 1) {
-            options.frameTime = d;
-        } else if (arg == "--seed" && value(v) && ParseInt(v, n) && n >= 0) {
-            options.seed = static_cast<unsigned long long>(n);
-        } else if (arg == "--data-dir" && value(v)) {
-            options.dataDir = v;
-        } else if (arg == "--assets-dir" && value(v)) {
-            options.assetsDir = v;
-        } else if (arg == "--script" && value(v)) {
-            options.script = v;
-        } else if (arg == "--config" && value(v)) {
-            options.config = v;
-        } else {
-            err << "icefloe-sim: bad option " << arg << (v.empty() ? "" : " " + v) << "\n\n" << kUsage;
-            return 2;
-        }
-    }
-    return Run(options, out, err);
 }
 
 }  // namespace sim

@@ -23,6 +23,7 @@
 #include "backend/web/WebPlatform.h"
 #include "content/Game.h"
 #include "content/Sounds.h"
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -31,6 +32,7 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
+#include "shell/BackButtonController.h"
 
 namespace {
 
@@ -189,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE void icefloe_motion(double x, double y, double z, double an
 // button for it to press; 0 where it has none (the page then goes back as any page would).
 EMSCRIPTEN_KEEPALIVE int icefloe_back() {
     if (!g_game || !g_game->input || g_game->ended) return 0;
-    if (!engine::GameObject::Find("BackBtn") && !engine::GameObject::Find("PauseBtn")) return 0;
+    if (!icefloe::BackKeyHasAButton()) return 0;
     g_game->input->Back();
     return 1;
 }
@@ -229,10 +231,10 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_widget_rect(const char* name) {
 // press where the panel is not shown (the player turned it off), since then nothing else asks.
 EMSCRIPTEN_KEEPALIVE int icefloe_press_asks_motion(double x, double y) {
     if (!g_game || !g_game->engine || g_game->ended) return 0;
-    if (const engine::GameObject* button = engine::GameObject::Find("MotionBtn"))
+    if (const engine::GameObject* button = engine::GameObject::Find(icefloe::names::MotionBtn))
         if (const auto* rect = button->GetComponent<engine::RectTransform>())
             return rect->ScreenRect().Contains({static_cast<float>(x), static_cast<float>(y)}) ? 1 : 0;
-    return engine::GameObject::Find("FirstRunPanel") ? 0 : 1;
+    return engine::GameObject::Find(icefloe::names::FirstRunPanel) ? 0 : 1;
 }
 }
 
@@ -275,6 +277,7 @@ int main(int argc, char** argv) {
     }
     try {
         game.session = std::make_unique<desktop::DesktopSession>(desktop::WindowOptions{});
+        game.session->onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
         desktop::SdlInput& sdl = game.session->input();
         game.input = std::make_unique<web::WebInput>(sdl, [&sdl] { return sdl.tilt().active(); });
         game.drawing = std::make_unique<DrawWhenAsked>(game.session->renderer());

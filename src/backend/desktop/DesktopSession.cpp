@@ -16,13 +16,6 @@
 
 namespace desktop {
 
-void PressPauseButton() {
-    // Only a pause button the player could press: none on the end screen or in the pause menu.
-    if (engine::GameObject* o = engine::GameObject::Find("PauseBtn"))
-        if (auto* button = o->GetComponent<engine::Button>(); button && engine::ui::IsReachable(*button))
-            button->Click();
-}
-
 DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions rendererOptions,
                                std::unique_ptr<engine::AudioDevice> audio) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
@@ -96,7 +89,7 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
             if (!hadFocus_ && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) break;
             hadFocus_ = false;
             input_->ReleaseAll();
-            painter_->QueueAction(PressPauseButton);
+            if (onLeft) painter_->QueueAction(onLeft);
             break;
         default:
             break;

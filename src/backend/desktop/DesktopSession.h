@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,10 @@ class DesktopSession {
     SdlInput& input() { return *input_; }
     engine::AudioDevice& audio() { return *audio_; }
 
+    // What the game does when the player leaves its window (it loses the focus or is minimised), carried
+    // out between frames: a game pauses itself.
+    std::function<void()> onLeft;
+
   private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<UiPainter> painter_;
@@ -69,9 +74,5 @@ class DesktopSession {
     DesktopShell shell_;
     bool hadFocus_ = false;
 };
-
-// Presses the level's pause button, "PauseBtn", if the player can see and reach it: what happens when
-// the player leaves the window.
-void PressPauseButton();
 
 }  // namespace desktop

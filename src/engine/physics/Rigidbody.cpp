@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/EngineInternals.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -134,7 +134,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
             // Over one step, as a continuous acceleration would act.
             body.setAngularVelocity(body.getAngularVelocity() +
                                     t * body.getAngularFactor() *
-                                        static_cast<btScalar>(Engine::Current().time().fixedDeltaTime));
+                                        static_cast<btScalar>(EngineInternals::Time().fixedDeltaTime));
             break;
         case ForceMode::VelocityChange:
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());

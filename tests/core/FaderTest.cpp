@@ -1,12 +1,12 @@
 // Screen fades.
 #include <gtest/gtest.h>
 
+#include "core/Fader.h"
+#include "core/Initiate.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
-#include "shell/Fader.h"
-#include "shell/Initiate.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(FaderTest, PlainFadeHoldsUntilItsTimeFromTheStartOfTheFade) {
         const float begin = engine::Time::timeSinceLevelLoad();
         Initiate::JustFade(c.time, Initiate::FadeColor, 5.0f);
         float uncoverAt = -1;
-        while (Initiate::areWeFading) {
+        for (int frame = 0; frame < 3600 && Initiate::areWeFading; ++frame) {
             Step();
             Fader* f = CurrentFader();
             if (f && f->isFadeIn && uncoverAt < 0) uncoverAt = engine::Time::timeSinceLevelLoad() - begin;

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "level/EventManager.h"
 #include "support/Fixture.h"
 
 namespace {
+
+using icefloe::EventName;
 
 using engine::GameObject;
 using icefloe::EventManager;
@@ -24,19 +27,19 @@ class Listens : public engine::Component {
     void B() { heard.push_back(label + ".B"); }
     void StopsItself() {
         heard.push_back(label + ".StopsItself");
-        EventManager::StopListening("e", {this, &Listens::StopsItself});
+        EventManager::StopListening(EventName{"e"}, {this, &Listens::StopsItself});
     }
     void StopsA() {
         heard.push_back(label + ".StopsA");
-        EventManager::StopListening("e", {this, &Listens::A});
+        EventManager::StopListening(EventName{"e"}, {this, &Listens::A});
     }
     void AddsB() {
         heard.push_back(label + ".AddsB");
-        EventManager::StartListening("e", {this, &Listens::B});
+        EventManager::StartListening(EventName{"e"}, {this, &Listens::B});
     }
     void Nested() {
         heard.push_back(label + ".Nested");
-        EventManager::TriggerEvent("inner");
+        EventManager::TriggerEvent(EventName{"inner"});
     }
 };
 
@@ -51,24 +54,24 @@ class EventManagerTest : public testing_support::GameTest {
 };
 
 TEST_F(EventManagerTest, CallsEveryListenerInSubscriptionOrderAndTwiceWhenSubscribedTwice) {
-    EventManager::StartListening("e", {&b, &Listens::A});
-    EventManager::StartListening("e", {&a, &Listens::A});
-    EventManager::StartListening("e", {&b, &Listens::A});
-    EventManager::StartListening("other", {&a, &Listens::B});
-    EventManager::TriggerEvent("e");
+    EventManager::StartListening(EventName{"e"}, {&b, &Listens::A});
+    EventManager::StartListening(EventName{"e"}, {&a, &Listens::A});
+    EventManager::StartListening(EventName{"e"}, {&b, &Listens::A});
+    EventManager::StartListening(EventName{"other"}, {&a, &Listens::B});
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard, (std::vector<std::string>{"b.A", "a.A", "b.A"}));
 
     // A new listener value for the same receiver and method removes both subscriptions.
     heard.clear();
     icefloe::Listener again(&b, &Listens::A);
-    EventManager::StopListening("e", again);
-    EventManager::TriggerEvent("e");
+    EventManager::StopListening(EventName{"e"}, again);
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard, (std::vector<std::string>{"a.A"}));
 }
 
 TEST_F(EventManagerTest, NamesAreExactAndRuntimeNamesMatchLiterals) {
-    EventManager::StartListening("TimeAdded", {&a, &Listens::A});
-    EventManager::TriggerEvent("timeadded");
+    EventManager::StartListening(icefloe::events::TimeAdded, {&a, &Listens::A});
+    EventManager::TriggerEvent(EventName{"timeadded"});
     EXPECT_TRUE(heard.empty());
     const std::string name = "TimeAdded";
     EventManager::TriggerEvent(icefloe::EventName(name));
@@ -76,22 +79,22 @@ TEST_F(EventManagerTest, NamesAreExactAndRuntimeNamesMatchLiterals) {
 }
 
 TEST_F(EventManagerTest, ChangesDuringATriggerCountFromTheNextTrigger) {
-    EventManager::StartListening("e", {&a, &Listens::StopsItself});
-    EventManager::StartListening("e", {&a, &Listens::StopsA});
-    EventManager::StartListening("e", {&a, &Listens::A});
-    EventManager::StartListening("e", {&b, &Listens::AddsB});
-    EventManager::TriggerEvent("e");
+    EventManager::StartListening(EventName{"e"}, {&a, &Listens::StopsItself});
+    EventManager::StartListening(EventName{"e"}, {&a, &Listens::StopsA});
+    EventManager::StartListening(EventName{"e"}, {&a, &Listens::A});
+    EventManager::StartListening(EventName{"e"}, {&b, &Listens::AddsB});
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard, (std::vector<std::string>{"a.StopsItself", "a.StopsA", "a.A", "b.AddsB"}));
     heard.clear();
-    EventManager::TriggerEvent("e");
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard, (std::vector<std::string>{"a.StopsA", "b.AddsB", "b.B"}));
 }
 
 TEST_F(EventManagerTest, NestedTriggersRunToCompletionInsideTheOuterOne) {
-    EventManager::StartListening("e", {&a, &Listens::Nested});
-    EventManager::StartListening("e", {&b, &Listens::A});
-    EventManager::StartListening("inner", {&b, &Listens::B});
-    EventManager::TriggerEvent("e");
+    EventManager::StartListening(EventName{"e"}, {&a, &Listens::Nested});
+    EventManager::StartListening(EventName{"e"}, {&b, &Listens::A});
+    EventManager::StartListening(EventName{"inner"}, {&b, &Listens::B});
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard, (std::vector<std::string>{"a.Nested", "b.B", "b.A"}));
 }
 
@@ -99,10 +102,10 @@ TEST_F(EventManagerTest, NamesNoComponentSendsStillReachTheirListenersAndUnknown
     for (const char* name : {"IncreaseOnePointMini", "TimeAddedLess", "OnFlagIsland"})
         EventManager::StartListening(icefloe::EventName(std::string(name)), {&a, &Listens::A});
     testing_support::LogCapture log;
-    EventManager::TriggerEvent("IncreaseOnePointMini");
-    EventManager::TriggerEvent("TimeAddedLess");
-    EventManager::TriggerEvent("OnFlagIsland");
-    EventManager::TriggerEvent("NobodyListens");
+    EventManager::TriggerEvent(icefloe::events::IncreaseOnePointMini);
+    EventManager::TriggerEvent(icefloe::events::TimeAddedLess);
+    EventManager::TriggerEvent(icefloe::events::OnFlagIsland);
+    EventManager::TriggerEvent(EventName{"NobodyListens"});
     EXPECT_EQ(heard.size(), 3u);
     EXPECT_TRUE(log.lines.empty());
 }
@@ -117,18 +120,18 @@ TEST(EventManagerSceneTest, ABusIsFoundPerSceneAndSubscriptionsDoNotCarryOver) {
     heard.clear();
     auto& keeper = GameObject::Create("keeper").AddComponent<Listens>("k");
     engine::DontDestroyOnLoad(keeper.gameObject());
-    EventManager::StartListening("e", {&keeper, &Listens::A});
-    EventManager::TriggerEvent("e");
+    EventManager::StartListening(EventName{"e"}, {&keeper, &Listens::A});
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard.size(), 1u);
 
     game.engine().scenes().LoadScene(2);
     game.Step();
     EXPECT_EQ(EventManager::eventManager, nullptr) << "the cached bus went with its scene";
-    EventManager::StopListening("e", {&keeper, &Listens::A});  // no bus cached: nothing, no log
-    EventManager::TriggerEvent("e");
+    EventManager::StopListening(EventName{"e"}, {&keeper, &Listens::A});  // no bus cached: nothing, no log
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard.size(), 1u) << "the new scene's bus has its own, empty map";
-    EventManager::StartListening("e", {&keeper, &Listens::B});
-    EventManager::TriggerEvent("e");
+    EventManager::StartListening(EventName{"e"}, {&keeper, &Listens::B});
+    EventManager::TriggerEvent(EventName{"e"});
     EXPECT_EQ(heard.back(), "k.B");
 }
 
@@ -136,10 +139,10 @@ TEST(EventManagerMissingTest, WithoutABusEveryCallLogsAnErrorAndDoesNothing) {
     headless::HeadlessGame game;
     testing_support::LogCapture log;
     auto& l = GameObject::Create("l").AddComponent<Listens>();
-    EventManager::StopListening("e", {&l, &Listens::A});
+    EventManager::StopListening(EventName{"e"}, {&l, &Listens::A});
     EXPECT_TRUE(log.lines.empty()) << "no bus was found yet: StopListening is silent";
-    EventManager::StartListening("e", {&l, &Listens::A});
-    EventManager::TriggerEvent("e");
+    EventManager::StartListening(EventName{"e"}, {&l, &Listens::A});
+    EventManager::TriggerEvent(EventName{"e"});
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].first, engine::LogLevel::Error);
     EXPECT_TRUE(log.Contains("EventManager"));

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "content/Sounds.h"
+#include "core/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "shell/AudioManager.h"
 #include "support/Fixture.h"
 
 namespace {

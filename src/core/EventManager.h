@@ -18,13 +18,15 @@ namespace icefloe {
 
 // An event name with its hash; names written as literals are hashed when the game is compiled. Two
 // words, so that it travels in registers: the text (NUL-terminated) and the hash, whose lowest bit
-// says whether the text is a literal (whose address then identifies it).
+// says whether the text is a literal (whose address then identifies it). The game's names are the
+// constants of core/Events.h: no text turns into a name by itself, so a mistyped one does not compile.
 class EventName {
   public:
     template <size_t N>
-    consteval EventName(const char (&literal)[N]) : text_(literal), hash_(Hash(literal) | 1u) {}
-    // A name made at run time; the string must outlive the call it is passed to.
-    EventName(const std::string& name) : text_(name.c_str()), hash_(Hash(name.c_str()) & ~uint64_t{1}) {}
+    explicit consteval EventName(const char (&literal)[N]) : text_(literal), hash_(Hash(literal) | 1u) {}
+    // A name made at run time (a script's); the string must outlive the call it is passed to.
+    explicit EventName(const std::string& name)
+        : text_(name.c_str()), hash_(Hash(name.c_str()) & ~uint64_t{1}) {}
 
     const char* c_str() const { return text_; }
     std::string_view view() const { return text_; }

@@ -1,22 +1,21 @@
-#include "shell/Fader.h"
+#include "core/Fader.h"
 
-#include "engine/Engine.h"
+#include "core/Initiate.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "shell/Initiate.h"
 
 namespace icefloe {
 
 using engine::Time;
 
 void Fader::OnEnable() {
-    loadedCallback_ = engine::Engine::Current().scenes().AddSceneLoaded(
-        [this](engine::Scene&) { OnLevelFinishedLoading(); });
+    loadedCallback_ =
+        engine::Scenes::Manager().AddSceneLoaded([this](engine::Scene&) { OnLevelFinishedLoading(); });
 }
 
 void Fader::OnDisable() {
-    engine::Engine::Current().scenes().RemoveSceneLoaded(loadedCallback_);
+    engine::Scenes::Manager().RemoveSceneLoaded(loadedCallback_);
     loadedCallback_ = 0;
 }
 
@@ -56,7 +55,7 @@ engine::Sequence Fader::FadeIt() {
             if (alpha == 1.0f && !startedLoading) {
                 if (fadeScene != -1) {
                     startedLoading = true;
-                    engine::Engine::Current().scenes().LoadScene(fadeScene);
+                    engine::Scenes::Load(fadeScene);
                 } else if (Time::timeSinceLevelLoad() - startTime >= fadeTime) {
                     isFadeIn = true;
                 }

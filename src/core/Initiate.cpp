@@ -1,9 +1,9 @@
-#include "shell/Initiate.h"
+#include "core/Initiate.h"
 
-#include "engine/Engine.h"
+#include "core/Fader.h"
 #include "engine/GameObject.h"
+#include "engine/ResetOnShutdown.h"
 #include "engine/UI.h"
-#include "shell/Fader.h"
 
 namespace icefloe {
 

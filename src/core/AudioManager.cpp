@@ -1,8 +1,9 @@
-#include "shell/AudioManager.h"
+#include "core/AudioManager.h"
 
-#include "engine/Engine.h"
+#include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ResetOnShutdown.h"
 
 namespace icefloe {
 
@@ -60,21 +61,21 @@ void AudioManager::Stop(const std::string& name) {
 }
 
 void AudioManager::MenuStart() {
-    Stop("Uplifting");
-    Stop("CheerfulWhistle");
-    Play("Party");
+    Stop(sounds::Uplifting);
+    Stop(sounds::CheerfulWhistle);
+    Play(sounds::Party);
 }
 
 void AudioManager::GameStart() {
-    Stop("Party");
-    Stop("Uplifting");
-    Play("CheerfulWhistle");
+    Stop(sounds::Party);
+    Stop(sounds::Uplifting);
+    Play(sounds::CheerfulWhistle);
 }
 
 void AudioManager::BonusStart() {
-    Stop("Party");
-    Stop("CheerfulWhistle");
-    Play("Uplifting");
+    Stop(sounds::Party);
+    Stop(sounds::CheerfulWhistle);
+    Play(sounds::Uplifting);
 }
 
 void AudioManager::PlaySound(const std::string& name) {

@@ -1,4 +1,4 @@
-#include "level/EventManager.h"
+#include "core/EventManager.h"
 
 #include <algorithm>
 #include <limits>

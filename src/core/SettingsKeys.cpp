@@ -1,0 +1,10 @@
+#include "core/SettingsKeys.h"
+
+namespace icefloe::settings {
+
+void LimitRanges(engine::SettingsStore& store, int levels) {
+    for (const FloatKey& key : {Volume, Music, SteeringSensitivity}) store.Limit(key.name, key.min, key.max);
+    for (int level = 1; level <= levels; ++level) store.Limit(LevelStars::Name(level), 0, LevelStars::max);
+}
+
+}  // namespace icefloe::settings

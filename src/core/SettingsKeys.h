@@ -1,0 +1,77 @@
+// Every key of the settings store the game uses, once, with its type, its value when absent and, for
+// numbers, the range a stored value must keep (outside it, the value reads as its default and the other
+// keys stay). Code reads and writes the store only through these, so a key cannot be mistyped and no two
+// readers disagree on a default.
+#pragma once
+
+#include <climits>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Settings.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace icefloe::settings {
+
+struct IntKey {
+    const char* name;
+    int fallback = 0;
+    int min = INT_MIN, max = INT_MAX;
+    int Get() const { return engine::Settings::GetInt(name, fallback); }
+    void Set(int value) const { engine::Settings::SetInt(name, value); }
+    bool Has() const { return engine::Settings::HasKey(name); }
+};
+
+struct FloatKey {
+    const char* name;
+    float fallback = 0;
+    float min, max;
+    float Get() const { return engine::Settings::GetFloat(name, fallback); }
+    void Set(float value) const { engine::Settings::SetFloat(name, value); }
+};
+
+struct TextKey {
+    const char* name;
+    std::string Get() const { return engine::Settings::GetString(name, ""); }
+    void Set(const std::string& value) const { engine::Settings::SetString(name, value); }
+    bool Has() const { return engine::Settings::HasKey(name); }
+};
+
+// Slider positions of the sound effects' and the music's volume.
+inline constexpr FloatKey Volume{"Volume", 0.5f, 0.0f, 1.0f};
+inline constexpr FloatKey Music{"Music", 0.5f, 0.0f, 1.0f};
+// 1: the name and e-mail of the last save are filled in at the end of a level.
+inline constexpr IntKey RememberUser{"RememberUser", 0};
+// Not 0: the end of a level asks for an e-mail address; 1: one is required and must be valid.
+inline constexpr IntKey RememberEmail{"RememberEmail", 0};
+// 1: the walrus is steered with the on-screen joystick; anything else: by tilting.
+inline constexpr IntKey RememberJoy{"RememberJoy", 0};
+// 1: the welcome panel is not shown any more.
+inline constexpr IntKey FirstRun{"FirstRun", 0};
+// 1: the next menu start opens on the level selection (read and cleared by that start).
+inline constexpr IntKey LevelSelect{"LevelSelect", 0};
+// 1: the sea's waves move (the quality adaption's switch).
+inline constexpr IntKey ActiveSea{"ActiveSea", 0};
+// What the last save stored as the player's name and e-mail address.
+inline constexpr TextKey Name{"Name"};
+inline constexpr TextKey Email{"Email"};
+// How far the keys and a gamepad's stick tilt (the desktop backend reads it too, hence its home in the
+// engine).
+inline constexpr FloatKey SteeringSensitivity{
+    engine::SteeringSensitivity::key, engine::SteeringSensitivity::standard,
+    engine::SteeringSensitivity::lowest, engine::SteeringSensitivity::highest};
+
+// The best star count of each level: "Level" + the level's scene index + "Stars", 0 to 3, 0 when absent.
+struct LevelStars {
+    static constexpr int fallback = 0;
+    static constexpr int max = 3;
+    static std::string Name(int level) { return "Level" + std::to_string(level) + "Stars"; }
+};
+
+// Gives every key with a range its range in the store (levels 1 to `levels` for the star counts).
+void LimitRanges(engine::SettingsStore& store, int levels);
+
+}  // namespace icefloe::settings
