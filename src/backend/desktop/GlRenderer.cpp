@@ -473,8 +473,11 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
             sea = item.model(1, 3);
             haveSea = true;
         }
+    // Only what lies in the sun's box over the ground in view can throw a shadow onto it.
+    const auto box = FrustumPlanes(light);
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
+        if (!InSight(box, item.low, item.high)) continue;
         // What stands in the water (a floe) throws its shadow only on the water: left out where the
         // sea takes no shadows, which spares filling most of the map.
         if (haveSea && !onTheSea && item.low.y < sea + 0.05f && item.high.y > sea - 0.05f) continue;

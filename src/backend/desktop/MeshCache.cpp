@@ -58,6 +58,11 @@ const MeshCache::Buffers* MeshCache::Prepare(const std::shared_ptr<engine::Mesh>
     return entry.count > 0 ? &entry : nullptr;
 }
 
+const MeshCache::Buffers* MeshCache::Find(const engine::Mesh& mesh, bool flat) const {
+    const auto it = entries_.find(reinterpret_cast<uintptr_t>(&mesh) * 2 + (flat ? 1 : 0));
+    return it == entries_.end() || it->second.vertexArray == 0 ? nullptr : &it->second;
+}
+
 void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
     const size_t count = mesh.vertices.size();
     const bool hasColors = mesh.colors.size() == count;

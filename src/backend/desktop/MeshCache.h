@@ -47,6 +47,8 @@ class MeshCache {
     // The buffers of the mesh, uploaded if they are missing or out of date; nullptr for a mesh with
     // nothing to draw.
     const Buffers* Prepare(const std::shared_ptr<engine::Mesh>& mesh, bool flat, uint64_t frame);
+    // What went up of a mesh with that shading, or nothing.
+    const Buffers* Find(const engine::Mesh& mesh, bool flat) const;
     // Frees the buffers of meshes that are gone or were not drawn for a while.
     void Collect(uint64_t frame);
     void Clear();
