@@ -135,6 +135,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         FrameStats stats;
         double firstFrame = 0;
         double swapShare = 0;  // how much of a frame the swap waits: high where vsync paces the frames
+        double swapCopy = 0;   // how long a swap of a finished picture takes: it starts that early
         // `deadline`: when the last picture was due on the screen; the next is due a period later.
         Clock::time_point previous{}, deadline = Clock::now(), lastSwap{};
         int64_t framesRun = 0;
@@ -158,7 +159,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const bool refreshPaced = session.window().vsync() && swapShare > 0.3;
             const Clock::time_point due = std::max(deadline + step, frameStart);
             const DesktopSession::FrameTiming timing =
-                session.Frame(engine, static_cast<float>(delta), refreshPaced ? Clock::time_point{} : due);
+                session.Frame(engine, static_cast<float>(delta),
+                              refreshPaced ? Clock::time_point{}
+                                           : due - std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(swapCopy)));
             const Clock::time_point done = Clock::now();
             const bool drawn = session.renderer().drawn();
             if (framesRun++ == 0) firstFrame = Seconds(done - start);
@@ -174,6 +178,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             if (engine.quitRequested()) break;
 
             swapShare = swapShare * 0.9 + 0.1 * (timing.swap / period);
+            if (timing.waited > 0) swapCopy = std::min(swapCopy * 0.9 + 0.1 * timing.swap, period * 0.25);
             const auto swapped =
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timing.swap));
             deadline = std::max(due, done - swapped);

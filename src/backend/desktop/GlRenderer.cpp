@@ -367,7 +367,12 @@ void GlRenderer::DrawMesh(const Item& item, bool cull) {
 }
 
 void GlRenderer::Flush() {
-    glFlush();
+    // A software rasteriser finishes the picture now, while the frame waits for its time anyway, so
+    // that the swap at that time only copies it to the screen. A graphics card is only handed it.
+    if (software_)
+        glFinish();
+    else
+        glFlush();
 }
 
 void GlRenderer::Look(engine::Camera* camera, float aspect) {

@@ -70,7 +70,7 @@ class GlRenderer final : public engine::Renderer {
     // Whether the last DrawFrame drew anything (an unchanged screen of widgets is left as it is);
     // only then is there something to show.
     bool drawn() const { return drawn_; }
-    // Hands what has been drawn to the driver now (a software rasteriser starts on it at once).
+    // Hands what has been drawn to the driver now; a software rasteriser also finishes it.
     void Flush();
     // The window's contents were lost or changed size: the next frames are drawn in full.
     void Invalidate() { redraws_ = 2; }
