@@ -4,6 +4,9 @@
 # quality preset a running level with waves: its processor time, peak memory (VmHWM) and the
 # intervals between presented frames (buffer swap to buffer swap), counted once the waves move.
 #   tools/measure-desktop.sh [build/bin/icefloe] [seconds of a level, 24 or more] [presets, "0 1 2 3 4"]
+# The game holds Mesa's software rasteriser to at most eight threads (LP_NUM_THREADS, unless it is
+# set already); the machine's load (uptime) is printed with every level, as other work skews the
+# frame times.
 set -euo pipefail
 game="${1:-build/bin/icefloe}"
 seconds="${2:-26}"
@@ -39,4 +42,5 @@ for q in $presets; do
        "$(field "$level" 'Percent of CPU this job got:') of a core," \
        "peak memory $(( $(field "$level" 'Maximum resident set size (kbytes):') / 1024 )) MiB"
   grep -E '^(frame time|presented)' <<<"$level" | sed 's/^/    /'
+  echo "    load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 done
