@@ -124,7 +124,7 @@ std::shared_ptr<engine::AnimatorController> StarPopAnimation() {
     pop->curves.push_back({"",
                            engine::AnimatedProperty::LocalScale,
                            {{0, {0.2f, 0.2f, 0.2f}}, {0.2f, {1.25f, 1.25f, 1.25f}}, {0.3f, Vector3::one()}}});
-    pop->events.push_back({0.0f, "SpawnPoof"});
+    pop->events.push_back({0.0f, icefloe::messages::SpawnPoof});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->states = {{"PopIn", pop}};
     controller->defaultState = "PopIn";

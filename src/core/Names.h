@@ -68,4 +68,10 @@ inline constexpr const char* GameOverMenuBtn = "GameOverMenuBtn";
 inline constexpr const char* WalrusNose = "WalrusNose";
 }  // namespace names
 
+// Messages sent to an object by name (`GameObject::SendMessage`, an animation clip's events).
+namespace messages {
+// Shows the object's poof: a caught girl or mini girl, a star as it lands.
+inline constexpr const char* SpawnPoof = "SpawnPoof";
+}  // namespace messages
+
 }  // namespace icefloe

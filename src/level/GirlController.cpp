@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/Names.h"
 #include "core/SoundNames.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -40,12 +41,8 @@ void GirlController::SpawnPoof() {
     AudioManager::PlaySound(sounds::Kiss);
 }
 
-}  // namespace icefloe
-
-namespace icefloe {
-
 bool GirlController::OnMessage(std::string_view method) {
-    if (method != "SpawnPoof") return false;
+    if (method != messages::SpawnPoof) return false;
     SpawnPoof();
     return true;
 }

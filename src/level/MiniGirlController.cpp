@@ -36,12 +36,8 @@ void MiniGirlController::SpawnPoof() {
     engine::Destroy(poof, 1.0f);
 }
 
-}  // namespace icefloe
-
-namespace icefloe {
-
 bool MiniGirlController::OnMessage(std::string_view method) {
-    if (method != "SpawnPoof") return false;
+    if (method != messages::SpawnPoof) return false;
     SpawnPoof();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "progress/StarAnimator.h"
 
 #include "core/AudioManager.h"
+#include "core/Names.h"
 #include "core/SoundNames.h"
 #include "engine/GameObject.h"
 
@@ -13,7 +14,7 @@ void StarAnimator::SpawnPoof() {
 }
 
 bool StarAnimator::OnMessage(std::string_view method) {
-    if (method != "SpawnPoof") return false;
+    if (method != messages::SpawnPoof) return false;
     SpawnPoof();
     return true;
 }

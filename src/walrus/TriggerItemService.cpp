@@ -89,11 +89,11 @@ void TriggerItemService::OnTriggerEnter(engine::Collider& other) {
         if (rb) rb->SetMass(rb->mass() + 0.05f);
         LowerAngularDrag(0.025f);
     } else if (o.CompareTag(tags::MiniGirlWalrus)) {
-        o.SendMessage("SpawnPoof");  // the mini girl's own poof (level/MiniGirlController)
+        o.SendMessage(messages::SpawnPoof);  // the mini girl's own poof (level/MiniGirlController)
         o.SetActive(false);
         EventManager::TriggerEvent(events::IncreaseOnePoint);
     } else if (o.CompareTag(tags::GirlWalrus)) {
-        o.SendMessage("SpawnPoof");  // the girl's own poof (level/GirlController)
+        o.SendMessage(messages::SpawnPoof);  // the girl's own poof (level/GirlController)
         o.SetActive(false);
         EventManager::TriggerEvent(events::TimeAdded);
         EventManager::TriggerEvent(events::GirlGot);

@@ -383,4 +383,31 @@ TEST_F(GlRendererTest, TheScreenFollowsTheWindowsSizeAndF11SwitchesFullScreen) {
     }
 }
 
+// Started with --fullscreen where no window manager runs: the window covers the display and the
+// whole of it is drawn, not just the corner a window of the asked size would have had.
+class FullScreenStartTest : public GlRendererTest {
+  protected:
+    FullScreenStartTest() { startFullscreen_ = true; }
+};
+
+TEST_F(FullScreenStartTest, TheWholeDisplayIsDrawn) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_TRUE(session().window().fullscreen());
+    Camera({0, 0, -10}, {0, 0, 0});
+    GameObject& canvas = content::ui::MakeCanvas("Canvas");
+    content::ui::MakePanel(canvas, "TopRight", {{1, 1}, {0, 0}, {80, 80}}, Color::red());
+    for (int i = 0; i < 50 && engine::Screen::width() != display.w; ++i) {
+        SDL_Delay(10);
+        session().PumpEvents(engine());
+    }
+    ASSERT_EQ(engine::Screen::width(), display.w);
+    ASSERT_EQ(engine::Screen::height(), display.h);
+    Frame(6);
+    const Picture shown = Read();
+    ASSERT_EQ(shown.width, display.w);
+    ASSERT_EQ(shown.height, display.h);
+    EXPECT_TRUE(Reddish(shown.At(display.w - 40, 40))) << "the panel in the top-right corner of the display";
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ class SessionTest : public ::testing::Test {
         options.width = kWidth;
         options.height = kHeight;
         options.vsync = false;
+        options.fullscreen = startFullscreen_;
         session_ = std::make_unique<desktop::DesktopSession>(options, rendererOptions_,
                                                              std::make_unique<engine::SilentAudioDevice>());
         engine::EngineConfig config;
@@ -46,6 +47,8 @@ class SessionTest : public ::testing::Test {
         session_.reset();
         SDL_Quit();
     }
+
+    bool startFullscreen_ = false;  // a fixture may open its window on the whole screen
 
     engine::Engine& engine() { return *engine_; }
     desktop::DesktopSession& session() { return *session_; }

@@ -3,6 +3,7 @@
 
 #include "content/Sounds.h"
 #include "core/AudioManager.h"
+#include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -126,7 +127,7 @@ TEST_F(StarControlTest, AStarsPoofPlaysCollectAndGoesAfterASecond) {
     engine::Resources::Register("Prefabs/Effects/Poof", [](GameObject&) {});
     auto& animator = stars->star1->gameObject().AddComponent<icefloe::StarAnimator>();
     animator.PoofItem = engine::Resources::Load("Prefabs/Effects/Poof");
-    stars->star1->gameObject().SendMessage("SpawnPoof");
+    stars->star1->gameObject().SendMessage(icefloe::messages::SpawnPoof);
     EXPECT_EQ(stars->star1->transform().childCount(), 1u);
     EXPECT_EQ(game_->audio().records().back().clip, "Collect");
     RunFor(1.05f);

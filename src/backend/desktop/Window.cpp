@@ -109,8 +109,10 @@ Window::Window(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window that starts on the whole screen opens as a window first and is then switched the way
+    // F11 switches it: where no window manager runs, asking for full screen at creation reports the
+    // display's size while the window stays as large as it was made.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(320, options.width), std::max(240, options.height), flags);
     if (!window_) {
@@ -131,8 +133,9 @@ Window::Window(const WindowOptions& options) {
     // Adaptive sync where the driver has it, plain sync otherwise.
     vsync_ = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
-    fullscreen_ = options.fullscreen;
+    fullscreen_ = false;
     SetIcon(window_);
+    if (options.fullscreen) SetFullscreen(true);
     UpdateSize();
 }
 
