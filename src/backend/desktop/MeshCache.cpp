@@ -86,48 +86,56 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
         // The triangles in the order they go up: patch by patch of the mesh's ground plan where the
         // mesh is large, else as they come.
         const size_t triangles = indexScratch_.size() / 3;
-        order_.resize(triangles);
-        for (size_t t = 0; t < triangles; ++t) order_[t] = static_cast<uint32_t>(t);
-        std::vector<std::pair<size_t, size_t>> runs{{0, triangles}};
-        if (triangles > kPartTriangles) {
-            Vector3 low = mesh.vertices[indexScratch_[0]], high = low;
-            for (uint32_t i : indexScratch_) {
-                low = Vector3::Min(low, mesh.vertices[i]);
-                high = Vector3::Max(high, mesh.vertices[i]);
-            }
-            const int side =
-                std::clamp(static_cast<int>(
-                               std::lround(std::sqrt(static_cast<double>(triangles) / (kPartTriangles / 2)))),
-                           2, 16);
-            auto cellOf = [&](size_t t) {
-                const Vector3 c =
-                    (mesh.vertices[indexScratch_[t * 3]] + mesh.vertices[indexScratch_[t * 3 + 1]] +
-                     mesh.vertices[indexScratch_[t * 3 + 2]]) *
-                    (1.0f / 3.0f);
-                auto at = [side](float v, float lo, float hi) {
-                    const float f = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
-                    return std::clamp(static_cast<int>(f * static_cast<float>(side)), 0, side - 1);
+        // The patches depend on the triangles only: a mesh whose corners move (the waves) keeps
+        // its order from one upload to the next, and only the bounds are worked out again.
+        uint64_t topology = 1469598103934665603ull ^ indexScratch_.size();
+        for (uint32_t i : indexScratch_) topology = (topology ^ i) * 1099511628211ull;
+        if (buffers.topology != topology || buffers.order.size() != triangles) {
+            buffers.topology = topology;
+            buffers.order.resize(triangles);
+            for (size_t t = 0; t < triangles; ++t) buffers.order[t] = static_cast<uint32_t>(t);
+            buffers.runs.assign(triangles > 0 ? 1 : 0, {0, triangles});
+            if (triangles > kPartTriangles) {
+                Vector3 low = mesh.vertices[indexScratch_[0]], high = low;
+                for (uint32_t i : indexScratch_) {
+                    low = Vector3::Min(low, mesh.vertices[i]);
+                    high = Vector3::Max(high, mesh.vertices[i]);
+                }
+                const int side = std::clamp(static_cast<int>(std::lround(std::sqrt(
+                                                static_cast<double>(triangles) / (kPartTriangles / 2)))),
+                                            2, 16);
+                auto cellOf = [&](size_t t) {
+                    const Vector3 c =
+                        (mesh.vertices[indexScratch_[t * 3]] + mesh.vertices[indexScratch_[t * 3 + 1]] +
+                         mesh.vertices[indexScratch_[t * 3 + 2]]) *
+                        (1.0f / 3.0f);
+                    auto at = [side](float v, float lo, float hi) {
+                        const float f = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
+                        return std::clamp(static_cast<int>(f * static_cast<float>(side)), 0, side - 1);
+                    };
+                    return at(c.x, low.x, high.x) + side * at(c.z, low.z, high.z);
                 };
-                return at(c.x, low.x, high.x) + side * at(c.z, low.z, high.z);
-            };
-            cellScratch_.resize(triangles);
-            for (size_t t = 0; t < triangles; ++t) cellScratch_[t] = cellOf(t);
-            std::stable_sort(order_.begin(), order_.end(),
-                             [&](uint32_t a, uint32_t b) { return cellScratch_[a] < cellScratch_[b]; });
-            runs.clear();
-            for (size_t begin = 0; begin < triangles;) {
-                size_t end = begin + 1;
-                while (end < triangles && cellScratch_[order_[end]] == cellScratch_[order_[begin]]) ++end;
-                runs.push_back({begin, end});
-                begin = end;
+                cellScratch_.resize(triangles);
+                for (size_t t = 0; t < triangles; ++t) cellScratch_[t] = cellOf(t);
+                std::stable_sort(buffers.order.begin(), buffers.order.end(),
+                                 [&](uint32_t a, uint32_t b) { return cellScratch_[a] < cellScratch_[b]; });
+                buffers.runs.clear();
+                for (size_t begin = 0; begin < triangles;) {
+                    size_t end = begin + 1;
+                    while (end < triangles &&
+                           cellScratch_[buffers.order[end]] == cellScratch_[buffers.order[begin]])
+                        ++end;
+                    buffers.runs.push_back({begin, end});
+                    begin = end;
+                }
             }
         }
         vertexScratch_.resize(indexScratch_.size() * kStride);
-        for (const auto& [begin, end] : runs) {
+        for (const auto& [begin, end] : buffers.runs) {
             Part part{static_cast<int>(begin * 3), static_cast<int>((end - begin) * 3), {}, {}};
-            part.low = part.high = mesh.vertices[indexScratch_[order_[begin] * 3]];
+            part.low = part.high = mesh.vertices[indexScratch_[buffers.order[begin] * 3]];
             for (size_t k = begin; k < end; ++k) {
-                const size_t t = order_[k] * 3;
+                const size_t t = buffers.order[k] * 3;
                 const uint32_t ia = indexScratch_[t], ib = indexScratch_[t + 1], ic = indexScratch_[t + 2];
                 const Vector3 &a = mesh.vertices[ia], &b = mesh.vertices[ib], &c = mesh.vertices[ic];
                 // Clockwise seen from the front: this cross product points out of the front face.

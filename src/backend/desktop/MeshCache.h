@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -35,7 +36,12 @@ class MeshCache {
         int count = 0;             // indices, or corners where there is no index buffer
         uint64_t version = 0;
         uint64_t lastUsed = 0;
-        std::vector<Part> parts;           // one for the whole mesh unless it is large
+        std::vector<Part> parts;  // one for the whole mesh unless it is large
+        // The flat-shaded triangles in patch order, the patches' runs of them, and what they were
+        // worked out for (a hash of the triangles).
+        std::vector<uint32_t> order;
+        std::vector<std::pair<size_t, size_t>> runs;
+        uint64_t topology = 0;
         std::weak_ptr<engine::Mesh> mesh;  // keeps the address from being reused while the entry lives
     };
 
@@ -69,7 +75,6 @@ class MeshCache {
     std::unordered_map<uintptr_t, Buffers> entries_;
     std::vector<unsigned char> vertexScratch_;
     std::vector<uint32_t> indexScratch_;
-    std::vector<uint32_t> order_;
     std::vector<int> cellScratch_;
     uint64_t uploads_ = 0;
 };
