@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 600
 CRASH_TRIES  ?= 2000
 
-.PHONY: all deps configure build run sim test test-asan fuzz soak bench install clean web web-deps serve-web test-web
+.PHONY: all deps configure build run sim test test-asan fuzz soak bench screenshots install clean web web-deps serve-web test-web
 
 # The web build (the page in build-web/): its libraries are built once into a cache folder outside
 # the repository (tools/web/common.sh); Debian's Emscripten finds its node modules through NODE_PATH.
@@ -65,6 +65,11 @@ soak: build deps $(BUILD_ASAN)/build.ninja
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)/bench
+
+# Pictures of the menu, the level selection and every level in play (1280x720, software renderer)
+# for the README, into docs/screenshots/.
+screenshots: build
+	@tools/screenshots.sh $(BUILD) docs/screenshots
 
 # The code's one layout: `make format` lays every file out, `make format-check` fails on any drift.
 format: deps

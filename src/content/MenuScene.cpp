@@ -1,6 +1,8 @@
 #include <array>
 
 #include "content/Game.h"
+#include "content/Logo.h"
+#include "content/MenuBackdrop.h"
 #include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/ScoreUi.h"
@@ -260,19 +262,18 @@ void BuildMenuScene(engine::Scene&) {
     auto& menu = GameObject::Create("MenuController").AddComponent<MenuController>();
     menu.master = &MasterGroup();
     menu.music = &MusicGroup();
-    GameObject& camera = GameObject::Create("Main Camera");
-    camera.SetTag(tags::MainCamera);
-    camera.AddComponent<engine::Camera>();
-    camera.transform().SetPosition({0, 5, -20});
+    // Behind the main menu a walrus drifts on his floe; the other screens cover him.
+    MenuBackdrop& backdrop = BuildMenuBackdrop();
 
     GameObject& canvas = ui::MakeCanvas("Canvas");
-    GameObject& mainMenu = ui::MakeFullPanel(canvas, names::MainMenu, palette::Screen);
-    // The game's name with its badge.
-    ui::MakePicture(mainMenu, "TitleBadge", sprites::WalrusBadge, {{0.5f, 0.5f}, {-300, 345}, {200, 200}});
-    auto& title = ui::MakeText(mainMenu, "Title", "Icefloe", {{0.5f, 0.5f}, {110, 340}, {760, 220}}, 170);
-    title.bold = true;
-    title.outlineWidth = 5;
-    title.outlineColor = Color{0.02f, 0.1f, 0.22f, 1};
+    GameObject& mainMenu = ui::MakeFullPanel(canvas, names::MainMenu, Color::clear());
+    mainMenu.GetComponent<engine::Image>()->raycastTarget = false;
+    // The buttons stand on a card of tinted glass, through which the sea shows.
+    GameObject& card = ui::MakePanel(mainMenu, "MenuCard", {{0.5f, 0.5f}, {0, -135}, {620, 690}},
+                                     Color{0.02f, 0.1f, 0.22f, 0.45f});
+    card.GetComponent<engine::Image>()->sprite = sprites::Card;
+    // The game's name, in letters of ice.
+    ui::MakePicture(mainMenu, "TitleLogo", LogoSprite, {{0.5f, 1}, {0, -36}, {1000, 280}});
     GameObject& settingsScreen = Screen(canvas, "Settings", "Settings");
     GameObject& scoreboards = BuildScoreboards(canvas, mainMenu);
     GameObject& about = BuildAbout(canvas, mainMenu);
@@ -283,6 +284,8 @@ void BuildMenuScene(engine::Scene&) {
     loading.transform().SetAsLastSibling();
     loading.gameObject().SetActive(false);
     GameObject& firstRun = BuildFirstRun(canvas, settings);
+    backdrop.shownWith = &mainMenu;
+    backdrop.heldBy = &firstRun;
 
     auto show = [&mainMenu](GameObject& screen) {
         return [&mainMenu, &screen] {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/Logo.h"
 #include "engine/Pictures.h"
 
 namespace content {
@@ -312,6 +313,7 @@ void RegisterPictures() {
     engine::Pictures::Register(sprites::Pause, PausePicture());
     engine::Pictures::Register(sprites::JoystickBase, JoystickBasePicture());
     engine::Pictures::Register(sprites::JoystickKnob, JoystickKnobPicture());
+    engine::Pictures::Register(LogoSprite, LogoPicture());
 }
 
 }  // namespace content

@@ -123,10 +123,14 @@ GameObject* WalrusNose(GameObject& walrus) {
     return nose ? &nose->gameObject() : nullptr;
 }
 
+WalrusColors PlayerWalrusColors() {
+    return {
+        {0.56f, 0.38f, 0.27f, 1}, {0.74f, 0.56f, 0.43f, 1}, {0.42f, 0.28f, 0.2f, 1}, {0.8f, 0.64f, 0.52f, 1}};
+}
+
 void RegisterWalrusTemplates() {
     using engine::Resources;
-    const WalrusColors brown{
-        {0.56f, 0.38f, 0.27f, 1}, {0.74f, 0.56f, 0.43f, 1}, {0.42f, 0.28f, 0.2f, 1}, {0.8f, 0.64f, 0.52f, 1}};
+    const WalrusColors brown = PlayerWalrusColors();
     // The minigame's walrus is the same fellow in his lighter summer coat.
     const WalrusColors pale{
         {0.72f, 0.54f, 0.42f, 1}, {0.86f, 0.72f, 0.6f, 1}, {0.58f, 0.42f, 0.32f, 1}, {0.9f, 0.78f, 0.68f, 1}};

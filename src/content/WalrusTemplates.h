@@ -48,6 +48,8 @@ struct WalrusColors {
     engine::Color skin, belly, flipper, muzzle;
     engine::Color bow{0.95f, 0.15f, 0.45f, 1};
 };
+// The player's walrus's coat.
+WalrusColors PlayerWalrusColors();
 void AddWalrusBody(engine::GameObject& body, const WalrusColors& colors);
 void AddWalrusHead(engine::GameObject& head, const WalrusColors& colors, bool lady);
 void AddWalrusTail(engine::GameObject& tail, const WalrusColors& colors);

@@ -150,10 +150,14 @@ TEST_F(GameSmokeTest, TheMenuShowsItsTitleAndButtons) {
     const Image menu = Shot(0, {"--frame-stats"});
     ASSERT_EQ(menu.width, 1280);
     ASSERT_EQ(menu.height, 720);
-    // The main menu's panel fills the window; the title and the five labels are white text on it.
-    EXPECT_TRUE(Near(menu.At(40, 40), 10, 41, 77))
-        << int(menu.At(40, 40)[0]) << "," << int(menu.At(40, 40)[1]);
-    EXPECT_GT(menu.Count(440, 70, 840, 200, White), 1500) << "the title";
+    // The sky of the live scene shows behind the main menu; its name in letters of ice (their dark
+    // rim and the snow on them) along the top, the five labels white text on their buttons.
+    const unsigned char* sky = menu.At(40, 40);
+    EXPECT_TRUE(sky[2] > 180 && sky[2] > sky[0] + 20)
+        << int(sky[0]) << "," << int(sky[1]) << "," << int(sky[2]);
+    auto rim = [](const unsigned char* p) { return Near(p, 8, 28, 61); };
+    EXPECT_GT(menu.Count(440, 50, 840, 200, rim), 4000) << "the title's rim";
+    EXPECT_GT(menu.Count(440, 50, 840, 200, White), 1200) << "the snow on the title";
     const int buttons[] = {273, 357, 440, 523, 607};  // Play, Scores, Settings, About and Quit, from the top
     for (int y : buttons) {
         // (The pointer of the virtual display may rest on one of them, which then lights up.)

@@ -2,9 +2,11 @@
 // the widgets' order, alpha and colours, 3D texts, and frames that need no drawing.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 #include "SessionFixture.h"
+#include "content/Effects.h"
 #include "content/Meshes.h"
 #include "content/Ui.h"
 #include "engine/GameObject.h"
@@ -334,12 +336,49 @@ TEST_F(GlRendererTest, AnUnchangedScreenOfWidgetsIsNotDrawnAgain) {
     session().renderer().Invalidate();
     Frame();
     EXPECT_TRUE(session().renderer().drawn());
-    // A scene that shows through is drawn every frame.
-    Camera({0, 0, -10}, {0, 0, 0});
+    // A scene that shows through is drawn again when it changes (the camera, a mesh, its colour, the
+    // quality), or while particles are in the air; a still one is not.
+    GameObject& camera = Camera({0, 0, -10}, {0, 0, 0});
+    const int quality = engine::QualitySettings::GetQualityLevel();
+    auto& box = Shape(content::MakeBox({4, 4, 4}, Color::red()));
     menu.SetActive(false);
     Frame(3);
-    EXPECT_TRUE(session().renderer().drawn());
     EXPECT_TRUE(Black(Read().At(5, 5)));
+    EXPECT_TRUE(Reddish(Read().At(kWidth / 2, kHeight / 2)));
+    Frame();
+    EXPECT_FALSE(session().renderer().drawn()) << "nothing changed";
+    const std::function<void()> changes[] = {
+        [&] {
+            camera.transform().SetPosition({0.5f, 0, -10});
+        },
+        [&] {
+            box.transform().SetPosition({0.2f, 0, 0});
+        },
+        [&] {
+            box.GetComponent<engine::MeshRenderer>()->color = Color{0.5f, 0.5f, 1, 1};
+        },
+        [&] {
+            box.sharedMesh->colors[0] = Color{0, 1, 0, 1};
+            box.sharedMesh->MarkChanged();
+        },
+        [&] {
+            engine::QualitySettings::SetQualityLevel(engine::QualitySettings::GetQualityLevel() == 0 ? 1 : 0);
+        },
+        [&] { box.gameObject().SetActive(false); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        Frame();
+        EXPECT_TRUE(session().renderer().drawn());
+        Frame();
+        EXPECT_FALSE(session().renderer().drawn());
+    }
+    GameObject& puff = GameObject::Create("Puff");
+    content::AddPoof(puff);
+    Frame(2);
+    EXPECT_TRUE(session().renderer().drawn()) << "particles in the air";
+    engine::QualitySettings::SetQualityLevel(quality);
 }
 
 TEST_F(GlRendererTest, TheScreenFollowsTheWindowsSizeAndF11SwitchesFullScreen) {

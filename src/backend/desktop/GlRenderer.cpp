@@ -289,8 +289,11 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
         overlay = overlay || p->overlay;
     }
     // Particles over the widgets move: a still screen of widgets under them is drawn again.
-    drawn_ = !cover || redraws_ > 0 || fingerprint != lastFingerprint_ || (overlay && view_.valid);
-    lastFingerprint_ = cover ? fingerprint : 0;
+    // So is a world that looks as it did, with nothing in the air (a paused level, a still backdrop).
+    const bool still = cover || systems.empty();
+    if (!cover) fingerprint = (fingerprint ^ WorldFingerprint(view_)) * 1099511628211ull;
+    drawn_ = !still || redraws_ > 0 || fingerprint != lastFingerprint_ || (overlay && view_.valid);
+    lastFingerprint_ = still ? fingerprint : 0;
     if (!drawn_) return;
     if (redraws_ > 0) --redraws_;
     if (recording_) {
@@ -622,10 +625,9 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
         glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
         DrawMesh(item, true);
         if (recording_)
-            record_.objects.push_back(
-                {item.renderer->gameObject().name(), item.renderer->surface, item.renderer->color.a < 0.999f,
-                 std::find(casters_.begin(), casters_.end(), item.renderer) != casters_.end(),
-                 (item.low + item.high) * 0.5f});
+            record_.objects.push_back(DescribeDrawn(
+                *item.renderer, item.low, item.high,
+                std::find(casters_.begin(), casters_.end(), item.renderer) != casters_.end(), view_));
     }
     glBindVertexArray(0);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/desktop/DrawnFrame.h"
 #include "backend/desktop/GlRendererMaps.h"
 #include "backend/desktop/GlRendererParticles.h"
 #include "backend/desktop/GlRendererShaders.h"
@@ -37,26 +38,6 @@ struct RendererOptions {
     // Multisampling on a software rasteriser costs the processor and memory as many times over as
     // there are samples, for edges that are hardly seen at its frame rates: off unless asked for.
     bool multisampleInSoftware = false;
-};
-
-// What the last frame drew of the world, object by object (when asked to keep it): what tests look
-// at instead of guessing from pixels.
-struct DrawnObject {
-    std::string name;  // the scene object's name
-    engine::Surface surface = engine::Surface::Lit;
-    bool transparent = false;
-    bool shadowCaster = false;  // drawn into the sun's shadow map
-    engine::Vector3 centre;     // the middle of its bounds, in the world
-};
-
-struct DrawnFrame {
-    std::vector<DrawnObject> objects;
-    int shadowMapSize = 0;           // 0: no shadows this frame
-    engine::Matrix4x4 shadowMatrix;  // world to the shadow map's texture coordinates and depth
-    bool coverage = false;           // the sea's coverage map was in use
-    bool sky = false;                // the sky's gradient was drawn (an environment was set)
-    int clouds = 0, stars = 0;
-    int particleSystems = 0, particles = 0, overlayParticles = 0;
 };
 
 class GlRenderer final : public engine::Renderer {

@@ -1,0 +1,159 @@
+#include "content/MenuBackdrop.h"
+
+#include <cmath>
+
+#include "content/LevelLook.h"
+#include "content/Meshes.h"
+#include "content/WalrusTemplates.h"
+#include "core/Names.h"
+#include "core/SettingsKeys.h"
+#include "engine/Rendering.h"
+#include "engine/Time.h"
+#include "walrus/LowPolyWater.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kDegrees = 57.29578f;
+
+// A slow wave of `period` seconds, between -1 and 1.
+float Swell(float t, float period, float phase = 0) {
+    return std::sin(kTwoPi * (t / period + phase));
+}
+
+GameObject& Slab(const char* name, Vector3 at, float yaw, float radius, float thickness, int sides,
+                 uint32_t seed, GameObject* parent = nullptr) {
+    GameObject& o = GameObject::Create(name, parent);
+    o.transform().SetPosition(at);
+    o.transform().SetEulerAngles({0, yaw, 0});
+    auto mesh =
+        MakeFloe(radius, thickness, sides, seed, Color{0.95f, 0.98f, 1, 1}, Color{0.62f, 0.82f, 0.93f, 1});
+    TintVertices(*mesh, 0.03f, seed);
+    o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
+    o.AddComponent<engine::MeshRenderer>();
+    return o;
+}
+
+}  // namespace
+
+void MenuBackdrop::Update() {
+    // It moves only while the main menu shows it, with nothing over it (the welcome): behind the
+    // other screens and the welcome's dimming the scene waits, and is not drawn again meanwhile.
+    if (shownWith && !shownWith->activeInHierarchy()) return;
+    if (heldBy && heldBy->activeInHierarchy()) return;
+    clock_ += engine::Time::deltaTime();
+    // The scene moves in small steps, a few a second: between them the picture stays as it is and
+    // is not drawn again, which spares a software renderer most of the work.
+    const auto step = static_cast<int64_t>(std::floor(clock_ * stepsPerSecond));
+    if (step == step_) return;
+    step_ = step;
+    Pose(static_cast<float>(step) / stepsPerSecond);
+    // The sea's swell follows the quality adaption, as in a level.
+    if (sea && icefloe::settings::ActiveSea.Get() == 1) {
+        if (!sea->mesh) sea->CreateMeshLowPoly(sea->GetComponent<engine::MeshFilter>());
+        sea->GenerateWaves();
+    }
+}
+
+void MenuBackdrop::Pose(float t) {
+    if (floe) {
+        // The swell lifts and rocks the floe; it turns a little one way and back.
+        floe->transform().SetPosition(floeAt + Vector3{0, 0.12f * Swell(t, 5.3f), 0});
+        floe->transform().SetEulerAngles(
+            {1.6f * Swell(t, 6.1f, 0.2f), 30.0f + 10.0f * Swell(t, 47.0f), 1.3f * Swell(t, 4.7f, 0.6f)});
+    }
+    // He looks about: to the camera, out to sea, back again.
+    if (head) head->transform().SetLocalEulerAngles({4.0f * Swell(t, 3.9f), 24.0f * Swell(t, 11.0f), 0});
+    if (camera) {
+        const float yaw = (cameraYaw + 9.0f * Swell(t, 37.0f)) / kDegrees;
+        const float height = cameraHeight + 0.5f * Swell(t, 23.0f, 0.3f);
+        const Vector3 from =
+            focus + Vector3{std::sin(yaw) * cameraDistance, height, std::cos(yaw) * cameraDistance};
+        camera->transform().SetPosition(from);
+        camera->transform().LookAt(focus);
+        camera->transform().SetRotation(Quaternion::AngleAxis(-aimAside, Vector3::up()) *
+                                        camera->transform().rotation());
+    }
+}
+
+MenuBackdrop& BuildMenuBackdrop() {
+    const LevelLook look = LookOfLevel(1);
+    GameObject& root = GameObject::Create("MenuBackdrop");
+
+    GameObject& sky = GameObject::Create("Environment", &root);
+    auto& environment = sky.AddComponent<engine::Environment>();
+    environment.zenith = look.zenith;
+    environment.horizon = look.horizon;
+    environment.skyLight = look.skyLight;
+    environment.groundLight = look.groundLight;
+    environment.fogStart = look.fogStart;
+    environment.fogEnd = look.fogEnd;
+    environment.clouds = look.clouds;
+    environment.cloudColor = look.cloudColor;
+    environment.stars = look.stars;
+    environment.sunDisc = look.sunDisc;
+    environment.sea = look.sea;
+
+    GameObject& sun = GameObject::Create("Sun", &root);
+    auto& light = sun.AddComponent<engine::Light>();
+    light.color = look.sunColor;
+    light.intensity = look.sunIntensity;
+    sun.transform().SetEulerAngles(look.sunAngles);
+
+    // The sea: a coarse grid is enough this far from the ice; its swell follows the quality adaption.
+    GameObject& sea = GameObject::Create("SeaSurface", &root);
+    auto grid = MakeGrid(240, 240, 80, 80, Color{0.1f, 0.38f, 0.62f, 1});
+    TintVertices(*grid, 0.05f, 3);
+    sea.AddComponent<engine::MeshFilter>().sharedMesh = std::move(grid);
+    auto& water = sea.AddComponent<engine::MeshRenderer>();
+    water.surface = engine::Surface::Water;
+    water.castShadows = false;
+    // Its swell is stepped with the rest of the scene, not every frame.
+    auto& waves = sea.AddComponent<icefloe::LowPolyWater>();
+    waves.SetEnabled(false);
+    waves.waveHeight = 0.25f;
+    waves.waveFrequency = 0.12f;
+    waves.waveLength = 14.0f;
+    waves.waveOriginPosition = {-60, 0, 90};
+
+    // His floe, and a few others drifting further out.
+    auto& backdrop = root.AddComponent<MenuBackdrop>();
+    backdrop.sea = &waves;
+    backdrop.floeAt = {0, 0.05f, 0};
+    GameObject& floe = Slab("MenuFloe", backdrop.floeAt, 30, 3.8f, 1.0f, 9, 7, &root);
+    backdrop.floe = &floe;
+    Slab("FarFloe1", {-16, 0.05f, 22}, 70, 4.5f, 0.9f, 8, 11, &root);
+    Slab("FarFloe2", {14, 0.05f, 30}, 10, 3.2f, 0.9f, 7, 12, &root);
+    Slab("FarFloe3", {-34, 0.05f, 55}, 40, 6.0f, 0.9f, 9, 13, &root);
+
+    // The walrus: the player's own looks, without his physics; he lies on the floe's top.
+    GameObject& walrus = GameObject::Create("MenuWalrus", &floe);
+    walrus.transform().SetLocalPosition({0.2f, 0.5f + 0.95f, -0.3f});
+    walrus.transform().SetLocalEulerAngles({0, 150, 0});
+    const WalrusColors coat = PlayerWalrusColors();
+    AddWalrusBody(walrus, coat);
+    GameObject& tail = GameObject::Create("Tail", &walrus);
+    tail.transform().SetLocalPosition(WalrusTailOnBody);
+    AddWalrusTail(tail, coat);
+    GameObject& head = GameObject::Create("Head", &walrus);
+    head.transform().SetLocalPosition(WalrusHeadOnBody);
+    AddWalrusHead(head, coat, false);
+    backdrop.head = &head;
+
+    GameObject& camera = GameObject::Create("Main Camera");
+    camera.SetTag(icefloe::tags::MainCamera);
+    camera.AddComponent<engine::Camera>().fieldOfView = 40.0f;
+    backdrop.camera = &camera;
+    backdrop.focus = {0, 1.2f, 0};
+    backdrop.Pose(0);
+    return backdrop;
+}
+
+}  // namespace content
