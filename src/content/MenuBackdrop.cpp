@@ -49,12 +49,17 @@ void MenuBackdrop::Update() {
     if (shownWith && !shownWith->activeInHierarchy()) return;
     if (heldBy && heldBy->activeInHierarchy()) return;
     clock_ += engine::Time::deltaTime();
-    // The scene moves in small steps, a few a second: between them the picture stays as it is and
-    // is not drawn again, which spares a software renderer most of the work.
-    const auto step = static_cast<int64_t>(std::floor(clock_ * stepsPerSecond));
-    if (step == step_) return;
-    step_ = step;
-    Pose(static_cast<float>(step) / stepsPerSecond);
+    // Where the pictures are drawn in software the scene moves in small steps, a few a second:
+    // between them the picture stays as it is and is not drawn again, which spares the processor
+    // most of the work. Elsewhere it moves smoothly, every frame.
+    if (engine::Screen::drawnInSoftware() && stepsPerSecond > 0) {
+        const auto step = static_cast<int64_t>(std::floor(clock_ * stepsPerSecond));
+        if (step == step_) return;
+        step_ = step;
+        Pose(static_cast<float>(step) / stepsPerSecond);
+    } else {
+        Pose(clock_);
+    }
     // The sea's swell follows the quality adaption, as in a level.
     if (sea && icefloe::settings::ActiveSea.Get() == 1) {
         if (!sea->mesh) sea->CreateMeshLowPoly(sea->GetComponent<engine::MeshFilter>());

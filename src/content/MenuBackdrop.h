@@ -31,7 +31,8 @@ class MenuBackdrop : public engine::Component {
     float cameraDistance = 14.0f, cameraHeight = 4.2f;
     float cameraYaw = 200.0f;  // degrees round the floe the camera starts at
     float aimAside = 17.0f;    // degrees the camera looks to the left of the floe, which shows at the right
-    float stepsPerSecond = 10.0f;  // how often it all moves on
+    // How often it all moves on where the pictures are drawn in software (elsewhere every frame).
+    float stepsPerSecond = 10.0f;
 
     void Update() override;
     // Places everything as it stands after `t` seconds of game time.

@@ -145,6 +145,7 @@ class Engine {
         int screenHeight = 1080;
         int orientation = 1;
         int sleepTimeout = -2;
+        bool drawnInSoftware = false;
     };
     DeviceState device_;
 

@@ -31,6 +31,8 @@ struct Platform {
     SystemShell* shell = nullptr;
     int screenWidth = 1920;
     int screenHeight = 1080;
+    // The pictures are drawn by the processor (a software rasteriser), where every pixel drawn costs.
+    bool drawnInSoftware = false;
     // The player must allow the motion sensor before it reads (see Input::motionNeedsPermission).
     bool motionNeedsPermission = false;
 };

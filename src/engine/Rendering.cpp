@@ -149,5 +149,8 @@ int Screen::sleepTimeout() {
 void Screen::SetSleepTimeout(int timeout) {
     EngineInternals::Device().sleepTimeout = timeout;
 }
+bool Screen::drawnInSoftware() {
+    return EngineInternals::Device().drawnInSoftware;
+}
 
 }  // namespace engine

@@ -157,6 +157,9 @@ class Screen {
     static void SetOrientation(ScreenOrientation o);
     static int sleepTimeout();
     static void SetSleepTimeout(int timeout);
+    // The pictures are drawn by the processor (a software rasteriser): a scene that may keep still
+    // between moves spares it the drawing.
+    static bool drawnInSoftware();
 };
 
 }  // namespace engine

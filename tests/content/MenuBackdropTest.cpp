@@ -20,6 +20,7 @@ using engine::Vector3;
 
 class MenuBackdropTest : public testing_support::GameTest {
   protected:
+    using GameTest::GameTest;
     struct Pose {
         Vector3 floe, walrus, camera, cameraForward, head;
     };
@@ -101,5 +102,38 @@ TEST_F(MenuBackdropTest, TheWalrusDriftsOnHisFloeInViewAndStandsStillAtTimeScale
     Step(30);
     EXPECT_GT(Moved(paused, Now()), 0.0f);
 }
+
+// Where the pictures are drawn in software the scene moves a few times a second and keeps still in
+// between, so that the screen need not be drawn again; elsewhere it moves every frame.
+class MenuBackdropPaceTest : public MenuBackdropTest, public testing::WithParamInterface<bool> {
+  protected:
+    MenuBackdropPaceTest() : MenuBackdropTest(Options(GetParam())) {}
+    static headless::HeadlessGame::Options Options(bool software) {
+        headless::HeadlessGame::Options options;
+        options.drawnInSoftware = software;
+        return options;
+    }
+};
+
+TEST_P(MenuBackdropPaceTest, MovesEveryFrameUnlessDrawnInSoftware) {
+    const bool software = GetParam();
+    content::RegisterGame();
+    engine().scenes().LoadScene(0);
+    Step(2);
+    GameObject::Find(icefloe::names::FirstRunPanel)->SetActive(false);
+    Step(2);
+    int movingFrames = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const Pose before = Now();
+        Step(1);
+        if (Moved(before, Now()) > 0) ++movingFrames;
+    }
+    if (software)
+        EXPECT_NEAR(movingFrames, 10, 1) << "ten steps a second";
+    else
+        EXPECT_EQ(movingFrames, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, MenuBackdropPaceTest, testing::Bool());
 
 }  // namespace

@@ -55,7 +55,8 @@ engine::Platform DesktopSession::platform() {
             renderer_.get(),
             &shell_,
             window_->drawableWidth(),
-            window_->drawableHeight()};
+            window_->drawableHeight(),
+            renderer_->software()};
 }
 
 void DesktopSession::PumpEvents(engine::Engine& engine) {

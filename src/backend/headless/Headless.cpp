@@ -83,6 +83,7 @@ HeadlessGame::HeadlessGame(Options options) {
     config.platform.audio = &audio_;
     config.platform.shell = &shell_;
     config.platform.screenWidth = options.width;
+    config.platform.drawnInSoftware = options.drawnInSoftware;
     config.platform.screenHeight = options.height;
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }

@@ -72,6 +72,7 @@ class HeadlessGame {
         bool logToStderr = false;
         int width = 1920;
         int height = 1080;
+        bool drawnInSoftware = false;  // as a software rasteriser would say of itself
     };
     HeadlessGame();
     explicit HeadlessGame(Options options);
