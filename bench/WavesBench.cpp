@@ -30,7 +30,7 @@ struct Sea {
     Sea() {
         engine::GameObject& o = engine::GameObject::Create("SeaSurface");
         o.AddComponent<engine::MeshFilter>().sharedMesh =
-            content::MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, {0, 0, 1, 1});
+            content::MakeGrid(SeaGrid::Columns(), SeaGrid::Rows(), {0, 0, 1, 1});
         water = &o.AddComponent<icefloe::LowPolyWater>();
         game.Step();  // the sea is made flat-shaded as the scene starts
     }
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         "waves of the game's sea (%d by %d cells): %.0f us a frame, one sine per place alone %.0f us; one "
         "core "
         "animates the sea %.0f times a second\n",
-        SeaGrid::cellsX, SeaGrid::cellsZ, waves, reference, 1e6 / waves);
+        static_cast<int>(SeaGrid::Columns().size()) - 1, static_cast<int>(SeaGrid::Rows().size()) - 1, waves,
+        reference, 1e6 / waves);
     bench::Goals goals;
     goals.AtMost("waves / one sine per place", waves / reference, 1.5);
     return goals.ExitCode();

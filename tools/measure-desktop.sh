@@ -3,10 +3,13 @@
 # time to the first menu frame, the processor time and peak memory of an idle menu, and for every
 # quality preset a running level with waves: its processor time, peak memory (VmHWM) and the
 # intervals between presented frames (buffer swap to buffer swap), counted once the waves move.
-#   tools/measure-desktop.sh [build/bin/icefloe] [seconds of a level, 24 or more] [presets, "0 1 2 3 4"]
+#   tools/measure-desktop.sh [build/bin/icefloe] [seconds of a level, 30 or more] [presets, "0 1 2 3 4"]
+# The game holds Mesa's software rasteriser to at most eight threads (LP_NUM_THREADS, unless it is
+# set already); the machine's load (uptime) is printed with every level, as other work skews the
+# frame times.
 set -euo pipefail
 game="${1:-build/bin/icefloe}"
-seconds="${2:-26}"
+seconds="${2:-37}"
 presets="${3:-0 1 2 3 4}"
 scene="${SCENE:-1}"
 if ! command -v xvfb-run >/dev/null || [[ ! -x /usr/bin/time ]]; then
@@ -16,9 +19,10 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-# The level's waves start once the quality adaption has measured its first 10 s (after the start's
-# 1 s freeze): the frames before are left out.
-after=13
+# The level's waves start when the quality adaption first finds the frame rate high: its first 10 s
+# take in the start's freeze (frames of no game time, whose mean is no number and counts as steady),
+# so that is after its second, about 21 s in. The frames before the waves move are left out.
+after=23
 
 run() {  # scene seconds [more options] -> frame stats and /usr/bin/time lines
   local s="$1" t="$2"
@@ -39,4 +43,5 @@ for q in $presets; do
        "$(field "$level" 'Percent of CPU this job got:') of a core," \
        "peak memory $(( $(field "$level" 'Maximum resident set size (kbytes):') / 1024 )) MiB"
   grep -E '^(frame time|presented)' <<<"$level" | sed 's/^/    /'
+  echo "    load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 done

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/Meshes.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -11,6 +12,14 @@ namespace content {
 
 using engine::Vector3;
 using nlohmann::json;
+
+std::vector<float> SeaGrid::Columns() {
+    return GridLines(-width * 0.5f, width * 0.5f, fineWest, fineEast, cell, growth);
+}
+
+std::vector<float> SeaGrid::Rows() {
+    return GridLines(-depth * 0.5f, depth * 0.5f, fineSouth, fineNorth, cell, growth);
+}
 
 namespace {
 

@@ -103,13 +103,20 @@ struct RockLayout {
     float radius = 0.5f;
 };
 
-// The sea surface of every level: a grid of 96 by 80 cells over 240 by 200 units, wide enough to fill
-// the camera's view to its top edge, from the opening's height too.
+// The sea surface of every level: a grid over 240 by 200 units, wide enough to fill the camera's view
+// to its top edge, from the opening's height too. Its cells are `cell` wide over the water the camera
+// sees in play (round the ice; in the sea's own coordinates, which lie 10 units north of the world's),
+// so that waves of a few units read as waves, and grow wider by `growth` each towards the far edges,
+// which lie in the haze.
 struct SeaGrid {
     static constexpr float width = 240.0f;
     static constexpr float depth = 200.0f;
-    static constexpr int cellsX = 96;
-    static constexpr int cellsZ = 80;
+    static constexpr float cell = 1.25f;
+    static constexpr float fineWest = -42.0f, fineEast = 42.0f;
+    static constexpr float fineSouth = -34.0f, fineNorth = 40.0f;
+    static constexpr float growth = 1.35f;
+    static std::vector<float> Columns();  // the lines along x
+    static std::vector<float> Rows();     // the lines along z
 };
 
 struct SeaLayout {

@@ -270,8 +270,7 @@ void BuildSea(LevelContext& level, const LevelLayout& layout) {
     GameObject& surface = GameObject::Create("SeaSurface");
     surface.transform().SetPosition({0, 0, 10});
     // Shades that differ a little from facet to facet, so that the light picks out the waves.
-    auto seaMesh =
-        MakeGrid(SeaGrid::width, SeaGrid::depth, SeaGrid::cellsX, SeaGrid::cellsZ, layout.sea.color);
+    auto seaMesh = MakeGrid(SeaGrid::Columns(), SeaGrid::Rows(), layout.sea.color);
     TintVertices(*seaMesh, 0.05f, static_cast<uint32_t>(level.level));
     Visual(surface, std::move(seaMesh));
     auto& water = surface.AddComponent<icefloe::LowPolyWater>();

@@ -231,6 +231,51 @@ std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ,
     return b.Finish("Grid");
 }
 
+std::shared_ptr<Mesh> MakeGrid(const std::vector<float>& xs, const std::vector<float>& zs, Color color) {
+    if (xs.size() < 2 || zs.size() < 2) return MakeGrid(1.0f, 1.0f, 1, 1, color);
+    Builder b;
+    for (float z : zs)
+        for (float x : xs) b.Add({x, 0, z}, Vector3::up(), color);
+    const int row = static_cast<int>(xs.size());
+    for (int z = 0; z + 1 < static_cast<int>(zs.size()); ++z) {
+        for (int x = 0; x + 1 < row; ++x) {
+            const int v00 = z * row + x, v10 = v00 + 1, v01 = v00 + row, v11 = v01 + 1;
+            if ((x + z) % 2 == 0) {
+                b.Triangle(v00, v01, v11, Vector3::up());
+                b.Triangle(v00, v11, v10, Vector3::up());
+            } else {
+                b.Triangle(v00, v01, v10, Vector3::up());
+                b.Triangle(v10, v01, v11, Vector3::up());
+            }
+        }
+    }
+    return b.Finish("Grid");
+}
+
+std::vector<float> GridLines(float from, float to, float fineFrom, float fineTo, float cell, float growth) {
+    cell = std::max(cell, 0.01f);
+    growth = std::max(growth, 1.0f);
+    fineFrom = std::clamp(fineFrom, from, to);
+    fineTo = std::clamp(fineTo, fineFrom, to);
+    std::vector<float> lines;
+    // The fine cells fit the fine stretch exactly.
+    const int fine = std::max(1, static_cast<int>(std::lround((fineTo - fineFrom) / cell)));
+    for (int i = 0; i <= fine; ++i)
+        lines.push_back(fineFrom + (fineTo - fineFrom) * static_cast<float>(i) / static_cast<float>(fine));
+    std::vector<float> before;
+    for (float at = fineFrom, step = cell * growth; at > from + 1e-3f; step *= growth) {
+        // The last cell reaches the end, unless that would leave a sliver.
+        at = at - step < from + step * 0.5f ? from : at - step;
+        before.push_back(at);
+    }
+    for (float at = fineTo, step = cell * growth; at < to - 1e-3f; step *= growth) {
+        at = at + step > to - step * 0.5f ? to : at + step;
+        lines.push_back(at);
+    }
+    lines.insert(lines.begin(), before.rbegin(), before.rend());
+    return lines;
+}
+
 std::shared_ptr<Mesh> MakeFloe(float radius, float thickness, int sides, uint32_t seed, Color topColor,
                                Color sideColor) {
     sides = std::max(3, sides);

@@ -29,6 +29,11 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, Col
 std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, Color color);
 // A flat grid in the x-z plane facing up, `cellsX` by `cellsZ` squares, its vertices shared.
 std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ, Color color);
+// A flat grid in the x-z plane facing up through the given lines (each list rising, at least two).
+std::shared_ptr<Mesh> MakeGrid(const std::vector<float>& xs, const std::vector<float>& zs, Color color);
+// Grid lines from `from` to `to`: `cell` apart between `fineFrom` and `fineTo`, each cell beyond
+// `growth` times as wide as the one before it, out to the ends.
+std::vector<float> GridLines(float from, float to, float fineFrom, float fineTo, float cell, float growth);
 // A slab of ice: an irregular polygon of `sides` corners (at least 3) between `radius` and 80 % of
 // it, `thickness` high; the top snow-white, the sides in `sideColor`. The same seed gives the same
 // shape.

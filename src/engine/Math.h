@@ -99,6 +99,13 @@ struct Vector3 {
         return {a.x * b.x, a.y * b.y, a.z * b.z};
     }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+    // Each axis the smaller (larger) of the two.
+    static Vector3 Min(const Vector3& a, const Vector3& b) {
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    }
+    static Vector3 Max(const Vector3& a, const Vector3& b) {
+        return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    }
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
         return a + (b - a) * mathf::Clamp01(t);
     }

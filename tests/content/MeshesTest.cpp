@@ -1,9 +1,11 @@
 // The low-poly mesh makers, and what the level's camera sees of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/Game.h"
 #include "content/Meshes.h"
@@ -97,6 +99,59 @@ TEST(MeshMakers, TheGridLiesFlatFacingUp) {
     EXPECT_FLOAT_EQ(grid->bounds().size().y, 0.0f);
     // Degenerate requests still give a grid.
     EXPECT_EQ(content::MakeGrid(1, 1, 0, -4, Color{})->triangles().size(), 6u);
+}
+
+// The sea's grid: cells of one width over the stretch the camera sees, each cell beyond a fixed
+// factor wider than the one before it, out to the exact ends, with no sliver of a cell at an end.
+TEST(MeshMakers, GridLinesAreFineInTheMiddleAndGrowTowardsTheEnds) {
+    struct Case {
+        float from, to, fineFrom, fineTo, cell, growth;
+    };
+    for (const Case c :
+         {Case{-120, 120, -42, 42, 1.25f, 1.35f}, Case{-100, 100, -34, 40, 1.25f, 1.35f},
+          Case{0, 10, 0, 10, 1, 2}, Case{-10, 10, -30, 3, 0.5f, 1.5f}, Case{-5, 5, 1, 2, 0.1f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from << ".." << c.to << " fine " << c.fineFrom << ".." << c.fineTo);
+        const std::vector<float> lines =
+            content::GridLines(c.from, c.to, c.fineFrom, c.fineTo, c.cell, c.growth);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_FLOAT_EQ(lines.front(), c.from);
+        EXPECT_FLOAT_EQ(lines.back(), c.to);
+        const float fineFrom = std::clamp(c.fineFrom, c.from, c.to),
+                    fineTo = std::clamp(c.fineTo, fineFrom, c.to);
+        const float growth = std::max(c.growth, 1.0f);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const float step = lines[i] - lines[i - 1];
+            ASSERT_GT(step, 0.0f) << "the lines rise, at " << i;
+            const float middle = (lines[i] + lines[i - 1]) * 0.5f;
+            if (middle > fineFrom && middle < fineTo) {
+                EXPECT_NEAR(step, c.cell, c.cell * 0.2f) << "a fine cell at " << middle;
+            } else if (i >= 2 && i + 1 < lines.size()) {
+                // Outwards from the fine stretch each cell is `growth` times the one inside it.
+                const float inner = middle < fineFrom ? lines[i + 1] - lines[i] : lines[i - 1] - lines[i - 2];
+                EXPECT_LE(step, std::max(inner, c.cell) * growth * 1.001f) << "at " << middle;
+            }
+        }
+    }
+}
+
+TEST(MeshMakers, AGridThroughGivenLinesCoversThemAllFacingUp) {
+    const std::vector<float> xs{-3, -1, 0, 0.5f, 4}, zs{-2, 0, 1};
+    const auto grid = content::MakeGrid(xs, zs, Color{0, 0, 1, 1});
+    EXPECT_EQ(grid->vertices.size(), xs.size() * zs.size());
+    EXPECT_EQ(grid->triangles().size(), (xs.size() - 1) * (zs.size() - 1) * 6);
+    const auto& tris = grid->triangles();
+    float area = 0;
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        const Vector3 a = grid->vertices[tris[i]], b = grid->vertices[tris[i + 1]],
+                      c = grid->vertices[tris[i + 2]];
+        const float twice = Vector3::Cross(b - a, c - a).y;
+        EXPECT_GT(twice, 0.0f);
+        area += twice * 0.5f;
+    }
+    EXPECT_NEAR(area, 7.0f * 3.0f, 1e-4f) << "the triangles tile the grid's rectangle";
+    // Too few lines still give a grid.
+    EXPECT_EQ(content::MakeGrid(std::vector<float>{1}, zs, Color{})->triangles().size(), 6u);
 }
 
 TEST(MeshMakers, FloesFollowTheirSeed) {

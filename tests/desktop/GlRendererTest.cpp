@@ -92,6 +92,50 @@ TEST_F(GlRendererTest, StreamsDynamicMeshesEveryTimeTheyChange) {
     EXPECT_TRUE(Black(Read().At(kWidth / 2, kHeight / 2))) << "the box has moved out of the view";
 }
 
+// A large mesh (the sea) goes up in patches, each with its bounds, which together hold every one of
+// its triangles once; the patches out of sight are left out, and what is in sight is still drawn.
+TEST_F(GlRendererTest, ALargeMeshGoesUpInPatchesAndWhatIsInSightIsDrawn) {
+    GameObject& camera = Camera({19, 4, 19}, {90, 0, 0});
+    Light();
+    auto& filter = Shape(content::MakeGrid(40, 40, 40, 40, Color::red()));
+    Frame();
+    const auto* buffers = session().renderer().meshes().Find(*filter.sharedMesh, true);
+    ASSERT_NE(buffers, nullptr);
+    ASSERT_GT(buffers->parts.size(), 4u);
+    int next = 0;
+    for (const auto& part : buffers->parts) {
+        EXPECT_EQ(part.first, next) << "the patches follow each other";
+        EXPECT_EQ(part.count % 3, 0);
+        next = part.first + part.count;
+        EXPECT_LT(part.high.x - part.low.x, 40.0f) << "a patch is a part of the surface";
+        EXPECT_GE(part.low.x, -20.0f);
+        EXPECT_LE(part.high.z, 20.0f);
+    }
+    EXPECT_EQ(next, buffers->count);
+    EXPECT_EQ(buffers->count, 40 * 40 * 2 * 3);
+
+    // Over a corner of the grid: the grid below the camera, nothing beyond the grid's edge.
+    auto red = [](const unsigned char* p) { return p[0] > 60 && p[1] < 20 && p[2] < 20; };
+    Frame();
+    {
+        const Picture picture = Read();
+        EXPECT_TRUE(red(picture.At(kWidth / 2, kHeight / 2)));
+        EXPECT_TRUE(red(picture.At(3, kHeight / 2)));
+        EXPECT_TRUE(Black(picture.At(kWidth - 3, kHeight / 2)));
+    }
+    // Over the opposite corner as well.
+    camera.transform().SetPosition({-19, 4, -19});
+    Frame();
+    {
+        const Picture picture = Read();
+        EXPECT_TRUE(red(picture.At(kWidth / 2, kHeight / 2)));
+        EXPECT_TRUE(red(picture.At(kWidth - 3, kHeight / 2)));
+        EXPECT_TRUE(Black(picture.At(3, kHeight / 2)));
+    }
+    const uint64_t uploads = session().renderer().meshes().uploads();
+    EXPECT_EQ(uploads, 1u) << "leaving patches out does not upload the mesh again";
+}
+
 TEST_F(GlRendererTest, AMeshWithBrokenTrianglesDrawsTheRest) {
     Camera({0, 0, -10}, {0, 0, 0});
     Light();

@@ -293,8 +293,7 @@ TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEv
     Load(1, [this] {
         GameObject& sea = GameObject::Create("SeaSurface");
         sea.AddComponent<engine::MeshFilter>().sharedMesh =
-            content::MakeGrid(content::SeaGrid::width, content::SeaGrid::depth, content::SeaGrid::cellsX,
-                              content::SeaGrid::cellsZ, {0, 0, 1, 1});
+            content::MakeGrid(content::SeaGrid::Columns(), content::SeaGrid::Rows(), {0, 0, 1, 1});
         water = &sea.AddComponent<icefloe::LowPolyWater>();
         water->waveOriginPosition = {3.3f, 0, -7.1f};
         water->waveLength = 0.8f;
@@ -302,14 +301,14 @@ TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEv
         water->waveHeight = 0.6f;
     });
     engine::Settings::SetInt("ActiveSea", 1);
-    const size_t corners = static_cast<size_t>(content::SeaGrid::cellsX * content::SeaGrid::cellsZ * 6);
+    const size_t columns = content::SeaGrid::Columns().size(), rows = content::SeaGrid::Rows().size();
+    const size_t corners = (columns - 1) * (rows - 1) * 6;
     ASSERT_EQ(water->vertices.size(), corners);
     // Late in a long level too, where the phase is large (frames of a quarter second get there fast).
     for (const float seconds : {0.1f, 3.0f, 250.0f}) {
         RunFor(seconds, seconds > 10 ? 0.25f : 1.0f / 60.0f);
         SCOPED_TRACE(engine::Time::time());
-        EXPECT_EQ(water->wavePlaceCount(),
-                  static_cast<size_t>((content::SeaGrid::cellsX + 1) * (content::SeaGrid::cellsZ + 1)));
+        EXPECT_EQ(water->wavePlaceCount(), columns * rows);
         const float t = engine::Time::time();
         size_t different = 0;
         for (size_t i = 0; i < corners; ++i) {

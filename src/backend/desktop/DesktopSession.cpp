@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "backend/desktop/OpenAlDevice.h"
 #include "backend/desktop/Screenshot.h"
@@ -18,6 +21,14 @@ namespace desktop {
 DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions rendererOptions,
                                std::unique_ptr<engine::AudioDevice> audio) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
+#ifndef __EMSCRIPTEN__
+    // Mesa's software rasteriser starts a thread for every processor. Past eight the game's frames
+    // gain nothing from more (measured at 1280x720, on a machine shared with other work they came
+    // out slower), while waking each of them costs the game's own thread time at every picture. Only
+    // that rasteriser reads the setting, before the window's graphics start; a player's own is kept.
+    if (std::thread::hardware_concurrency() > kSoftwareThreads)
+        setenv("LP_NUM_THREADS", std::to_string(kSoftwareThreads).c_str(), 0);
+#endif
     window_ = std::make_unique<Window>(options);
     painter_ = std::make_unique<UiPainter>(*window_);
     renderer_ = std::make_unique<GlRenderer>(*window_, *painter_, rendererOptions);
@@ -96,13 +107,23 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
     }
 }
 
-double DesktopSession::Frame(engine::Engine& engine, float seconds) {
+DesktopSession::FrameTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
+                                                  std::chrono::steady_clock::time_point presentAt) {
+    using Clock = std::chrono::steady_clock;
     painter_->RunActions();
     engine.Frame(seconds);
-    if (!renderer_->drawn()) return 0.0;
-    const auto before = std::chrono::steady_clock::now();
+    FrameTiming timing;
+    if (!renderer_->drawn()) return timing;
+    if (presentAt != Clock::time_point{} && Clock::now() < presentAt) {
+        renderer_->Flush();
+        const auto wait = Clock::now();
+        std::this_thread::sleep_until(presentAt);
+        timing.waited = std::chrono::duration<double>(Clock::now() - wait).count();
+    }
+    const auto before = Clock::now();
     window_->Swap();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    timing.swap = std::chrono::duration<double>(Clock::now() - before).count();
+    return timing;
 }
 
 bool DesktopSession::SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {

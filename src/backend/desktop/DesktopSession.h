@@ -4,6 +4,7 @@
 // the player has left.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ namespace desktop {
 
 class DesktopSession {
   public:
+    // At most this many threads for a software rasteriser (LP_NUM_THREADS, unless already set).
+    static constexpr unsigned kSoftwareThreads = 8;
     // Throws std::runtime_error with a message for the player if the window cannot open.
     // Without `audio` the sound card is opened (or a silent device stands in).
     explicit DesktopSession(const WindowOptions& options, RendererOptions rendererOptions = {},
@@ -41,8 +44,16 @@ class DesktopSession {
     void PumpEvents(engine::Engine& engine);
     void HandleEvent(const SDL_Event& event, engine::Engine& engine);
     // One frame of `seconds` real time: what the player did to the widgets, the engine's frame, and
-    // the new picture on the screen. Returns the seconds the buffer swap took.
-    double Frame(engine::Engine& engine, float seconds);
+    // the new picture on the screen, shown no earlier than `presentAt` (when given): the drawing is
+    // handed to the graphics driver first and the wait runs while the driver finishes it, so that
+    // pictures reach the screen at an even pace however long each took to make, as a display's
+    // refresh would pace them. Returns the seconds the
+    // buffer swap took and how long the picture waited for its time.
+    struct FrameTiming {
+        double swap = 0, waited = 0;
+    };
+    FrameTiming Frame(engine::Engine& engine, float seconds,
+                      std::chrono::steady_clock::time_point presentAt = {});
     // Draws the frame as it stands and saves it as a PNG picture; false with `error` set on failure.
     bool SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error);
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -80,6 +81,28 @@ void WorldBounds(const engine::Bounds& local, const Matrix4x4& model, Vector3& l
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
+}
+
+// The six planes of what a view-projection matrix sees, each pointing inwards (a, b, c, d).
+std::array<std::array<float, 4>, 6> FrustumPlanes(const Matrix4x4& m) {
+    std::array<std::array<float, 4>, 6> planes{};
+    for (int i = 0; i < 3; ++i)
+        for (int side = 0; side < 2; ++side) {
+            auto& p = planes[static_cast<size_t>(i * 2 + side)];
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            for (int j = 0; j < 4; ++j) p[static_cast<size_t>(j)] = m(3, j) + sign * m(i, j);
+        }
+    return planes;
+}
+
+bool InSight(const std::array<std::array<float, 4>, 6>& planes, const Vector3& low, const Vector3& high) {
+    for (const auto& p : planes) {
+        // The box's corner farthest along the plane's inward side.
+        const float x = p[0] >= 0 ? high.x : low.x, y = p[1] >= 0 ? high.y : low.y,
+                    z = p[2] >= 0 ? high.z : low.z;
+        if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+    }
+    return true;
 }
 
 // A cloud: a few flattened twenty-sided puffs in a row, white and flat-shaded like the rest.
@@ -308,6 +331,53 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
     if (frame_ % 120 == 0) meshes_.Collect(frame_);
 }
 
+void GlRenderer::DrawMesh(const Item& item, bool cull) {
+    const MeshCache::Buffers& b = *item.buffers;
+    glBindVertexArray(b.vertexArray);
+    auto draw = [&](int first, int count) {
+        if (count <= 0) return;
+        if (b.indexBuffer)
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        else
+            glDrawArrays(GL_TRIANGLES, first, count);
+    };
+    if (!cull || b.parts.size() <= 1) {
+        draw(0, b.count);
+        return;
+    }
+    // Neighbouring parts in sight are drawn together.
+    int first = 0, count = 0;
+    for (const MeshCache::Part& part : b.parts) {
+        Vector3 low, high;
+        WorldBounds(engine::Bounds((part.low + part.high) * 0.5f, part.high - part.low), item.model, low,
+                    high);
+        if (InSight(frustum_, low, high)) {
+            if (count == 0) first = part.first;
+            if (first + count == part.first) {
+                count += part.count;
+                continue;
+            }
+            draw(first, count);
+            first = part.first;
+            count = part.count;
+        } else {
+            draw(first, count);
+            count = 0;
+        }
+    }
+    draw(first, count);
+}
+
+void GlRenderer::Flush() {
+    // A software rasteriser finishes the picture now, while the frame waits for its time anyway, so
+    // that the swap at that time only copies it to the screen. A graphics card is only handed it.
+    if (software_)
+        glFinish();
+    else
+        glFlush();
+}
+
 void GlRenderer::Look(engine::Camera* camera, float aspect) {
     view_ = SceneView{};
     view_.width = window_.drawableWidth();
@@ -321,6 +391,7 @@ void GlRenderer::Look(engine::Camera* camera, float aspect) {
     view_.cameraPosition = eye.position();
     view_.cameraForward = eye.forward();
     view_.fieldOfView = camera->fieldOfView;
+    frustum_ = FrustumPlanes(view_.viewProjection);
 }
 
 void GlRenderer::Collect(std::vector<Item>& opaque, std::vector<Item>& transparent) {
@@ -410,18 +481,17 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
             sea = item.model(1, 3);
             haveSea = true;
         }
+    // Only what lies in the sun's box over the ground in view can throw a shadow onto it.
+    const auto box = FrustumPlanes(light);
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
+        if (!InSight(box, item.low, item.high)) continue;
         // What stands in the water (a floe) throws its shadow only on the water: left out where the
         // sea takes no shadows, which spares filling most of the map.
         if (haveSea && !onTheSea && item.low.y < sea + 0.05f && item.high.y > sea - 0.05f) continue;
         if (recording_) casters_.push_back(item.renderer);
         glUniformMatrix4fv(depth_.model, 1, GL_TRUE, item.model.m);
-        glBindVertexArray(item.buffers->vertexArray);
-        if (item.buffers->indexBuffer)
-            glDrawElements(GL_TRIANGLES, item.buffers->count, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawArrays(GL_TRIANGLES, 0, item.buffers->count);
+        DrawMesh(item, false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -494,11 +564,7 @@ void GlRenderer::DrawCoverage(const std::vector<Item>& opaque) {
     glDisable(GL_BLEND);
     for (const Item* item : standing) {
         glUniformMatrix4fv(coverageProgram_.model, 1, GL_TRUE, item->model.m);
-        glBindVertexArray(item->buffers->vertexArray);
-        if (item->buffers->indexBuffer)
-            glDrawElements(GL_TRIANGLES, item->buffers->count, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawArrays(GL_TRIANGLES, 0, item->buffers->count);
+        DrawMesh(*item, false);
     }
     glBindVertexArray(0);
     coverageMap_.Finish();
@@ -542,6 +608,8 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : items) {
         if ((item.renderer->surface == engine::Surface::Water) != sea) continue;
+        // What is out of sight costs nothing.
+        if (!InSight(frustum_, item.low, item.high)) continue;
         const Matrix4x4 normalMatrix = item.model.inverse().transpose();
         const float normal3[9] = {normalMatrix(0, 0), normalMatrix(0, 1), normalMatrix(0, 2),
                                   normalMatrix(1, 0), normalMatrix(1, 1), normalMatrix(1, 2),
@@ -555,11 +623,7 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
         glUniform1f(p.shadowStrength, receives ? (environment_ ? 0.72f : 0.6f) : 0.0f);
         // A mirrored object turns its triangles round.
         glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(item.buffers->vertexArray);
-        if (item.buffers->indexBuffer)
-            glDrawElements(GL_TRIANGLES, item.buffers->count, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawArrays(GL_TRIANGLES, 0, item.buffers->count);
+        DrawMesh(item, true);
         if (recording_)
             record_.objects.push_back(DescribeDrawn(
                 *item.renderer, item.low, item.high,

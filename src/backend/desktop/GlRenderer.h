@@ -4,6 +4,7 @@
 // the painter, and the particles drawn over the widgets last.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ class GlRenderer final : public engine::Renderer {
     // Whether the last DrawFrame drew anything (an unchanged screen of widgets is left as it is);
     // only then is there something to show.
     bool drawn() const { return drawn_; }
+    // Hands what has been drawn to the driver now; a software rasteriser also finishes it.
+    void Flush();
     // The window's contents were lost or changed size: the next frames are drawn in full.
     void Invalidate() { redraws_ = 2; }
 
@@ -109,6 +112,8 @@ class GlRenderer final : public engine::Renderer {
     void DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea);
     void DrawCoverage(const std::vector<Item>& opaque);
     void SetLighting(const Program& p) const;
+    // Draws the mesh of an item; with `cull`, only its parts in the camera's sight.
+    void DrawMesh(const Item& item, bool cull);
     void DrawItems(const std::vector<Item>& items, bool sea, const engine::QualityPreset& preset);
     void DrawSky(const engine::Environment& environment, engine::Camera& camera);
     void DrawClouds(const engine::Environment& environment, engine::Camera& camera);
@@ -127,6 +132,7 @@ class GlRenderer final : public engine::Renderer {
     int starCount_ = 0;
     std::shared_ptr<engine::Mesh> cloudMesh_;
     Lighting lighting_;
+    std::array<std::array<float, 4>, 6> frustum_{};
     engine::Matrix4x4 shadowMatrix_;
     float shadowOffset_ = 0;
     bool shadows_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/Rendering.h"
 
@@ -57,6 +58,11 @@ const MeshCache::Buffers* MeshCache::Prepare(const std::shared_ptr<engine::Mesh>
     return entry.count > 0 ? &entry : nullptr;
 }
 
+const MeshCache::Buffers* MeshCache::Find(const engine::Mesh& mesh, bool flat) const {
+    const auto it = entries_.find(reinterpret_cast<uintptr_t>(&mesh) * 2 + (flat ? 1 : 0));
+    return it == entries_.end() || it->second.vertexArray == 0 ? nullptr : &it->second;
+}
+
 void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
     const size_t count = mesh.vertices.size();
     const bool hasColors = mesh.colors.size() == count;
@@ -75,19 +81,76 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
     }
     auto color = [&](uint32_t i) { return hasColors ? mesh.colors[i] : Color::white(); };
 
+    buffers.parts.clear();
     if (flat) {
+        // The triangles in the order they go up: patch by patch of the mesh's ground plan where the
+        // mesh is large, else as they come.
+        const size_t triangles = indexScratch_.size() / 3;
+        // The patches depend on the triangles only: a mesh whose corners move (the waves) keeps
+        // its order from one upload to the next, and only the bounds are worked out again.
+        uint64_t topology = 1469598103934665603ull ^ indexScratch_.size();
+        for (uint32_t i : indexScratch_) topology = (topology ^ i) * 1099511628211ull;
+        if (buffers.topology != topology || buffers.order.size() != triangles) {
+            buffers.topology = topology;
+            buffers.order.resize(triangles);
+            for (size_t t = 0; t < triangles; ++t) buffers.order[t] = static_cast<uint32_t>(t);
+            buffers.runs.assign(triangles > 0 ? 1 : 0, {0, triangles});
+            if (triangles > kPartTriangles) {
+                Vector3 low = mesh.vertices[indexScratch_[0]], high = low;
+                for (uint32_t i : indexScratch_) {
+                    low = Vector3::Min(low, mesh.vertices[i]);
+                    high = Vector3::Max(high, mesh.vertices[i]);
+                }
+                const int side = std::clamp(static_cast<int>(std::lround(std::sqrt(
+                                                static_cast<double>(triangles) / (kPartTriangles / 2)))),
+                                            2, 16);
+                auto cellOf = [&](size_t t) {
+                    const Vector3 c =
+                        (mesh.vertices[indexScratch_[t * 3]] + mesh.vertices[indexScratch_[t * 3 + 1]] +
+                         mesh.vertices[indexScratch_[t * 3 + 2]]) *
+                        (1.0f / 3.0f);
+                    auto at = [side](float v, float lo, float hi) {
+                        const float f = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
+                        return std::clamp(static_cast<int>(f * static_cast<float>(side)), 0, side - 1);
+                    };
+                    return at(c.x, low.x, high.x) + side * at(c.z, low.z, high.z);
+                };
+                cellScratch_.resize(triangles);
+                for (size_t t = 0; t < triangles; ++t) cellScratch_[t] = cellOf(t);
+                std::stable_sort(buffers.order.begin(), buffers.order.end(),
+                                 [&](uint32_t a, uint32_t b) { return cellScratch_[a] < cellScratch_[b]; });
+                buffers.runs.clear();
+                for (size_t begin = 0; begin < triangles;) {
+                    size_t end = begin + 1;
+                    while (end < triangles &&
+                           cellScratch_[buffers.order[end]] == cellScratch_[buffers.order[begin]])
+                        ++end;
+                    buffers.runs.push_back({begin, end});
+                    begin = end;
+                }
+            }
+        }
         vertexScratch_.resize(indexScratch_.size() * kStride);
-        for (size_t t = 0; t < indexScratch_.size(); t += 3) {
-            const uint32_t ia = indexScratch_[t], ib = indexScratch_[t + 1], ic = indexScratch_[t + 2];
-            const Vector3 &a = mesh.vertices[ia], &b = mesh.vertices[ib], &c = mesh.vertices[ic];
-            // Clockwise seen from the front: this cross product points out of the front face.
-            const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
-            const Color ca = color(ia), cb = color(ib), cc = color(ic);
-            const Color face{(ca.r + cb.r + cc.r) / 3, (ca.g + cb.g + cc.g) / 3, (ca.b + cb.b + cc.b) / 3,
-                             (ca.a + cb.a + cc.a) / 3};
-            PutVertex(vertexScratch_.data() + t * kStride, a, n, face);
-            PutVertex(vertexScratch_.data() + (t + 1) * kStride, b, n, face);
-            PutVertex(vertexScratch_.data() + (t + 2) * kStride, c, n, face);
+        for (const auto& [begin, end] : buffers.runs) {
+            Part part{static_cast<int>(begin * 3), static_cast<int>((end - begin) * 3), {}, {}};
+            part.low = part.high = mesh.vertices[indexScratch_[buffers.order[begin] * 3]];
+            for (size_t k = begin; k < end; ++k) {
+                const size_t t = buffers.order[k] * 3;
+                const uint32_t ia = indexScratch_[t], ib = indexScratch_[t + 1], ic = indexScratch_[t + 2];
+                const Vector3 &a = mesh.vertices[ia], &b = mesh.vertices[ib], &c = mesh.vertices[ic];
+                // Clockwise seen from the front: this cross product points out of the front face.
+                const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+                const Color ca = color(ia), cb = color(ib), cc = color(ic);
+                const Color face{(ca.r + cb.r + cc.r) / 3, (ca.g + cb.g + cc.g) / 3, (ca.b + cb.b + cc.b) / 3,
+                                 (ca.a + cb.a + cc.a) / 3};
+                unsigned char* out = vertexScratch_.data() + k * 3 * kStride;
+                PutVertex(out, a, n, face);
+                PutVertex(out + kStride, b, n, face);
+                PutVertex(out + 2 * kStride, c, n, face);
+                part.low = Vector3::Min(part.low, Vector3::Min(a, Vector3::Min(b, c)));
+                part.high = Vector3::Max(part.high, Vector3::Max(a, Vector3::Max(b, c)));
+            }
+            buffers.parts.push_back(part);
         }
     } else {
         std::vector<Vector3> normals = mesh.normals;
@@ -107,6 +170,12 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
         for (size_t i = 0; i < count; ++i)
             PutVertex(vertexScratch_.data() + i * kStride, mesh.vertices[i], normals[i].normalized(),
                       color(static_cast<uint32_t>(i)));
+        Part whole{0, static_cast<int>(indexScratch_.size()), mesh.vertices[0], mesh.vertices[0]};
+        for (const Vector3& v : mesh.vertices) {
+            whole.low = Vector3::Min(whole.low, v);
+            whole.high = Vector3::Max(whole.high, v);
+        }
+        buffers.parts.push_back(whole);
     }
 
     if (buffers.vertexArray == 0) {
