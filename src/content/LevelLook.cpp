@@ -67,13 +67,8 @@ std::vector<T*> InBuiltScene() {
 
 }  // namespace
 
-void BuildLevelLook(LevelContext& level, const LevelLayout& layout) {
-    const LevelLook look = LookOf(layout);
-    if (level.camera)
-        if (auto* camera = level.camera->GetComponent<engine::Camera>())
-            camera->backgroundColor = look.horizon;
-    GameObject& sky = GameObject::Create("Environment");
-    auto& environment = sky.AddComponent<engine::Environment>();
+engine::Environment& MakeEnvironment(const LevelLook& look, GameObject* parent) {
+    auto& environment = GameObject::Create("Environment", parent).AddComponent<engine::Environment>();
     environment.zenith = look.zenith;
     environment.horizon = look.horizon;
     environment.skyLight = look.skyLight;
@@ -85,11 +80,23 @@ void BuildLevelLook(LevelContext& level, const LevelLayout& layout) {
     environment.stars = look.stars;
     environment.sunDisc = look.sunDisc;
     environment.sea = look.sea;
+    return environment;
+}
 
+void ApplySun(engine::Light& sun, const LevelLook& look) {
+    sun.color = look.sunColor;
+    sun.intensity = look.sunIntensity;
+    sun.transform().SetEulerAngles(look.sunAngles);
+}
+
+void BuildLevelLook(LevelContext& level, const LevelLayout& layout) {
+    const LevelLook look = LookOf(layout);
+    if (level.camera)
+        if (auto* camera = level.camera->GetComponent<engine::Camera>())
+            camera->backgroundColor = look.horizon;
+    MakeEnvironment(look);
     for (engine::Light* sun : InBuiltScene<engine::Light>()) {
-        sun->color = look.sunColor;
-        sun->intensity = look.sunIntensity;
-        sun->transform().SetEulerAngles(look.sunAngles);
+        ApplySun(*sun, look);
         break;
     }
     // The sea's surface takes the sea's look; it throws no shadow of its own.

@@ -31,6 +31,11 @@ LevelLook LookOf(const LevelLayout& layout);
 // or air of its own gets it: for scenes that are not levels (the menu's backdrop).
 LevelLook LookOfTheme(const std::string& theme);
 
+// The sky, haze and sea of `look` on a new object "Environment" (a child of `parent` when given).
+engine::Environment& MakeEnvironment(const LevelLook& look, engine::GameObject* parent = nullptr);
+// The sun's colour, strength and direction from `look`.
+void ApplySun(engine::Light& sun, const LevelLook& look);
+
 // Sets the look on the level being built: the camera's background, the environment, the sun, the
 // sea's surface, the air.
 void BuildLevelLook(LevelContext& level, const LevelLayout& layout);

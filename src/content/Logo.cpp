@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace content {
 
 using engine::Color;
@@ -219,7 +221,7 @@ Picture LogoPicture() {
     Polygon top;
     const Vector2 centre{kAspect / 2, baseline - 0.02f};
     for (int i = 0; i < 14; ++i) {
-        const float a = 6.2831855f * static_cast<float>(i) / 14 + 0.2f;
+        const float a = 2.0f * engine::mathf::PI * static_cast<float>(i) / 14 + 0.2f;
         const float wobble = 1 + 0.04f * std::sin(static_cast<float>(i) * 2.7f);
         top.push_back({centre.x + std::cos(a) * (width * size / 2 + 0.25f) * wobble,
                        centre.y + std::sin(a) * 0.1f * wobble});

@@ -20,12 +20,9 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegrees = 57.29578f;
-
 // A slow wave of `period` seconds, between -1 and 1.
 float Swell(float t, float period, float phase = 0) {
-    return std::sin(kTwoPi * (t / period + phase));
+    return std::sin(2.0f * engine::mathf::PI * (t / period + phase));
 }
 
 GameObject& Slab(const char* name, Vector3 at, float yaw, float radius, float thickness, int sides,
@@ -77,7 +74,7 @@ void MenuBackdrop::Pose(float t) {
     // He looks about: to the camera, out to sea, back again.
     if (head) head->transform().SetLocalEulerAngles({4.0f * Swell(t, 3.9f), 24.0f * Swell(t, 11.0f), 0});
     if (camera) {
-        const float yaw = (cameraYaw + 9.0f * Swell(t, 37.0f)) / kDegrees;
+        const float yaw = (cameraYaw + 9.0f * Swell(t, 37.0f)) * engine::mathf::Deg2Rad;
         const float height = cameraHeight + 0.5f * Swell(t, 23.0f, 0.3f);
         const Vector3 from =
             focus + Vector3{std::sin(yaw) * cameraDistance, height, std::cos(yaw) * cameraDistance};
@@ -92,25 +89,8 @@ MenuBackdrop& BuildMenuBackdrop() {
     const LevelLook look = LookOfTheme("ice");
     GameObject& root = GameObject::Create("MenuBackdrop");
 
-    GameObject& sky = GameObject::Create("Environment", &root);
-    auto& environment = sky.AddComponent<engine::Environment>();
-    environment.zenith = look.zenith;
-    environment.horizon = look.horizon;
-    environment.skyLight = look.skyLight;
-    environment.groundLight = look.groundLight;
-    environment.fogStart = look.fogStart;
-    environment.fogEnd = look.fogEnd;
-    environment.clouds = look.clouds;
-    environment.cloudColor = look.cloudColor;
-    environment.stars = look.stars;
-    environment.sunDisc = look.sunDisc;
-    environment.sea = look.sea;
-
-    GameObject& sun = GameObject::Create("Sun", &root);
-    auto& light = sun.AddComponent<engine::Light>();
-    light.color = look.sunColor;
-    light.intensity = look.sunIntensity;
-    sun.transform().SetEulerAngles(look.sunAngles);
+    MakeEnvironment(look, &root);
+    ApplySun(GameObject::Create("Sun", &root).AddComponent<engine::Light>(), look);
 
     // The sea: a coarse grid is enough this far from the ice; its swell follows the quality adaption.
     GameObject& sea = GameObject::Create("SeaSurface", &root);

@@ -208,27 +208,12 @@ std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, Color c
 std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ, Color color) {
     cellsX = std::max(1, cellsX);
     cellsZ = std::max(1, cellsZ);
-    Builder b;
+    std::vector<float> xs, zs;
+    for (int x = 0; x <= cellsX; ++x)
+        xs.push_back(width * (static_cast<float>(x) / static_cast<float>(cellsX) - 0.5f));
     for (int z = 0; z <= cellsZ; ++z)
-        for (int x = 0; x <= cellsX; ++x)
-            b.Add({width * (static_cast<float>(x) / static_cast<float>(cellsX) - 0.5f), 0,
-                   depth * (static_cast<float>(z) / static_cast<float>(cellsZ) - 0.5f)},
-                  Vector3::up(), color);
-    const int row = cellsX + 1;
-    for (int z = 0; z < cellsZ; ++z) {
-        for (int x = 0; x < cellsX; ++x) {
-            const int v00 = z * row + x, v10 = v00 + 1, v01 = v00 + row, v11 = v01 + 1;
-            // Alternate the diagonal so that the facets do not all lean one way.
-            if ((x + z) % 2 == 0) {
-                b.Triangle(v00, v01, v11, Vector3::up());
-                b.Triangle(v00, v11, v10, Vector3::up());
-            } else {
-                b.Triangle(v00, v01, v10, Vector3::up());
-                b.Triangle(v10, v01, v11, Vector3::up());
-            }
-        }
-    }
-    return b.Finish("Grid");
+        zs.push_back(depth * (static_cast<float>(z) / static_cast<float>(cellsZ) - 0.5f));
+    return MakeGrid(xs, zs, color);
 }
 
 std::shared_ptr<Mesh> MakeGrid(const std::vector<float>& xs, const std::vector<float>& zs, Color color) {
@@ -240,6 +225,7 @@ std::shared_ptr<Mesh> MakeGrid(const std::vector<float>& xs, const std::vector<f
     for (int z = 0; z + 1 < static_cast<int>(zs.size()); ++z) {
         for (int x = 0; x + 1 < row; ++x) {
             const int v00 = z * row + x, v10 = v00 + 1, v01 = v00 + row, v11 = v01 + 1;
+            // Alternate the diagonal so that the facets do not all lean one way.
             if ((x + z) % 2 == 0) {
                 b.Triangle(v00, v01, v11, Vector3::up());
                 b.Triangle(v00, v11, v10, Vector3::up());
