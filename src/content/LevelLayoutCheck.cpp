@@ -318,20 +318,18 @@ LevelCheckResult CheckLevelLayout(const LevelLayout& layout, int level) {
               " girl spawn points; a level needs " + std::to_string(Rules::MinGirlPoints));
     if (!girls && !layout.girlSpawnPoints.empty())
         fault("level 5 sends no girl walruses but has girl spawn points");
-    for (size_t i = 0; i < layout.itemSpawnPoints.size(); ++i) {
-        const std::string what = "item spawn point " + std::to_string(i + 1);
-        const auto on = standsOn(layout.itemSpawnPoints[i], Rules::ItemLowest, Rules::ItemHighest, what);
-        if (!on.empty() && !start.empty() && !reachable(on))
-            fault(what + " at " + Point(layout.itemSpawnPoints[i]) +
-                  " cannot be reached from the walrus's start");
-    }
-    for (size_t i = 0; i < layout.girlSpawnPoints.size(); ++i) {
-        const std::string what = "girl spawn point " + std::to_string(i + 1);
-        const auto on = standsOn(layout.girlSpawnPoints[i], Rules::GirlLowest, Rules::GirlHighest, what);
-        if (!on.empty() && !start.empty() && !reachable(on))
-            fault(what + " at " + Point(layout.girlSpawnPoints[i]) +
-                  " cannot be reached from the walrus's start");
-    }
+    // Every spawn point stands on ice the walrus can reach from his start.
+    const auto checkSpawnPoints = [&](const auto& points, const std::string& kind, float lowest,
+                                      float highest) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const std::string what = kind + " spawn point " + std::to_string(i + 1);
+            const auto on = standsOn(points[i], lowest, highest, what);
+            if (!on.empty() && !start.empty() && !reachable(on))
+                fault(what + " at " + Point(points[i]) + " cannot be reached from the walrus's start");
+        }
+    };
+    checkSpawnPoints(layout.itemSpawnPoints, "item", Rules::ItemLowest, Rules::ItemHighest);
+    checkSpawnPoints(layout.girlSpawnPoints, "girl", Rules::GirlLowest, Rules::GirlHighest);
     if (layout.flagIsland && !start.empty() && !reached[byName[FlagIslandName]])
         fault("the flag island cannot be reached from the walrus's start");
 
