@@ -275,31 +275,12 @@ Picture TiltPicture() {
     return p;
 }
 
-Picture WalrusBadgePicture() {
-    Picture p;
-    p.aspect = 1;
-    p.shapes.push_back(Disc({0.5f, 0.5f}, 0.5f, Color{0.10f, 0.38f, 0.62f, 1}, false));
-    p.shapes.push_back(
-        Shape(Kind::Polygon, Ellipse({0.5f, 0.22f}, 0.38f, 0.12f), Color{0.93f, 0.97f, 1, 1}, false));
-    const Color hide{0.52f, 0.36f, 0.26f, 1}, dark{0.1f, 0.08f, 0.07f, 1}, tusk{1, 1, 0.94f, 1};
-    p.shapes.push_back(Disc({0.5f, 0.5f}, 0.25f, hide, false));
-    p.shapes.push_back(Disc({0.41f, 0.58f}, 0.035f, dark, false));
-    p.shapes.push_back(Disc({0.59f, 0.58f}, 0.035f, dark, false));
-    p.shapes.push_back(Shape(Kind::Polygon, {{0.43f, 0.42f}, {0.47f, 0.42f}, {0.45f, 0.2f}}, tusk, false));
-    p.shapes.push_back(Shape(Kind::Polygon, {{0.53f, 0.42f}, {0.57f, 0.42f}, {0.55f, 0.2f}}, tusk, false));
-    p.shapes.push_back(Disc({0.44f, 0.45f}, 0.075f, Color{0.64f, 0.47f, 0.35f, 1}, false));
-    p.shapes.push_back(Disc({0.56f, 0.45f}, 0.075f, Color{0.64f, 0.47f, 0.35f, 1}, false));
-    p.shapes.push_back(Disc({0.5f, 0.5f}, 0.49f, Color{1, 1, 1, 0.6f}, false, 0.03f));
-    return p;
-}
-
 }  // namespace
 
 void RegisterPictures() {
     engine::Pictures::Register(sprites::Clock, ClockPicture());
     engine::Pictures::Register(sprites::Fish, FishPicture());
     engine::Pictures::Register(sprites::Tilt, TiltPicture());
-    engine::Pictures::Register(sprites::WalrusBadge, WalrusBadgePicture());
     engine::Pictures::Register(sprites::Card, CardPicture());
     engine::Pictures::Register(sprites::ArrowUp, ArrowPicture(true));
     engine::Pictures::Register(sprites::ArrowDown, ArrowPicture(false));

@@ -17,7 +17,6 @@ inline constexpr const char* JoystickKnob = "JoystickKnob";  // and its knob
 inline constexpr const char* Clock = "Clock";                // the countdown
 inline constexpr const char* Fish = "Fish";                  // the score
 inline constexpr const char* Tilt = "Tilt";                  // recalibrating the tilt
-inline constexpr const char* WalrusBadge = "WalrusBadge";    // the game's badge beside its name
 inline constexpr const char* Card = "Card";                  // a popup's card, with a light rim
 inline constexpr const char* ArrowUp = "ArrowUp";            // the level carousel's buttons
 inline constexpr const char* ArrowDown = "ArrowDown";
