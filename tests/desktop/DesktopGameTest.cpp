@@ -1,6 +1,8 @@
-// The command line of the desktop game, frame statistics, the virtual tilt and web addresses.
+// The command line of the desktop game, frame pacing and statistics, the virtual tilt and web
+// addresses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "app/desktop/DesktopGame.h"
 #include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopShell.h"
+#include "backend/desktop/FramePacer.h"
 #include "backend/desktop/FrameStats.h"
 #include "backend/desktop/VirtualTilt.h"
 
@@ -93,6 +96,71 @@ TEST(FrameStats, PercentilesByNearestRank) {
     const std::string report = stats.Report(0.25);
     EXPECT_NE(report.find("first frame: 250 ms"), std::string::npos) << report;
     EXPECT_NE(report.find("p99 4.00"), std::string::npos) << report;
+}
+
+// Simulated frames: each has `work` seconds of drawing, then waits for its time (if any is left),
+// then swaps in `swap` seconds; returns when each picture reached the screen.
+std::vector<double> Pace(desktop::FramePacer& pacer, desktop::FramePacer::Clock::time_point& now,
+                         const std::vector<double>& work, double swap, bool vsync) {
+    using Clock = desktop::FramePacer::Clock;
+    auto later = [](Clock::time_point t, double s) {
+        return t + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    const Clock::time_point start = now;
+    std::vector<double> shown;
+    for (double w : work) {
+        const Clock::time_point frameStart = now;
+        const Clock::time_point presentAt = pacer.PresentAt(frameStart, 1.0 / 60.0, vsync);
+        now = later(now, w);
+        double waited = 0;
+        if (presentAt != Clock::time_point{} && now < presentAt) {
+            waited = std::chrono::duration<double>(presentAt - now).count();
+            now = presentAt;
+        }
+        // Where the refresh paces the frames, the swap waits for the next sixtieth of a second.
+        double took = swap;
+        if (vsync) {
+            const double since = std::chrono::duration<double>(now - start).count() + swap;
+            took = std::ceil(since * 60.0 - 1e-9) / 60.0 - since + swap;
+        }
+        now = later(now, took);
+        pacer.Done(true, waited, took, now);
+        shown.push_back(std::chrono::duration<double>(now - start).count());
+    }
+    return shown;
+}
+
+TEST(FramePacer, ShowsPicturesEvenlyAndLateOnesAtOnce) {
+    using Clock = desktop::FramePacer::Clock;
+    const double period = 1.0 / 60.0;
+    {
+        // Quick frames on a display without a refresh: a period apart once the copy is learnt, each
+        // picture on the screen at its time (the swap starts early by its copy).
+        Clock::time_point now{std::chrono::seconds(100)};
+        desktop::FramePacer pacer(now);
+        const std::vector<double> shown = Pace(pacer, now, std::vector<double>(240, 0.004), 0.001, false);
+        for (size_t i = 200; i < shown.size(); ++i) EXPECT_NEAR(shown[i] - shown[i - 1], period, 2e-5) << i;
+        EXPECT_NEAR(std::fmod(shown.back() + 1e-6, period), 1e-6, 1e-4);
+    }
+    {
+        // A frame that takes two periods is shown as soon as it is done, and the pace goes on from
+        // there: no hurried frames to catch up.
+        Clock::time_point now{std::chrono::seconds(100)};
+        desktop::FramePacer pacer(now);
+        std::vector<double> work(100, 0.004);
+        work[60] = 0.033;
+        const std::vector<double> shown = Pace(pacer, now, work, 0.001, false);
+        EXPECT_NEAR(shown[60] - shown[59], 0.033 + 0.001, 2e-3);
+        for (size_t i = 62; i < shown.size(); ++i) EXPECT_NEAR(shown[i] - shown[i - 1], period, 1e-4) << i;
+    }
+    {
+        // Where the swap waits for the screen's refresh, the pacer leaves the pace to it.
+        Clock::time_point now{std::chrono::seconds(100)};
+        desktop::FramePacer pacer(now);
+        Pace(pacer, now, std::vector<double>(60, 0.004), 0.0005, true);
+        EXPECT_EQ(pacer.PresentAt(now, period, true), Clock::time_point{});
+        EXPECT_NE(pacer.PresentAt(now, period, false), Clock::time_point{});
+    }
 }
 
 TEST(VirtualTilt, KeysTiltTheDeviceLikeAHand) {

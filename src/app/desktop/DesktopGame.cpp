@@ -17,6 +17,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "backend/desktop/DesktopSession.h"
+#include "backend/desktop/FramePacer.h"
 #include "backend/desktop/FrameStats.h"
 #include "content/Game.h"
 #include "content/Sounds.h"
@@ -134,10 +135,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
         FrameStats stats;
         double firstFrame = 0;
-        double swapShare = 0;  // how much of a frame the swap waits: high where vsync paces the frames
-        double swapCopy = 0;   // how long a swap of a finished picture takes: it starts that early
-        // `deadline`: when the last picture was due on the screen; the next is due a period later.
-        Clock::time_point previous{}, deadline = Clock::now(), lastSwap{};
+        FramePacer pacer;
+        Clock::time_point previous{}, lastSwap{};
         int64_t framesRun = 0;
         for (;;) {
             const Clock::time_point frameStart = Clock::now();
@@ -151,18 +150,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const double period = session.window().minimized() ? 1.0 / 15.0 : 1.0 / target;
             const double delta =
                 previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
-            const auto step =
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-            // Frames are shown at the target rate: where the swap waits for the screen's refresh,
-            // that paces them; elsewhere each picture waits for its time, so that the pictures come
-            // evenly and a quiet menu does not keep a core busy. A late picture is shown at once.
-            const bool refreshPaced = session.window().vsync() && swapShare > 0.3;
-            const Clock::time_point due = std::max(deadline + step, frameStart);
             const DesktopSession::FrameTiming timing =
                 session.Frame(engine, static_cast<float>(delta),
-                              refreshPaced ? Clock::time_point{}
-                                           : due - std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(swapCopy)));
+                              pacer.PresentAt(frameStart, period, session.window().vsync()));
             const Clock::time_point done = Clock::now();
             const bool drawn = session.renderer().drawn();
             if (framesRun++ == 0) firstFrame = Seconds(done - start);
@@ -177,13 +167,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             previous = frameStart;
             if (engine.quitRequested()) break;
 
-            swapShare = swapShare * 0.9 + 0.1 * (timing.swap / period);
-            if (timing.waited > 0) swapCopy = std::min(swapCopy * 0.9 + 0.1 * timing.swap, period * 0.25);
-            const auto swapped =
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timing.swap));
-            deadline = std::max(due, done - swapped);
+            pacer.Done(drawn, timing.waited, timing.swap, done);
             // Nothing new to show: the frame still takes its period.
-            if (!drawn) std::this_thread::sleep_until(due);
+            if (!drawn) std::this_thread::sleep_until(pacer.due());
         }
 
         if (!options.screenshot.empty()) {

@@ -21,14 +21,6 @@ namespace desktop {
 DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions rendererOptions,
                                std::unique_ptr<engine::AudioDevice> audio) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
-#ifndef __EMSCRIPTEN__
-    // Mesa's software rasteriser starts a thread for every processor. Past eight the game's frames
-    // gain nothing from more (measured at 1280x720, on a machine shared with other work they came
-    // out slower), while waking each of them costs the game's own thread time at every picture. Only
-    // that rasteriser reads the setting, before the window's graphics start; a player's own is kept.
-    if (std::thread::hardware_concurrency() > kSoftwareThreads)
-        setenv("LP_NUM_THREADS", std::to_string(kSoftwareThreads).c_str(), 0);
-#endif
     window_ = std::make_unique<Window>(options);
     painter_ = std::make_unique<UiPainter>(*window_);
     renderer_ = std::make_unique<GlRenderer>(*window_, *painter_, rendererOptions);

@@ -27,8 +27,6 @@ namespace desktop {
 
 class DesktopSession {
   public:
-    // At most this many threads for a software rasteriser (LP_NUM_THREADS, unless already set).
-    static constexpr unsigned kSoftwareThreads = 8;
     // Throws std::runtime_error with a message for the player if the window cannot open.
     // Without `audio` the sound card is opened (or a silent device stands in).
     explicit DesktopSession(const WindowOptions& options, RendererOptions rendererOptions = {},

@@ -17,6 +17,9 @@ struct WindowOptions {
 
 class Window {
   public:
+    // At most this many threads for a software rasteriser (LP_NUM_THREADS, unless already set).
+    static constexpr unsigned kSoftwareThreads = 8;
+
     // Opens the window; throws std::runtime_error with a message for the player when there is no
     // display or no OpenGL 3.3.
     explicit Window(const WindowOptions& options);
