@@ -62,7 +62,7 @@ class Goals {
 
   private:
     void Report(const char* what, double value, const char* sign, double limit, bool met) {
-        std::printf("goal: %s %.3g (%s %.3g): %s\n", what, value, sign, limit, met ? "met" : "MISSED");
+        std::printf("goal: %s %.4g (%s %.4g): %s\n", what, value, sign, limit, met ? "met" : "MISSED");
         missed_ = missed_ || !met;
     }
     bool missed_ = false;
