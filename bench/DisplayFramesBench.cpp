@@ -51,7 +51,8 @@ Measured Run(const std::vector<std::string>& args) {
     }
     close(out[1]);
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) m.output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        m.output.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -73,19 +74,20 @@ void BM_MediumLevelBesideBareWindow(benchmark::State& state) {
         state.SkipWithError("no display: run it under xvfb-run -s '-screen 0 1280x720x24'");
         return;
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("icefloe-bench-" + std::to_string(getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("icefloe-bench-" + std::to_string(getpid()));
     for (auto _ : state) {
         const Measured bare = Run({ICEFLOE_BARE_WINDOW, "--seconds", "16", "--stats-after", "2"});
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        const Measured level = Run({ICEFLOE_GAME, "--windowed", "--data-dir", data.string(), "--seed", "1",
-                                    "--scene", "1", "--quality", "Medium", "--quit-after", "37",
-                                    "--frame-stats", "--stats-after", "23"});
+        const Measured level =
+            Run({ICEFLOE_GAME, "--windowed", "--data-dir", data.string(), "--seed", "1", "--scene", "1",
+                 "--quality", "Medium", "--quit-after", "37", "--frame-stats", "--stats-after", "23"});
         std::filesystem::remove_all(data);
         if (!bare.ok || !level.ok) {
             std::fputs((bare.ok ? level.output : bare.output).c_str(), stdout);
-            state.SkipWithError(bare.ok ? "the game gave no frame figures" : "the bare window gave no frame figures");
+            state.SkipWithError(bare.ok ? "the game gave no frame figures"
+                                        : "the bare window gave no frame figures");
             return;
         }
         state.SetIterationTime(level.presentedP99 / 1000.0);
