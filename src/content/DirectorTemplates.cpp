@@ -104,13 +104,7 @@ void WalrusLady(GameObject& root, float size) {
     body.transform().SetLocalPosition({0, 0.82f * size, 0});
     body.transform().SetLocalScale(Vector3::one() * size * 0.85f);
     body.transform().SetLocalEulerAngles({0, 180, 0});
-    AddWalrusBody(body, lady);
-    GameObject& head = GameObject::Create("Head", &body);
-    head.transform().SetLocalPosition(WalrusHeadOnBody + Vector3{0, 0.1f, 0});
-    AddWalrusHead(head, lady, true);
-    GameObject& tail = GameObject::Create("Tail", &body);
-    tail.transform().SetLocalPosition(WalrusTailOnBody);
-    AddWalrusTail(tail, lady);
+    AddWalrusFigure(body, lady, true);
 }
 
 void BuildGirl(GameObject& root) {

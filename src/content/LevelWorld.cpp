@@ -15,6 +15,7 @@
 #include "content/Ui.h"
 #include "content/WalrusTemplates.h"
 #include "core/Names.h"
+#include "core/SoundNames.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -66,10 +67,6 @@ GameObject& Place(const std::string& name, Vector3 position, float yaw, GameObje
     o.transform().SetPosition(position);
     o.transform().SetRotation(Quaternion::Euler(0, yaw, 0));
     return o;
-}
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 // Scale of a crack before it opens: too small to see, never zero.
@@ -142,8 +139,9 @@ void AddSpray(GameObject& floe, const FloeLayout& f, bool lava) {
 }
 
 // The cracks a difficulty step opens in a floe (closed until then): one from the edge that faces the
-// middle of the level most of the way across, a branch off it, and one from the far edge.
-void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout, uint32_t seed) {
+// middle of the level most of the way across, a branch off it, and one from the far edge; glowing
+// where they open onto a sea that `glows`.
+void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout, bool glows, uint32_t seed) {
     const float hx = f.size.x * 0.5f - 0.8f, hz = f.size.z * 0.5f - 0.8f;
     if (hx <= 0.2f || hz <= 0.2f) return;
     const Vector3 toMiddle =
@@ -155,9 +153,8 @@ void AddCracks(GameObject& floe, const FloeLayout& f, const LevelLayout& layout,
     const engine::Vector2 start = d * reach;
     const engine::Vector2 across = d * (-reach * 1.6f);
     const engine::Vector2 side{-d.y, d.x};
-    const bool glows = ThemeDefaults(layout.theme).seaGlow > 0;
-    const Color dark =
-        glows ? layout.palette.seaShallow : Mix(layout.palette.seaDeep, layout.palette.floeEdge, 0.25f);
+    const Color dark = glows ? layout.palette.seaShallow
+                             : Color::Lerp(layout.palette.seaDeep, layout.palette.floeEdge, 0.25f);
     const float top = f.size.y * 0.5f + 0.015f;
     auto crack = [&](const char* name, engine::Vector2 at, engine::Vector2 to, float width, uint32_t s) {
         // Inside the top, away from the rim.
@@ -201,6 +198,8 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
     GameObject& ice = GameObject::Create("Ice");
     uint32_t seed = static_cast<uint32_t>(level.level) * 100u;
     const SlabColors colors{layout.palette.floe, layout.palette.floeSide, layout.palette.floeEdge};
+    // On a sea of lava the cracks glow and the floes throw up embers.
+    const bool lava = ThemeDefaults(layout.theme).seaGlow > 0;
     for (const FloeLayout& f : layout.floes) {
         GameObject* holder = &ice;
         if (f.drift.period > 0) {
@@ -221,8 +220,8 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
                             : f.role == "block" ? "railblockAnimation"
                                                 : nullptr;
         if (state) {
-            AddCracks(floe, f, layout, seed);
-            AddSpray(floe, f, ThemeDefaults(layout.theme).seaGlow > 0);
+            AddCracks(floe, f, layout, lava, seed);
+            AddSpray(floe, f, lava);
             floe.AddComponent<engine::Animator>().controller =
                 WeakenAnimation(state, floe, f.weaken.tilt, f.weaken.sink);
         }
@@ -242,7 +241,7 @@ void BuildFloes(LevelContext& level, const LevelLayout& layout) {
 void BuildHorizon(const LevelContext& level, const LevelLayout& layout) {
     constexpr int Count = 7;
     const Color top = layout.palette.bergs;
-    const Color flank = Mix(layout.palette.bergs, layout.palette.floeSide, 0.6f);
+    const Color flank = Color::Lerp(layout.palette.bergs, layout.palette.floeSide, 0.6f);
     const bool crags = layout.theme != "ice";
     auto bergs = std::make_shared<engine::Mesh>();
     bergs->name = "Horizon";
@@ -327,7 +326,7 @@ void BuildFence(const FenceLayout& f, uint32_t seed) {
                    {0, 0, k++ == 0 ? 2.0f : -1.5f});
     }
     auto& sound = fence.AddComponent<engine::AudioSource>();
-    sound.clip = Clip("FenceBreak");
+    sound.clip = Clip(icefloe::sounds::FenceBreak);
     sound.outputAudioMixerGroup = &MasterGroup();
     fence.AddComponent<icefloe::FenceController>();
 }
@@ -358,8 +357,8 @@ void BuildFlagIsland(Vector3 at, const engine::Prefab* poof, const LevelLayout& 
     const Color sand{0.86f, 0.78f, 0.55f, 1}, pole{0.85f, 0.85f, 0.8f, 1}, gold{1.0f, 0.8f, 0.25f, 1};
     GameObject& ground = Place("FlagIslandGround", at, 0);
     // Drawn as a low-poly mound inside the disc it stands on.
-    const Color top = layout.theme == "ice" ? sand : Mix(layout.palette.floe, sand, 0.25f);
-    const SlabColors islet{top, Mix(top, {0.5f, 0.42f, 0.3f, 1}, 0.5f), layout.palette.floeEdge};
+    const Color top = layout.theme == "ice" ? sand : Color::Lerp(layout.palette.floe, sand, 0.25f);
+    const SlabColors islet{top, Color::Lerp(top, {0.5f, 0.42f, 0.3f, 1}, 0.5f), layout.palette.floeEdge};
     auto mound = MakeIslet(FlagIslandRadius, 1.0f, seed, islet);
     TintSides(*mound, 0.05f, seed);
     for (int i = 0; i < 3; ++i) {

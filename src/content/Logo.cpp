@@ -36,11 +36,6 @@ Vector2 Perpendicular(Vector2 d) {
     return {-d.y, d.x};
 }
 
-Vector2 Normalised(Vector2 v) {
-    const float l = std::sqrt(v.x * v.x + v.y * v.y);
-    return l > 0 ? Vector2{v.x / l, v.y / l} : Vector2{0, 0};
-}
-
 // A stroke of the letters' thickness along `points`, as one four-cornered piece per segment, mitred
 // where two segments meet so that the pieces tile without gaps; square and flush at open ends.
 std::vector<Polygon> Stroke(const std::vector<Vector2>& points, bool closed) {
@@ -50,9 +45,9 @@ std::vector<Polygon> Stroke(const std::vector<Vector2>& points, bool closed) {
         const bool first = i == 0 && !closed, last = i + 1 == n && !closed;
         const Vector2 p = points[i];
         const Vector2 before = points[(i + n - 1) % n], after = points[(i + 1) % n];
-        const Vector2 in = Perpendicular(Normalised(first ? after - p : p - before));
-        const Vector2 out = Perpendicular(Normalised(last ? p - before : after - p));
-        const Vector2 miter = Normalised(in + out);
+        const Vector2 in = Perpendicular((first ? after - p : p - before).normalized());
+        const Vector2 out = Perpendicular((last ? p - before : after - p).normalized());
+        const Vector2 miter = (in + out).normalized();
         const float length = kHalf / std::max(0.3f, miter.x * in.x + miter.y * in.y);
         left[i] = p + miter * length;
         right[i] = p - miter * length;
@@ -184,7 +179,7 @@ Polygon Grown(const Polygon& p, float by) {
     std::vector<Vector2> points;
     for (size_t i = 0; i < p.size(); ++i) {
         const Vector2 a = p[i], b = p[(i + 1) % p.size()];
-        const Vector2 n = Perpendicular(Normalised(b - a)) * (out * by);
+        const Vector2 n = Perpendicular((b - a).normalized()) * (out * by);
         points.push_back(a + n);
         points.push_back(b + n);
     }

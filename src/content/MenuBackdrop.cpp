@@ -25,17 +25,12 @@ float Swell(float t, float period, float phase = 0) {
     return std::sin(2.0f * engine::mathf::PI * (t / period + phase));
 }
 
-GameObject& Slab(const char* name, Vector3 at, float yaw, float radius, float thickness, int sides,
-                 uint32_t seed, GameObject* parent = nullptr) {
-    GameObject& o = GameObject::Create(name, parent);
-    o.transform().SetPosition(at);
-    o.transform().SetEulerAngles({0, yaw, 0});
+GameObject& Slab(GameObject& root, const char* name, Vector3 at, float yaw, float radius, float thickness,
+                 int sides, uint32_t seed) {
     auto mesh =
         MakeFloe(radius, thickness, sides, seed, Color{0.95f, 0.98f, 1, 1}, Color{0.62f, 0.82f, 0.93f, 1});
     TintVertices(*mesh, 0.03f, seed);
-    o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
-    o.AddComponent<engine::MeshRenderer>();
-    return o;
+    return MeshObject(root, name, std::move(mesh), at, Vector3::one(), {0, yaw, 0});
 }
 
 }  // namespace
@@ -93,11 +88,10 @@ MenuBackdrop& BuildMenuBackdrop() {
     ApplySun(GameObject::Create("Sun", &root).AddComponent<engine::Light>(), look);
 
     // The sea: a coarse grid is enough this far from the ice; its swell follows the quality adaption.
-    GameObject& sea = GameObject::Create("SeaSurface", &root);
     auto grid = MakeGrid(240, 240, 80, 80, Color{0.1f, 0.38f, 0.62f, 1});
     TintVertices(*grid, 0.05f, 3);
-    sea.AddComponent<engine::MeshFilter>().sharedMesh = std::move(grid);
-    auto& water = sea.AddComponent<engine::MeshRenderer>();
+    GameObject& sea = MeshObject(root, "SeaSurface", std::move(grid), Vector3::zero());
+    auto& water = *sea.GetComponent<engine::MeshRenderer>();
     water.surface = engine::Surface::Water;
     water.castShadows = false;
     // Its swell is stepped with the rest of the scene, not every frame.
@@ -112,25 +106,17 @@ MenuBackdrop& BuildMenuBackdrop() {
     auto& backdrop = root.AddComponent<MenuBackdrop>();
     backdrop.sea = &waves;
     backdrop.floeAt = {0, 0.05f, 0};
-    GameObject& floe = Slab("MenuFloe", backdrop.floeAt, 30, 3.8f, 1.0f, 9, 7, &root);
+    GameObject& floe = Slab(root, "MenuFloe", backdrop.floeAt, 30, 3.8f, 1.0f, 9, 7);
     backdrop.floe = &floe;
-    Slab("FarFloe1", {-16, 0.05f, 22}, 70, 4.5f, 0.9f, 8, 11, &root);
-    Slab("FarFloe2", {14, 0.05f, 30}, 10, 3.2f, 0.9f, 7, 12, &root);
-    Slab("FarFloe3", {-34, 0.05f, 55}, 40, 6.0f, 0.9f, 9, 13, &root);
+    Slab(root, "FarFloe1", {-16, 0.05f, 22}, 70, 4.5f, 0.9f, 8, 11);
+    Slab(root, "FarFloe2", {14, 0.05f, 30}, 10, 3.2f, 0.9f, 7, 12);
+    Slab(root, "FarFloe3", {-34, 0.05f, 55}, 40, 6.0f, 0.9f, 9, 13);
 
     // The walrus: the player's own looks, without his physics; he lies on the floe's top.
     GameObject& walrus = GameObject::Create("MenuWalrus", &floe);
     walrus.transform().SetLocalPosition({0.2f, 0.5f + 0.95f, -0.3f});
     walrus.transform().SetLocalEulerAngles({0, 150, 0});
-    const WalrusColors coat = PlayerWalrusColors();
-    AddWalrusBody(walrus, coat);
-    GameObject& tail = GameObject::Create("Tail", &walrus);
-    tail.transform().SetLocalPosition(WalrusTailOnBody);
-    AddWalrusTail(tail, coat);
-    GameObject& head = GameObject::Create("Head", &walrus);
-    head.transform().SetLocalPosition(WalrusHeadOnBody);
-    AddWalrusHead(head, coat, false);
-    backdrop.head = &head;
+    backdrop.head = &AddWalrusFigure(walrus, PlayerWalrusColors(), false);
 
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag(icefloe::tags::MainCamera);

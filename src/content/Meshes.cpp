@@ -321,9 +321,7 @@ std::shared_ptr<Mesh> Slab(const std::vector<Rim>& rim, float top, float waterli
         const float width = std::min(room * 0.3f, jitter.Range(0.2f, 0.6f));
         snowRing.push_back(Lift(room > 0 ? at + toCentre * (width / room) : at, top));
     }
-    const Color bare{colors.top.r + (colors.side.r - colors.top.r) * 0.45f,
-                     colors.top.g + (colors.side.g - colors.top.g) * 0.45f,
-                     colors.top.b + (colors.side.b - colors.top.b) * 0.45f, colors.top.a};
+    const Color bare = Color::Lerp(colors.top, colors.side, 0.45f);
     const int c = b.Add(Lift(centre, top), Vector3::up(), colors.top);
     std::vector<int> snow, rimTop;
     for (size_t i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #include "content/Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -194,8 +195,7 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
 }
 
 bool IsMusic(const std::string& name) {
-    return name == icefloe::sounds::Party || name == icefloe::sounds::CheerfulWhistle ||
-           name == icefloe::sounds::Uplifting;
+    return std::ranges::any_of(icefloe::sounds::Music, [&](const char* music) { return name == music; });
 }
 
 Samples Make(const std::string& name) {
@@ -230,7 +230,7 @@ Samples Make(const std::string& name) {
         Noise(s, 0, 0.7f, 0.7f, 0.25f, 4.0f);
     else if (name == icefloe::sounds::Broil)
         Noise(s, 0, 1.0f, 0.5f, 0.9f, 2.5f);
-    else if (name == "FenceBreak") {
+    else if (name == icefloe::sounds::FenceBreak) {
         Noise(s, 0, 0.25f, 0.9f, 0.8f, 14.0f);
         Tone(s, 0.02f, 0.3f, 140, 0.4f, 5.0f);
         Noise(s, 0.12f, 0.35f, 0.5f, 0.5f, 9.0f);
@@ -270,21 +270,12 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
 }
 
 std::vector<icefloe::Sound> GameSounds() {
-    struct Entry {
-        const char* name;
-        float volume;
-        bool loop;
-    };
-    using namespace icefloe::sounds;
-    static const Entry entries[] = {
-        {Party, 0.6f, true},  {CheerfulWhistle, 0.6f, true}, {Uplifting, 0.6f, true}, {Boop, 1, false},
-        {Boop2, 1, false},    {Collect, 1, false},           {Crack, 1, false},       {FlagIsland, 1, false},
-        {Warning, 1, false},  {Whistle, 1, false},           {Kiss, 1, false},        {GameOver, 1, false},
-        {Jump, 1, false},     {JumpToWater, 1, false},       {Broil, 1, false},       {Fanfare, 1, false},
-        {TickTock, 1, false},
-    };
+    // The music loops, a little quieter than the effects.
     std::vector<icefloe::Sound> sounds;
-    for (const Entry& e : entries) sounds.push_back({e.name, Clip(e.name), e.volume, 1.0f, e.loop, nullptr});
+    for (const char* name : icefloe::sounds::All) {
+        const bool music = IsMusic(name);
+        sounds.push_back({name, Clip(name), music ? 0.6f : 1.0f, 1.0f, music, nullptr});
+    }
     return sounds;
 }
 

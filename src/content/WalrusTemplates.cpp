@@ -110,6 +110,17 @@ void AddWalrusHead(GameObject& head, const WalrusColors& c, bool lady) {
     if (lady) MeshObject(head, "BowKnot", MakeIcosphere(0.1f, 0, c.bow), {0, 0.5f, 0.05f});
 }
 
+GameObject& AddWalrusFigure(GameObject& body, const WalrusColors& colors, bool lady) {
+    AddWalrusBody(body, colors);
+    GameObject& head = GameObject::Create("Head", &body);
+    head.transform().SetLocalPosition(WalrusHeadOnBody + Vector3{0, lady ? 0.1f : 0.0f, 0});
+    AddWalrusHead(head, colors, lady);
+    GameObject& tail = GameObject::Create("Tail", &body);
+    tail.transform().SetLocalPosition(WalrusTailOnBody);
+    AddWalrusTail(tail, colors);
+    return head;
+}
+
 void AddWalrusTail(GameObject& tail, const WalrusColors& c) {
     const std::vector<engine::Vector2> stock = {{-0.8f, 0.16f}, {-0.3f, 0.3f}, {0.05f, 0.42f}};
     MeshObject(tail, "TailMesh", MakeLathe(stock, 8, c.skin, c.belly, -0.3f, 0.55f), {0, 0.05f, 0});

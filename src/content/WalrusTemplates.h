@@ -56,6 +56,9 @@ void AddWalrusTail(engine::GameObject& tail, const WalrusColors& colors);
 // Where the head and the tail sit on the body.
 inline constexpr engine::Vector3 WalrusHeadOnBody{0, 0.3f, 1.15f};
 inline constexpr engine::Vector3 WalrusTailOnBody{0, -0.55f, -0.95f};
+// A whole walrus to look at, without physics: the body's parts on `body`, and a "Head" and a "Tail"
+// child at their places (a lady's head sits a little higher). Returns the head.
+engine::GameObject& AddWalrusFigure(engine::GameObject& body, const WalrusColors& colors, bool lady);
 
 // The parts of a walrus made from either template.
 engine::GameObject* WalrusNose(engine::GameObject& walrus);

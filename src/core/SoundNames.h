@@ -1,5 +1,6 @@
-// Every sound of the game's sound registry by name, once: the music of the three switches and the
-// effects the components play. A name mistyped in code does not compile.
+// Every sound of the game by name, once: the music of the three switches and the effects the
+// components play through the sound registry, and the one a prop plays from its own source. A name
+// mistyped in code does not compile.
 #pragma once
 
 namespace icefloe::sounds {
@@ -23,8 +24,11 @@ inline constexpr const char* JumpToWater = "JumpToWater";
 inline constexpr const char* Broil = "Broil";
 inline constexpr const char* Fanfare = "Fanfare";
 inline constexpr const char* TickTock = "TickTock";
+// Played by a breaking fence's own source, not through the registry.
+inline constexpr const char* FenceBreak = "FenceBreak";
 
 inline constexpr const char* Music[] = {Party, CheerfulWhistle, Uplifting};
+// The registry's sounds.
 inline constexpr const char* All[] = {Party, CheerfulWhistle, Uplifting, Boop,    Boop2,   Collect,
                                       Crack, FlagIsland,      Warning,   Whistle, Kiss,    GameOver,
                                       Jump,  JumpToWater,     Broil,     Fanfare, TickTock};

@@ -14,6 +14,13 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+std::string GameObject::path() const {
+    std::string path = name_;
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
 GameObject& GameObject::Create(std::string name, GameObject* parent) {
     Engine& engine = Engine::Current();
     Scene& scene = parent ? *parent->scene_ : engine.CreationScene();

@@ -30,6 +30,8 @@ class GameObject final : public Object {
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // Its name and those of the objects above it, from the top of the scene down: "Walrus/Tail/TailMesh".
+    std::string path() const;
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

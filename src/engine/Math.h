@@ -178,6 +178,11 @@ struct Color {
     static constexpr Color red() { return {1, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
     constexpr bool operator==(const Color&) const = default;
+    // From a (t = 0) to b (t = 1), every channel alike; t is clamped to [0, 1].
+    static Color Lerp(const Color& a, const Color& b, float t) {
+        t = mathf::Clamp01(t);
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    }
     // Channels clamped to [0, 1], as drawn.
     Color saturated() const {
         return {mathf::Clamp01(r), mathf::Clamp01(g), mathf::Clamp01(b), mathf::Clamp01(a)};

@@ -15,10 +15,6 @@ namespace {
 // The most a frame lets out, so that a long frame or a huge rate cannot flood the scene.
 constexpr int kMaxSpawnPerFrame = 512;
 
-Color Lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 }  // namespace
 
 void ParticleSystem::Awake() {
@@ -177,7 +173,7 @@ void ParticleSystem::Simulate(float seconds) {
 
 Color ParticleColorAt(const ParticleSystem& system, const Particle& p) {
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    if (system.palette.empty()) return Lerp(system.startColor, system.endColor, t);
+    if (system.palette.empty()) return Color::Lerp(system.startColor, system.endColor, t);
     Color c = p.color;
     c.a = p.color.a + (system.endColor.a - p.color.a) * t;
     return c;

@@ -87,23 +87,27 @@ class LevelSceneryGame : public testing_support::GameTest {
         return o;
     }
     LevelSceneryGame() : GameTest(Packaged()) {}
-    void Restart(headless::HeadlessGame::Options options) {
+    // A new game (on the packaged assets, or `options`) in `level`; returns the level's layout.
+    content::LevelLayout Open(int level, headless::HeadlessGame::Options options = Packaged()) {
         game_.reset();
         game_ = std::make_unique<headless::HeadlessGame>(options);
-    }
-    void LoadLevel(int level) {
         content::RegisterGame();
         engine().LoadFirstScene(level);
         Step();
+        return content::LoadLevelLayout(level);
     }
 };
+
+// How far the floe leans forwards from `restTilt`, in degrees either way.
+float TiltFrom(const GameObject& floe, float restTilt) {
+    const float tilt = floe.transform().localEulerAngles().x - restTilt;
+    return tilt > 180 ? tilt - 360 : tilt;
+}
 
 TEST_F(LevelSceneryGame, EveryFloeIsDrawnWithinItsCollider) {
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
-        Restart(Packaged());
-        LoadLevel(level);
-        const content::LevelLayout layout = content::LoadLevelLayout(level);
+        const content::LevelLayout layout = Open(level);
         for (const content::FloeLayout& f : layout.floes) {
             GameObject* floe = GameObject::Find(f.name);
             ASSERT_NE(floe, nullptr) << f.name;
@@ -134,8 +138,7 @@ TEST_F(LevelSceneryGame, EveryFloeIsDrawnWithinItsCollider) {
 // its top, it lurches over to its full tilt, rocks, and comes to rest tipped and lower in the water,
 // never past what its file says.
 TEST_F(LevelSceneryGame, AWeakenedFloeCracksTipsAndSinks) {
-    LoadLevel(1);
-    const content::LevelLayout layout = content::LoadLevelLayout(1);
+    const content::LevelLayout layout = Open(1);
     const content::FloeLayout* east = nullptr;
     for (const auto& f : layout.floes)
         if (f.role == "berg1") east = &f;
@@ -161,18 +164,17 @@ TEST_F(LevelSceneryGame, AWeakenedFloeCracksTipsAndSinks) {
     float most = 0;
     for (int frame = 0; frame < 60 * 4; ++frame) {
         Step();
-        float tilt = floe->transform().localEulerAngles().x - restTilt;
-        if (tilt > 180) tilt -= 360;
+        const float tilt = TiltFrom(*floe, restTilt);
         most = std::max(most, std::abs(tilt));
         EXPECT_LE(std::abs(tilt), std::abs(east->weaken.tilt) + 0.01f) << "frame " << frame;
         EXPECT_GE(floe->transform().position().y, rest.y - east->weaken.sink - 0.01f);
-        if (frame == 45) EXPECT_GT(spray(), 10u) << "spray as it lurches over";
+        if (frame == 45) {
+            EXPECT_GT(spray(), 10u) << "spray as it lurches over";
+        }
     }
     EXPECT_NEAR(most, std::abs(east->weaken.tilt), 0.05f) << "it lurches over to its full tilt";
     EXPECT_NEAR(floe->transform().position().y, rest.y - east->weaken.sink, 1e-3f);
-    float tilt = floe->transform().localEulerAngles().x - restTilt;
-    if (tilt > 180) tilt -= 360;
-    EXPECT_NEAR(tilt, east->weaken.tilt * 0.6f, 0.05f) << "and rests tipped";
+    EXPECT_NEAR(TiltFrom(*floe, restTilt), east->weaken.tilt * 0.6f, 0.05f) << "and rests tipped";
     for (engine::Transform* c : cracks) EXPECT_EQ(c->localScale(), Vector3::one()) << "open";
 }
 
@@ -181,9 +183,7 @@ TEST_F(LevelSceneryGame, AWeakenedFloeCracksTipsAndSinks) {
 TEST_F(LevelSceneryGame, IcebergsStandInTheHazeFarFromThePlayArea) {
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
-        Restart(Packaged());
-        LoadLevel(level);
-        const content::LevelLayout layout = content::LoadLevelLayout(level);
+        const content::LevelLayout layout = Open(level);
         GameObject* horizon = GameObject::Find("Horizon");
         ASSERT_NE(horizon, nullptr);
         engine::Camera* camera = engine::Camera::main();
@@ -223,11 +223,9 @@ TEST_F(LevelSceneryGame, TheLookComesFromTheLevelFile) {
         SCOPED_TRACE(level);
         headless::HeadlessGame::Options options = Packaged();
         if (level == 2) options.assetsDir = assets.path();
-        Restart(options);
-        LoadLevel(level);
-        const content::LevelLayout layout = content::LoadLevelLayout(level);
+        const content::LevelLayout layout = Open(level, options);
         if (level == 2) {
-            EXPECT_EQ(layout.theme, "lava");
+            EXPECT_EQ(layout.theme, "lava") << "the file's own, whatever the level";
         }
         const auto* environment = engine::FindObjectOfType<engine::Environment>();
         ASSERT_NE(environment, nullptr);

@@ -114,23 +114,21 @@ TEST_F(GlRendererTest, ALargeMeshGoesUpInPatchesAndWhatIsInSightIsDrawn) {
     EXPECT_EQ(next, buffers->count);
     EXPECT_EQ(buffers->count, 40 * 40 * 2 * 3);
 
-    // Over a corner of the grid: the grid below the camera, nothing beyond the grid's edge.
+    // Over a corner of the grid and over the opposite one: the grid below the camera, and nothing
+    // beyond the grid's edge.
     auto red = [](const unsigned char* p) { return p[0] > 60 && p[1] < 20 && p[2] < 20; };
-    Frame();
-    {
+    const struct {
+        engine::Vector3 at;
+        int gridSide, beyond;  // columns of the picture
+    } corners[] = {{{19, 4, 19}, 3, kWidth - 3}, {{-19, 4, -19}, kWidth - 3, 3}};
+    for (const auto& corner : corners) {
+        SCOPED_TRACE(corner.at.x);
+        camera.transform().SetPosition(corner.at);
+        Frame();
         const Picture picture = Read();
         EXPECT_TRUE(red(picture.At(kWidth / 2, kHeight / 2)));
-        EXPECT_TRUE(red(picture.At(3, kHeight / 2)));
-        EXPECT_TRUE(Black(picture.At(kWidth - 3, kHeight / 2)));
-    }
-    // Over the opposite corner as well.
-    camera.transform().SetPosition({-19, 4, -19});
-    Frame();
-    {
-        const Picture picture = Read();
-        EXPECT_TRUE(red(picture.At(kWidth / 2, kHeight / 2)));
-        EXPECT_TRUE(red(picture.At(kWidth - 3, kHeight / 2)));
-        EXPECT_TRUE(Black(picture.At(3, kHeight / 2)));
+        EXPECT_TRUE(red(picture.At(corner.gridSide, kHeight / 2)));
+        EXPECT_TRUE(Black(picture.At(corner.beyond, kHeight / 2)));
     }
     const uint64_t uploads = session().renderer().meshes().uploads();
     EXPECT_EQ(uploads, 1u) << "leaving patches out does not upload the mesh again";

@@ -27,13 +27,6 @@ using engine::Rect;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
 class InViewTest : public GameWindowTest {
   protected:
     // Opens the game at 1280x720 (no welcome) in the middle preset, with the sun's shadows.
@@ -57,7 +50,7 @@ class InViewTest : public GameWindowTest {
     // Where the meshes drawn of `object` and everything under it are seen, all together; empty when
     // none of them is in view.
     Rect Seen(const GameObject& object) {
-        const std::string path = PathOf(object);
+        const std::string path = object.path();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const DrawnObject& o : session().renderer().lastFrame().objects) {
             if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;

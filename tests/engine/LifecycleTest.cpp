@@ -117,6 +117,8 @@ TEST_F(LifecycleTest, TemplatesInstantiateUnderParentsAndLookupsFindActiveObject
     GameObject* onPoint = engine::Instantiate(*engine::Resources::Load("Prefabs/Things/Box"), &spawn);
     EXPECT_EQ(onPoint->transform().position(), (engine::Vector3{10, 2, 0}));
     EXPECT_EQ(onPoint->transform().Find("Lid")->position(), (engine::Vector3{10, 3, 0}));
+    EXPECT_EQ(onPoint->transform().Find("Lid")->gameObject().path(), "Spawn/" + onPoint->name() + "/Lid");
+    EXPECT_EQ(spawn.path(), "Spawn");
     GameObject* inWorld = engine::Instantiate(*all[0], {1, 1, 1}, engine::Quaternion::identity());
     EXPECT_EQ(inWorld->transform().position(), (engine::Vector3{1, 1, 1}));
 

@@ -12,7 +12,6 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 #include "app/cli/CommandLine.h"
 #include "backend/desktop/FramePacer.h"
@@ -63,7 +62,7 @@ int Run(double seconds, double statsAfter, bool sound) {
 
     desktop::FramePacer pacer;
     desktop::FrameStats stats;
-    Clock::time_point previous{}, lastShown{};
+    Clock::time_point previous{};
     double firstFrame = 0;
     for (int64_t frame = 0;; ++frame) {
         const Clock::time_point frameStart = Clock::now();
@@ -78,26 +77,15 @@ int Run(double seconds, double statsAfter, bool sound) {
         glUniform4f(color, 0.9f, 0.95f, 1.0f, static_cast<float>(frame % 2));
         glBindVertexArray(vertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        const Clock::time_point presentAt = pacer.PresentAt(frameStart, 1.0 / 60.0, window.vsync());
-        double waited = 0;
-        if (presentAt != Clock::time_point{} && Clock::now() < presentAt) {
-            glFinish();
-            const Clock::time_point wait = Clock::now();
-            std::this_thread::sleep_until(presentAt);
-            waited = Seconds(Clock::now() - wait);
-        }
-        const Clock::time_point before = Clock::now();
-        window.Swap();
+        const desktop::PresentTiming timing = desktop::Present(
+            pacer.PresentAt(frameStart, 1.0 / 60.0, window.vsync()), [] { glFinish(); },
+            [&] { window.Swap(); });
         const Clock::time_point done = Clock::now();
         if (frame == 0) firstFrame = Seconds(done - start);
-        if (Seconds(frameStart - start) >= statsAfter) {
-            stats.Add(Seconds(done - frameStart) - waited,
-                      previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
-            if (lastShown != Clock::time_point{}) stats.AddPresented(Seconds(done - lastShown));
-        }
-        lastShown = done;
+        stats.Record(previous, frameStart, done, timing.waited, true,
+                     Seconds(frameStart - start) >= statsAfter);
         previous = frameStart;
-        pacer.Done(true, waited, Seconds(done - before), done);
+        pacer.Done(true, timing.waited, timing.swap, done);
     }
     std::cout << "renderer: " << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << ", "
               << window.drawableWidth() << "x" << window.drawableHeight() << ", a bare window"

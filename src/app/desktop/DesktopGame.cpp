@@ -3,12 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -136,7 +131,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         FrameStats stats;
         double firstFrame = 0;
         FramePacer pacer;
-        Clock::time_point previous{}, lastSwap{};
+        Clock::time_point previous{};
         int64_t framesRun = 0;
         for (;;) {
             const Clock::time_point frameStart = Clock::now();
@@ -150,20 +145,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const double period = session.window().minimized() ? 1.0 / 15.0 : 1.0 / target;
             const double delta =
                 previous == Clock::time_point{} ? period : std::min(Seconds(frameStart - previous), 1.0);
-            const DesktopSession::FrameTiming timing =
+            const PresentTiming timing =
                 session.Frame(engine, static_cast<float>(delta),
                               pacer.PresentAt(frameStart, period, session.window().vsync()));
             const Clock::time_point done = Clock::now();
             const bool drawn = session.renderer().drawn();
             if (framesRun++ == 0) firstFrame = Seconds(done - start);
-            const bool counted = Seconds(frameStart - start) >= options.statsAfter;
-            if (counted)
-                stats.Add(Seconds(done - frameStart) - timing.waited,
-                          previous == Clock::time_point{} ? 0.0 : Seconds(frameStart - previous));
-            if (drawn) {
-                if (counted && lastSwap != Clock::time_point{}) stats.AddPresented(Seconds(done - lastSwap));
-                lastSwap = done;
-            }
+            stats.Record(previous, frameStart, done, timing.waited, drawn,
+                         Seconds(frameStart - start) >= options.statsAfter);
             previous = frameStart;
             if (engine.quitRequested()) break;
 

@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "backend/desktop/OpenAlDevice.h"
 #include "backend/desktop/Screenshot.h"
@@ -99,23 +97,13 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
     }
 }
 
-DesktopSession::FrameTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
-                                                  std::chrono::steady_clock::time_point presentAt) {
-    using Clock = std::chrono::steady_clock;
+PresentTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
+                                    std::chrono::steady_clock::time_point presentAt) {
     painter_->RunActions();
     engine.Frame(seconds);
-    FrameTiming timing;
-    if (!renderer_->drawn()) return timing;
-    if (presentAt != Clock::time_point{} && Clock::now() < presentAt) {
-        renderer_->Flush();
-        const auto wait = Clock::now();
-        std::this_thread::sleep_until(presentAt);
-        timing.waited = std::chrono::duration<double>(Clock::now() - wait).count();
-    }
-    const auto before = Clock::now();
-    window_->Swap();
-    timing.swap = std::chrono::duration<double>(Clock::now() - before).count();
-    return timing;
+    if (!renderer_->drawn()) return {};
+    return Present(
+        presentAt, [this] { renderer_->Flush(); }, [this] { window_->Swap(); });
 }
 
 bool DesktopSession::SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {

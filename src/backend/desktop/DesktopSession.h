@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/desktop/DesktopShell.h"
+#include "backend/desktop/FramePacer.h"
 #include "backend/desktop/GlRenderer.h"
 #include "backend/desktop/SdlInput.h"
 #include "backend/desktop/UiPainter.h"
@@ -42,16 +43,11 @@ class DesktopSession {
     void PumpEvents(engine::Engine& engine);
     void HandleEvent(const SDL_Event& event, engine::Engine& engine);
     // One frame of `seconds` real time: what the player did to the widgets, the engine's frame, and
-    // the new picture on the screen, shown no earlier than `presentAt` (when given): the drawing is
-    // handed to the graphics driver first and the wait runs while the driver finishes it, so that
-    // pictures reach the screen at an even pace however long each took to make, as a display's
-    // refresh would pace them. Returns the seconds the
-    // buffer swap took and how long the picture waited for its time.
-    struct FrameTiming {
-        double swap = 0, waited = 0;
-    };
-    FrameTiming Frame(engine::Engine& engine, float seconds,
-                      std::chrono::steady_clock::time_point presentAt = {});
+    // the new picture on the screen, shown no earlier than `presentAt` (when given; see Present), so
+    // that pictures reach the screen at an even pace however long each took to make, as a display's
+    // refresh would pace them. Nothing is swapped when nothing was drawn.
+    PresentTiming Frame(engine::Engine& engine, float seconds,
+                        std::chrono::steady_clock::time_point presentAt = {});
     // Draws the frame as it stands and saves it as a PNG picture; false with `error` set on failure.
     bool SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error);
 

@@ -15,9 +15,7 @@ DrawnObject DescribeDrawn(const engine::MeshRenderer& renderer, Vector3 low, Vec
     DrawnObject o;
     const engine::GameObject& object = renderer.gameObject();
     o.name = object.name();
-    o.path = o.name;
-    for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
-        o.path = t->gameObject().name() + "/" + o.path;
+    o.path = object.path();
     o.surface = renderer.surface;
     o.transparent = renderer.color.a < 0.999f;
     o.shadowCaster = shadowCaster;

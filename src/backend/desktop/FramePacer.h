@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace desktop {
 
@@ -32,5 +33,14 @@ class FramePacer {
     Clock::time_point deadline_;
     Clock::time_point due_{};
 };
+
+// How long a drawn picture waited for its time, and how long its swap took (seconds).
+struct PresentTiming {
+    double swap = 0, waited = 0;
+};
+// Shows a drawn picture no earlier than `presentAt` (when given): `finish` hands the drawing to the
+// graphics driver first, so that it is worked on during the wait, then `swap` puts it on the screen.
+PresentTiming Present(FramePacer::Clock::time_point presentAt, const std::function<void()>& finish,
+                      const std::function<void()>& swap);
 
 }  // namespace desktop

@@ -12,6 +12,17 @@ void FrameStats::Add(double workSeconds, double intervalSeconds) {
     if (intervalSeconds > 0) interval_.push_back(intervalSeconds);
 }
 
+void FrameStats::Record(Clock::time_point previous, Clock::time_point frameStart, Clock::time_point done,
+                        double waited, bool drawn, bool counted) {
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    if (counted)
+        Add(seconds(done - frameStart) - waited,
+            previous == Clock::time_point{} ? 0.0 : seconds(frameStart - previous));
+    if (!drawn) return;
+    if (counted && lastShown_ != Clock::time_point{}) AddPresented(seconds(done - lastShown_));
+    lastShown_ = done;
+}
+
 void FrameStats::AddPresented(double seconds) {
     if (seconds > 0) presented_.push_back(seconds);
 }

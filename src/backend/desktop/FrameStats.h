@@ -3,6 +3,7 @@
 // reached the screen (from one buffer swap to the next): what the player sees.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@ namespace desktop {
 
 class FrameStats {
   public:
+    using Clock = std::chrono::steady_clock;
+
+    // A frame begun at `frameStart` (the one before it at `previous`; none for the first) and done at
+    // `done`, its picture having waited `waited` seconds for its time. Only a `counted` frame goes
+    // into the figures; a `drawn` one put a picture on the screen when it was done.
+    void Record(Clock::time_point previous, Clock::time_point frameStart, Clock::time_point done,
+                double waited, bool drawn, bool counted);
     void Add(double workSeconds, double intervalSeconds);
     // A picture was shown this long after the one before it.
     void AddPresented(double seconds);
@@ -23,6 +31,7 @@ class FrameStats {
     std::vector<double> work_;
     std::vector<double> interval_;
     std::vector<double> presented_;
+    Clock::time_point lastShown_{};
 };
 
 }  // namespace desktop

@@ -44,7 +44,7 @@ MeshCache::~MeshCache() {
 const MeshCache::Buffers* MeshCache::Prepare(const std::shared_ptr<engine::Mesh>& mesh, bool flat,
                                              uint64_t frame) {
     if (!mesh || mesh->vertices.empty()) return nullptr;
-    Buffers& entry = entries_[reinterpret_cast<uintptr_t>(mesh.get()) * 2 + (flat ? 1 : 0)];
+    Buffers& entry = entries_[Key(*mesh, flat)];
     // An entry whose mesh has died belongs to another mesh than this one at the same address.
     if (entry.vertexArray != 0 && entry.mesh.expired()) {
         Free(entry);
@@ -59,8 +59,52 @@ const MeshCache::Buffers* MeshCache::Prepare(const std::shared_ptr<engine::Mesh>
 }
 
 const MeshCache::Buffers* MeshCache::Find(const engine::Mesh& mesh, bool flat) const {
-    const auto it = entries_.find(reinterpret_cast<uintptr_t>(&mesh) * 2 + (flat ? 1 : 0));
+    const auto it = entries_.find(Key(mesh, flat));
     return it == entries_.end() || it->second.vertexArray == 0 ? nullptr : &it->second;
+}
+
+void MeshCache::OrderInPatches(Buffers& buffers, const engine::Mesh& mesh) {
+    const size_t triangles = indexScratch_.size() / 3;
+    // The patches depend on the triangles only: a mesh whose corners move (the waves) keeps its order
+    // from one upload to the next, and only the bounds are worked out again.
+    uint64_t topology = 1469598103934665603ull ^ indexScratch_.size();
+    for (uint32_t i : indexScratch_) topology = (topology ^ i) * 1099511628211ull;
+    if (buffers.topology == topology && buffers.order.size() == triangles) return;
+    buffers.topology = topology;
+    buffers.order.resize(triangles);
+    for (size_t t = 0; t < triangles; ++t) buffers.order[t] = static_cast<uint32_t>(t);
+    buffers.runs.assign(triangles > 0 ? 1 : 0, {0, triangles});
+    if (triangles <= kPartTriangles) return;
+
+    Vector3 low = mesh.vertices[indexScratch_[0]], high = low;
+    for (uint32_t i : indexScratch_) {
+        low = Vector3::Min(low, mesh.vertices[i]);
+        high = Vector3::Max(high, mesh.vertices[i]);
+    }
+    const int side = std::clamp(
+        static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / (kPartTriangles / 2)))), 2,
+        16);
+    auto at = [side](float v, float lo, float hi) {
+        const float f = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
+        return std::clamp(static_cast<int>(f * static_cast<float>(side)), 0, side - 1);
+    };
+    cellScratch_.resize(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Vector3 c = (mesh.vertices[indexScratch_[t * 3]] + mesh.vertices[indexScratch_[t * 3 + 1]] +
+                           mesh.vertices[indexScratch_[t * 3 + 2]]) *
+                          (1.0f / 3.0f);
+        cellScratch_[t] = at(c.x, low.x, high.x) + side * at(c.z, low.z, high.z);
+    }
+    std::stable_sort(buffers.order.begin(), buffers.order.end(),
+                     [&](uint32_t a, uint32_t b) { return cellScratch_[a] < cellScratch_[b]; });
+    buffers.runs.clear();
+    for (size_t begin = 0; begin < triangles;) {
+        size_t end = begin + 1;
+        while (end < triangles && cellScratch_[buffers.order[end]] == cellScratch_[buffers.order[begin]])
+            ++end;
+        buffers.runs.push_back({begin, end});
+        begin = end;
+    }
 }
 
 void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
@@ -83,53 +127,7 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
 
     buffers.parts.clear();
     if (flat) {
-        // The triangles in the order they go up: patch by patch of the mesh's ground plan where the
-        // mesh is large, else as they come.
-        const size_t triangles = indexScratch_.size() / 3;
-        // The patches depend on the triangles only: a mesh whose corners move (the waves) keeps
-        // its order from one upload to the next, and only the bounds are worked out again.
-        uint64_t topology = 1469598103934665603ull ^ indexScratch_.size();
-        for (uint32_t i : indexScratch_) topology = (topology ^ i) * 1099511628211ull;
-        if (buffers.topology != topology || buffers.order.size() != triangles) {
-            buffers.topology = topology;
-            buffers.order.resize(triangles);
-            for (size_t t = 0; t < triangles; ++t) buffers.order[t] = static_cast<uint32_t>(t);
-            buffers.runs.assign(triangles > 0 ? 1 : 0, {0, triangles});
-            if (triangles > kPartTriangles) {
-                Vector3 low = mesh.vertices[indexScratch_[0]], high = low;
-                for (uint32_t i : indexScratch_) {
-                    low = Vector3::Min(low, mesh.vertices[i]);
-                    high = Vector3::Max(high, mesh.vertices[i]);
-                }
-                const int side = std::clamp(static_cast<int>(std::lround(std::sqrt(
-                                                static_cast<double>(triangles) / (kPartTriangles / 2)))),
-                                            2, 16);
-                auto cellOf = [&](size_t t) {
-                    const Vector3 c =
-                        (mesh.vertices[indexScratch_[t * 3]] + mesh.vertices[indexScratch_[t * 3 + 1]] +
-                         mesh.vertices[indexScratch_[t * 3 + 2]]) *
-                        (1.0f / 3.0f);
-                    auto at = [side](float v, float lo, float hi) {
-                        const float f = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
-                        return std::clamp(static_cast<int>(f * static_cast<float>(side)), 0, side - 1);
-                    };
-                    return at(c.x, low.x, high.x) + side * at(c.z, low.z, high.z);
-                };
-                cellScratch_.resize(triangles);
-                for (size_t t = 0; t < triangles; ++t) cellScratch_[t] = cellOf(t);
-                std::stable_sort(buffers.order.begin(), buffers.order.end(),
-                                 [&](uint32_t a, uint32_t b) { return cellScratch_[a] < cellScratch_[b]; });
-                buffers.runs.clear();
-                for (size_t begin = 0; begin < triangles;) {
-                    size_t end = begin + 1;
-                    while (end < triangles &&
-                           cellScratch_[buffers.order[end]] == cellScratch_[buffers.order[begin]])
-                        ++end;
-                    buffers.runs.push_back({begin, end});
-                    begin = end;
-                }
-            }
-        }
+        OrderInPatches(buffers, mesh);
         vertexScratch_.resize(indexScratch_.size() * kStride);
         for (const auto& [begin, end] : buffers.runs) {
             Part part{static_cast<int>(begin * 3), static_cast<int>((end - begin) * 3), {}, {}};

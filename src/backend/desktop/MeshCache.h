@@ -65,13 +65,18 @@ class MeshCache {
 
   private:
     void Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat);
+    // The order in which a flat-shaded mesh's triangles (indexScratch_) go up, and its runs: patch by
+    // patch of its ground plan where it is large, else as they come.
+    void OrderInPatches(Buffers& buffers, const engine::Mesh& mesh);
     void Free(Buffers& buffers);
 
     // A flat-shaded mesh of more triangles than this goes up in parts.
     static constexpr size_t kPartTriangles = 1024;
 
-  private:
     // By the mesh's address and the shading (a mesh may be drawn both ways).
+    static uintptr_t Key(const engine::Mesh& mesh, bool flat) {
+        return reinterpret_cast<uintptr_t>(&mesh) * 2 + (flat ? 1 : 0);
+    }
     std::unordered_map<uintptr_t, Buffers> entries_;
     std::vector<unsigned char> vertexScratch_;
     std::vector<uint32_t> indexScratch_;

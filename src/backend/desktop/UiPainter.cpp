@@ -74,10 +74,6 @@ Color Scaled(const Color& c, float f) {
     return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated();
 }
 
-Color Mixed(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 Color Times(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -210,13 +206,6 @@ void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, cons
                 break;
         }
     }
-}
-
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
 }
 
 }  // namespace
@@ -790,8 +779,8 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     const bool usable = button && button->IsInteractable();
     const bool held = usable && pressed_.get() == &o && hovered_.get() == &o && pointerDown_;
     if (button && !usable) {
-        c = Mixed(c, Color{style.disabledGrey.r, style.disabledGrey.g, style.disabledGrey.b, c.a},
-                  style.disabledMix);
+        c = Color::Lerp(c, Color{style.disabledGrey.r, style.disabledGrey.g, style.disabledGrey.b, c.a},
+                        style.disabledMix);
     } else if (held) {
         c = Scaled(c, style.pressGain);
     } else if (usable && hovered_.get() == &o) {
@@ -883,7 +872,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     DrawnWidget drawn;
     if (recording_) {
         drawn.object = o.name();
-        drawn.path = PathOf(o);
+        drawn.path = o.path();
         drawn.rect = {visible.x, static_cast<float>(window_.drawableHeight()) - (visible.y + visible.height),
                       visible.width, visible.height};
         drawn.clipped = node.clipped && !(visible == node.rect);
@@ -1009,7 +998,7 @@ void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
         if (recording_) {
             DrawnWidget drawn;
             drawn.object = label->gameObject().name();
-            drawn.path = PathOf(label->gameObject());
+            drawn.path = label->gameObject().path();
             drawn.kind = DrawnWidget::Kind::Label3D;
             drawn.text = label->text();
             drawn.color = c;
