@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -195,7 +196,8 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
 }
 
 bool IsMusic(const std::string& name) {
-    return std::ranges::any_of(icefloe::sounds::Music, [&](const char* music) { return name == music; });
+    return std::any_of(std::begin(icefloe::sounds::Music), std::end(icefloe::sounds::Music),
+                       [&](const char* music) { return name == music; });
 }
 
 Samples Make(const std::string& name) {
