@@ -1,0 +1,245 @@
+// What the browser tests share: the page served on 127.0.0.1 by tools/web/serve.mjs, Debian's
+// Chromium headless over its DevTools pipe (no driver), and the page's console, screenshots and
+// presses as a player makes them. Chromium runs with the browser's own rules (no autoplay or
+// security flags): sound starts only in a user activation, as on a phone.
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { get } from "node:http";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { inflateSync } from "node:zlib";
+
+export const source = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export function findBrowser() {
+  if (process.env.ICEFLOE_CHROMIUM) return process.env.ICEFLOE_CHROMIUM;
+  return ["chromium", "chromium-browser"].find((b) => spawnSync("sh", ["-c", `command -v ${b}`]).status === 0);
+}
+
+// PASS and FAIL lines, counted for the exit code.
+export class Results {
+  constructor() { this.list = []; }
+  check(name, ok, detail = "") {
+    this.list.push({ name, ok: !!ok });
+    console.log(`${ok ? "PASS" : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+    return !!ok;
+  }
+  get failed() { return this.list.filter((r) => !r.ok).length; }
+  summary() { console.log(`${this.list.length - this.failed} passed, ${this.failed} failed`); }
+}
+
+export async function startServer(root, extra = []) {
+  const server = spawn(process.execPath, [join(source, "tools/web/serve.mjs"), "--root", root, "--port", "0", ...extra],
+                       { stdio: ["ignore", "pipe", "inherit"] });
+  const base = await new Promise((done, reject) => {
+    let text = "";
+    server.stdout.on("data", (d) => {
+      text += d;
+      const m = /^(https?:\/\/\S+)/m.exec(text);
+      if (m) done(m[1]);
+    });
+    server.on("exit", () => reject(new Error("the server did not start")));
+  });
+  return { base, stop: () => server.kill() };
+}
+
+export function compressedSize(base, path) {
+  return new Promise((done, reject) => {
+    get(base + path, { headers: { "Accept-Encoding": "gzip" } }, (r) => {
+      let bytes = 0;
+      r.on("data", (d) => { bytes += d.length; });
+      r.on("end", () => done(r.statusCode === 200 ? bytes : NaN));
+    }).on("error", reject);
+  });
+}
+
+// Chromium over its DevTools pipe (fd 3 in, fd 4 out; messages end with a NUL).
+export async function startBrowser(browser, { windowSize = "1280,720" } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), "icefloe-chromium-"));
+  const flags = [
+    "--headless=new", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    `--window-size=${windowSize}`, `--user-data-dir=${profile}`, "about:blank",
+  ];
+  // Chromium's own sandbox cannot start as root.
+  if (process.getuid?.() === 0) flags.unshift("--no-sandbox");
+  const chrome = spawn(browser, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+  let log = "";
+  chrome.stdio[2].on("data", (d) => { log = (log + d).slice(-4000); });
+  let nextId = 1;
+  const waiting = new Map();
+  const listeners = [];
+  let buffer = Buffer.alloc(0);
+  chrome.stdio[4].on("data", (chunk) => {
+    buffer = Buffer.concat([buffer, chunk]);
+    for (let end; (end = buffer.indexOf(0)) >= 0;) {
+      const message = JSON.parse(buffer.subarray(0, end).toString());
+      buffer = buffer.subarray(end + 1);
+      if (message.id && waiting.has(message.id)) {
+        const { done, reject } = waiting.get(message.id);
+        waiting.delete(message.id);
+        message.error ? reject(new Error(message.error.message)) : done(message.result);
+      } else if (message.method) {
+        for (const l of listeners) l(message);
+      }
+    }
+  });
+  const send = (method, params = {}, sessionId) => {
+    const id = nextId++;
+    chrome.stdio[3].write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + "\0");
+    return new Promise((done, reject) => waiting.set(id, { done, reject }));
+  };
+  return {
+    send, listeners, log: () => log,
+    async stop() {
+      chrome.kill();
+      await sleep(200);
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// One tab of the browser, with its console and uncaught exceptions kept as lines.
+export async function openPage(browser, base) {
+  const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
+  const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
+  const page = {
+    base, targetId, sessionId, lines: [], errors: [],
+    send: (method, params) => browser.send(method, params, sessionId),
+  };
+  browser.listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    if (m.method === "Runtime.consoleAPICalled") {
+      const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
+      for (const line of text.split("\n")) page.lines.push(line);
+      if (m.params.type === "error") page.errors.push(text);
+    } else if (m.method === "Runtime.exceptionThrown") {
+      const d = m.params.exceptionDetails;
+      const text = "exception " + (d.exception?.description || d.text);
+      page.lines.push(text);
+      page.errors.push(text);
+    } else if (m.method === "Log.entryAdded" && m.params.entry.level === "error") {
+      // WebGL's own complaints arrive here, not on the console.
+      page.lines.push("browser " + m.params.entry.text);
+      if (!/favicon|net::ERR_ABORTED/.test(m.params.entry.text)) page.errors.push(m.params.entry.text);
+    }
+  });
+  await page.send("Runtime.enable");
+  await page.send("Page.enable");
+  await page.send("Log.enable");
+  page.evaluate = async (expression) => {
+    const r = await page.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  page.until = async (what, test, seconds) => {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      if (await test()) return true;
+      await sleep(100);
+    }
+    console.log(`  (gave up waiting for ${what} after ${seconds} s)`);
+    return false;
+  };
+  page.traceLines = () => page.lines.filter((l) => /^\d+ \d+\.\d{3} \d+\.\d{3} /.test(l));
+  page.navigate = async (query) => {
+    page.lines = [];
+    page.errors = [];
+    await page.send("Page.navigate", { url: base + (query ? "?" + query : "") });
+  };
+  page.started = (seconds = 90) => page.until("the game to start", () => page.evaluate("window.icefloeRunning === true"), seconds);
+  page.screenshot = async (path) => {
+    const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+    const png = Buffer.from(data, "base64");
+    writeFileSync(path, png);
+    return litShare(png);
+  };
+  // Where the active object `name` is, in CSS pixels of the page (x, y of its middle, width,
+  // height), or null where it is not shown.
+  page.widget = async (name) => {
+    const text = await page.evaluate(`Module.UTF8ToString(Module.ccall("icefloe_widget_rect", "number", ["string"], [${JSON.stringify(name)}]))`);
+    if (!text) return null;
+    const [x, y, w, h] = text.split(" ").map(Number);
+    const box = await page.evaluate(`(() => { const c = Module.canvas, b = c.getBoundingClientRect();
+      return [b.left, b.top, b.width / c.width, b.height / c.height, c.height]; })()`);
+    const [left, top, sx, sy, height] = box;
+    return { x: left + (x + w / 2) * sx, y: top + (height - (y + h / 2)) * sy, width: w * sx, height: h * sy };
+  };
+  // A finger: down, a little later up, at a point in CSS pixels.
+  page.tap = async (x, y, hold = 80) => {
+    await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+    await sleep(hold);
+    await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await sleep(120);
+  };
+  page.tapWidget = async (name) => {
+    const at = await page.widget(name);
+    if (!at) return false;
+    await page.tap(at.x, at.y);
+    return true;
+  };
+  return page;
+}
+
+// A phone held sideways: its screen in CSS pixels, its density, touch only.
+export async function emulatePhone(page, { width = 844, height = 390, dpr = 3 } = {}) {
+  await page.send("Emulation.setDeviceMetricsOverride", {
+    width, height, deviceScaleFactor: dpr, mobile: true,
+    screenOrientation: width > height ? { type: "landscapePrimary", angle: 90 } : { type: "portraitPrimary", angle: 0 },
+  });
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.send("Emulation.setEmitTouchEventsForMouse", { enabled: true, configuration: "mobile" });
+}
+
+// The motion sensor, through the browser's own override: the page gets real devicemotion events.
+// `x, y, z` are accelerationIncludingGravity on the device's axes, m/s².
+export async function setMotion(page, x, y, z) {
+  await page.send("Emulation.setSensorOverrideReadings", { type: "accelerometer", reading: { xyz: { x, y, z } } });
+}
+export async function enableMotion(page) {
+  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "accelerometer" });
+  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "gravity" }).catch(() => {});
+  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "linear-acceleration" }).catch(() => {});
+  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "gyroscope" }).catch(() => {});
+}
+
+// A PNG screenshot: the share of pixels that are not (nearly) black.
+export function decodePng(png) {
+  let at = 8, width = 0, height = 0, type = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), kind = png.toString("ascii", at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (kind === "IHDR") { width = data.readUInt32BE(0); height = data.readUInt32BE(4); type = data[9]; }
+    if (kind === "IDAT") idat.push(data);
+    at += 12 + length;
+  }
+  const channels = type === 6 ? 4 : 3, stride = width * channels;
+  const raw = inflateSync(Buffer.concat(idat));
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * stride + x] = (value + predictor) & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+export function litShare(png) {
+  const { width, height, channels, pixels } = decodePng(png);
+  let lit = 0;
+  for (let i = 0; i < width * height; ++i) {
+    const p = i * channels;
+    if (pixels[p] + pixels[p + 1] + pixels[p + 2] > 30) ++lit;
+  }
+  return lit / (width * height);
+}
