@@ -104,9 +104,14 @@ void ParticleBatch::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const size_t bytes = (soft_.size() + glowing_.size()) * sizeof(Corner);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(soft_.size() * sizeof(Corner)), soft_.data());
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(soft_.size() * sizeof(Corner)),
-                    static_cast<GLsizeiptr>(glowing_.size() * sizeof(Corner)), glowing_.data());
+    // No upload of nothing: WebGL takes a length of 0 for "the whole source", which is the program's
+    // whole memory there, and refuses it.
+    if (!soft_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(soft_.size() * sizeof(Corner)),
+                        soft_.data());
+    if (!glowing_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(soft_.size() * sizeof(Corner)),
+                        static_cast<GLsizeiptr>(glowing_.size() * sizeof(Corner)), glowing_.data());
 }
 
 void ParticleBatch::Draw(int glowingUniform) {
