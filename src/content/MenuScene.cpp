@@ -223,11 +223,14 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     panel.AddComponent<FirstRunController>();
     ui::MakeText(card, "FirstRunTitle", "Welcome to Icefloe!", {{0.5f, 1}, {0, -50}, {1300, 130}}, 96).bold =
         true;
-    ui::MakeText(card, "FirstRunText",
-                 "Tilt the device to slide, touch the screen to jump\n"
-                 "(on a computer: arrow keys or a gamepad, a click or the space key).\n"
-                 "Every item adds five seconds. Do not fall into the sea!",
-                 {{0.5f, 0.5f}, {0, 50}, {1320, 260}}, 46);
+    // Told in the hands the player has: a finger and the device's tilt, or keys, a mouse and a gamepad.
+    ui::MakeText(
+        card, "FirstRunText",
+        std::string(engine::Input::touchScreen()
+                        ? "Tilt the device to slide, touch the screen to jump.\n"
+                        : "Slide with the arrow keys or a gamepad, jump with a click or the space key.\n") +
+            "Every item adds five seconds. Do not fall into the sea!",
+        {{0.5f, 0.5f}, {0, 50}, {1320, 260}}, 46);
     auto& dontShow =
         ui::MakeToggle(card, "FirstRunToggle", "Do not show this again", {{0.5f, 0}, {0, 200}, {700, 90}});
     dontShow.onValueChanged.AddListener([&settings](bool on) { settings.SetFirstRun(on); });

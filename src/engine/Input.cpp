@@ -12,6 +12,10 @@ bool Input::motionNeedsPermission() {
     return Engine::Current().platform().motionNeedsPermission;
 }
 
+bool Input::touchScreen() {
+    return Engine::Current().platform().touchScreen;
+}
+
 int Input::touchCount() {
     return static_cast<int>(EngineInternals::Input().touches.size());
 }

@@ -31,6 +31,9 @@ class Input {
     // True where the player must allow the game to read the motion sensor first (a browser on iOS);
     // the platform asks when the player presses the button named "MotionBtn".
     static bool motionNeedsPermission();
+    // True where the player plays with a finger on the screen (a phone or tablet), not with keys and
+    // a mouse: what the game tells the player to do says so.
+    static bool touchScreen();
 };
 
 // The player's steering sensitivity, a float in the settings store: how far the keys and a gamepad's

@@ -35,6 +35,8 @@ struct Platform {
     bool drawnInSoftware = false;
     // The player must allow the motion sensor before it reads (see Input::motionNeedsPermission).
     bool motionNeedsPermission = false;
+    // The player plays with a finger on the screen (see Input::touchScreen).
+    bool touchScreen = false;
 };
 
 }  // namespace engine

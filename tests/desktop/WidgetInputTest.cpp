@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SessionFixture.h"
 #include "app/desktop/DesktopGame.h"
+#include "backend/desktop/SystemTextEntry.h"
 #include "content/Ui.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -177,6 +179,87 @@ TEST_F(WidgetInputTest, TextFieldsTakeTheTypingAndTheKeys) {
     Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
     Frame();
     EXPECT_EQ(probe->spaceDowns, 1);
+}
+
+// A system's own text entry (a phone's keyboard through the page's input element), as the painter
+// uses it: shown over the field being typed into, told what the player typed and how they ended.
+class RecordingEntry final : public desktop::SystemTextEntry {
+  public:
+    std::vector<Field> shown;
+    int hides = 0;
+    uint64_t pendingId = 0;
+    Typed pending;
+    void Show(const Field& field) override { shown.push_back(field); }
+    void Hide() override { ++hides; }
+    Typed Take(uint64_t id) override {
+        if (id != pendingId) return {};
+        return std::exchange(pending, {});
+    }
+    void Send(const std::string& text, int caret) {
+        pendingId = shown.back().id;
+        pending.text = text;
+        pending.caret = caret;
+    }
+    void End(End how) {
+        pendingId = shown.back().id;
+        pending.end = how;
+    }
+};
+
+TEST_F(WidgetInputTest, ASystemsTextEntryTakesTheTypingOfTheFieldItIsLaidOver) {
+    RecordingEntry entry;
+    session().painter().SetSystemTextEntry(&entry);
+    auto& name = content::ui::MakeInputField(*canvas, "NameField", "Your name",
+                                             {{0.5f, 0.5f}, {0, 150}, {600, 100}}, 5);
+    auto& email = content::ui::MakeInputField(*canvas, "EmailField", "E-mail",
+                                              {{0.5f, 0.5f}, {0, -150}, {600, 100}}, 30);
+    email.contentType = engine::ContentType::EmailAddress;
+    std::vector<std::string> ended;
+    name.onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+    Frame();
+    // Where a press would start typing, the painter says so before the frame that takes the press.
+    EXPECT_EQ(session().painter().FieldAt({static_cast<float>(X(0)), static_cast<float>(kHeight - Y(150))}),
+              &name);
+    EXPECT_EQ(session().painter().FieldAt({static_cast<float>(X(0)), static_cast<float>(kHeight - Y(0))}),
+              nullptr);
+
+    Click(X(0), Y(150));
+    ASSERT_FALSE(entry.shown.empty());
+    const auto& field = entry.shown.back();
+    EXPECT_EQ(field.characterLimit, 5);
+    EXPECT_EQ(field.type, engine::ContentType::Standard);
+    // Laid over the field: 600 x 100 canvas units, a third of that in window units, 150 above the middle.
+    EXPECT_NEAR(field.width, 200, 1.5);
+    EXPECT_NEAR(field.height, 100.0 / 3, 1.5);
+    EXPECT_NEAR(field.x, kWidth / 2 - 100, 1.5);
+    EXPECT_NEAR(field.y, kHeight / 2 - 50 - 50.0 / 3, 1.5);
+    EXPECT_GT(field.inset, 0);
+
+    entry.Send("Walrus!", 3);  // the keyboard's words, more than the field holds
+    Frame(2);
+    EXPECT_EQ(name.text(), "Walru");
+    Type("xyz");  // keys that reach the window while the entry has the typing change nothing
+    Frame(2);
+    EXPECT_EQ(name.text(), "Walru");
+
+    // A press on the other field moves the typing there: the first ends, with what was typed.
+    entry.Send("Wally", -1);
+    Click(X(0), Y(-150));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], "Wally");
+    EXPECT_TRUE(email.isFocused);
+    EXPECT_EQ(entry.shown.back().type, engine::ContentType::EmailAddress);
+    EXPECT_NE(entry.shown.back().id, field.id);
+
+    // Enter on the keyboard ends the typing and the entry goes.
+    const int hides = entry.hides;
+    entry.End(desktop::SystemTextEntry::End::Done);
+    Frame(2);
+    EXPECT_FALSE(email.isFocused);
+    EXPECT_GT(entry.hides, hides);
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+    Frame();
+    EXPECT_EQ(probe->spaceDowns, 1) << "the keys are the game's again";
 }
 
 TEST_F(WidgetInputTest, SpaceAndEscapeAreTheGamesKeys) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/FrameStats.h"
+#include "backend/web/DomTextEntry.h"
 #include "backend/web/MotionReading.h"
 #include "backend/web/WebPlatform.h"
 #include "content/Game.h"
@@ -32,7 +34,9 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
+#include "engine/physics/Rigidbody.h"
 #include "shell/BackButtonController.h"
+#include "walrus/WalrusController.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ struct Options {
     std::string script;  // a file in the page's memory
     bool trace = false, traceUi = false, traceSpawns = false;
     bool motionPermission = false;  // the browser asks the player before the motion sensor reads
+    bool touch = false;             // a phone or tablet: the player's finger on the screen
     int framesPerDraw = 1;          // a scripted run may go faster than the screen (drawing its last frame)
 };
 
@@ -71,6 +76,7 @@ struct Game {
     Options options;
     std::unique_ptr<desktop::DesktopSession> session;
     std::unique_ptr<web::WebInput> input;
+    web::DomTextEntry textEntry;
     std::unique_ptr<DrawWhenAsked> drawing;
     web::WebShell shell;
     std::unique_ptr<sim::TracePrinter> printer;
@@ -82,6 +88,8 @@ struct Game {
     double lastNow = -1;
     double lastSettingsSave = 0;
     bool ended = false;
+    // The phone is held upright: the game waits (paused where it can be) until it is turned back.
+    bool upright = false, waitingUpright = false;
     desktop::FrameStats stats;  // what the page's frames cost (the browser test reads it)
     double start = 0, firstFrame = 0;
 };
@@ -110,6 +118,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.trace = true;
         else if (arg == "--motion-permission")
             options.motionPermission = true;
+        else if (arg == "--touch")
+            options.touch = true;
         else if (arg == "--trace-ui")
             options.trace = options.traceUi = true;
         else if (arg == "--trace-spawns")
@@ -153,6 +163,18 @@ void Frame() {
     game.lastNow = now;
     desktop::DesktopSession& session = *game.session;
     session.PumpEvents(*game.engine);
+    if (game.upright && !scripted) {
+        // The first such frame presses Pause (in a level) and is played; after it nothing moves, and
+        // the frame after the phone is turned back takes no time from the wait.
+        if (game.waitingUpright) {
+            game.lastNow = -1;
+            return;
+        }
+        game.waitingUpright = true;
+        session.painter().QueueAction([] { icefloe::PressButton(icefloe::names::PauseBtn); });
+    } else {
+        game.waitingUpright = false;
+    }
     const int frames = scripted ? game.options.framesPerDraw : 1;
     for (int i = 0; i < frames && !game.engine->quitRequested(); ++i) {
         if (scripted) {
@@ -187,6 +209,10 @@ EMSCRIPTEN_KEEPALIVE void icefloe_motion(double x, double y, double z, double an
     if (g_game && g_game->input && web::MotionReading(x, y, z, angle, reading))
         g_game->input->Motion(reading);
 }
+// From the page: the phone is held upright (1), where the game cannot be played, or sideways again (0).
+EMSCRIPTEN_KEEPALIVE void icefloe_set_upright(int upright) {
+    if (g_game) g_game->upright = upright != 0;
+}
 // From the page: the browser's back gesture is the back key where the screen has a back or pause
 // button for it to press; 0 where it has none (the page then goes back as any page would).
 EMSCRIPTEN_KEEPALIVE int icefloe_back() {
@@ -194,6 +220,39 @@ EMSCRIPTEN_KEEPALIVE int icefloe_back() {
     if (!icefloe::BackKeyHasAButton()) return 0;
     g_game->input->Back();
     return 1;
+}
+// From the page, inside a press (where a phone lets it open the keyboard): the text field that a
+// press at this pixel (from the bottom-left corner) starts typing into, described for the page's input
+// element (DomTextEntry.h); "" where there is none.
+EMSCRIPTEN_KEEPALIVE const char* icefloe_field_at(double x, double y) {
+    static std::string text;
+    text.clear();
+    if (!g_game || !g_game->session || g_game->ended) return "";
+    desktop::UiPainter& painter = g_game->session->painter();
+    if (const engine::InputField* field = painter.FieldAt({static_cast<float>(x), static_cast<float>(y)}))
+        text = web::DescribeForPage(painter.DescribeField(*field));
+    return text.c_str();
+}
+// From the page's input element: what it holds for the field `id`, and the caret (code points before
+// it, -1 at the end).
+EMSCRIPTEN_KEEPALIVE void icefloe_entry_typed(const char* id, const char* text, int caret) {
+    if (g_game && id && text) g_game->textEntry.Typed(std::strtoull(id, nullptr, 10), text, caret);
+}
+// From the page's input element: the player ended the typing (0 left it, 1 Enter, 2 Tab, 3 Shift+Tab).
+EMSCRIPTEN_KEEPALIVE void icefloe_entry_end(const char* id, int how) {
+    using End = desktop::SystemTextEntry::End;
+    if (!g_game || !id) return;
+    const End end = how == 1 ? End::Done : how == 2 ? End::Next : how == 3 ? End::Previous : End::Left;
+    g_game->textEntry.Ended(std::strtoull(id, nullptr, 10), end);
+}
+// For the browser test: the text the active object `name` shows; "" if none.
+EMSCRIPTEN_KEEPALIVE const char* icefloe_text(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!g_game || !g_game->engine || g_game->ended || !name) return "";
+    if (const engine::GameObject* o = engine::GameObject::Find(name))
+        if (const auto* t = o->GetComponent<engine::Text>()) text = t->text();
+    return text.c_str();
 }
 // For the browser test: the frame times since the last call (the desktop's --frame-stats report).
 EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_report() {
@@ -224,6 +283,28 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_widget_rect(const char* name) {
             text = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
                    std::to_string(r.height);
         }
+    return text.c_str();
+}
+// For the browser test, which steers the walrus as a player would (looking at the screen): where the
+// walrus is and how fast it slides, and where the item it should fetch is. JSON, world units; {} before
+// the walrus is released.
+EMSCRIPTEN_KEEPALIVE const char* icefloe_walrus_view() {
+    static std::string text;
+    text = "{}";
+    if (!g_game || !g_game->engine || g_game->ended) return text.c_str();
+    const auto* walrus = engine::FindObjectOfType<icefloe::WalrusController>();
+    if (!walrus || !walrus->started || !walrus->walrusparent) return text.c_str();
+    const engine::Vector3 p = walrus->walrusparent->transform().position();
+    const auto* body = walrus->walrusparent->GetComponent<engine::Rigidbody>();
+    const engine::Vector3 v = body ? body->velocity() : engine::Vector3{};
+    nlohmann::json j = {{"walrus", {p.x, p.y, p.z}}, {"velocity", {v.x, v.y, v.z}}};
+    for (const char* tag : {icefloe::tags::FatItem, icefloe::tags::SpeedItem, icefloe::tags::LongItem})
+        if (const engine::GameObject* item = engine::GameObject::FindWithTag(tag)) {
+            const engine::Vector3 at = item->transform().position();
+            j["item"] = {at.x, at.y, at.z};
+            break;
+        }
+    text = j.dump();
     return text.c_str();
 }
 // From the page, in the handler of a press (where a browser lets it ask the player for the motion
@@ -278,6 +359,7 @@ int main(int argc, char** argv) {
     try {
         game.session = std::make_unique<desktop::DesktopSession>(desktop::WindowOptions{});
         game.session->onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
+        game.session->painter().SetSystemTextEntry(&game.textEntry);
         desktop::SdlInput& sdl = game.session->input();
         game.input = std::make_unique<web::WebInput>(sdl, [&sdl] { return sdl.tilt().active(); });
         game.drawing = std::make_unique<DrawWhenAsked>(game.session->renderer());
@@ -299,6 +381,7 @@ int main(int argc, char** argv) {
         config.platform.renderer = game.drawing.get();
         config.platform.shell = &game.shell;
         config.platform.motionNeedsPermission = game.options.motionPermission;
+        config.platform.touchScreen = game.options.touch;
         config.logToStderr = !game.options.trace;
         game.engine = std::make_unique<engine::Engine>(std::move(config));
         game.storage = std::make_unique<web::StorageSync>(kDataDir);

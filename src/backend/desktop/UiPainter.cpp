@@ -276,6 +276,8 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             pointerInside_ = true;
             pointerDown_ = down;
             pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, pointer_});
+            // A finger lifted hovers over nothing (a mouse stays where it was let go).
+            if (!down && event.button.which == SDL_TOUCH_MOUSEID) pointerInside_ = false;
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -407,7 +409,43 @@ void UiPainter::RunActions() {
 }
 
 bool UiPainter::CapturesPoint(Vector2 pixel) const {
-    return std::any_of(presses_.begin(), presses_.end(), [&](const Rect& r) { return r.Contains(pixel); });
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const Press& p) { return p.rect.Contains(pixel); });
+}
+
+engine::InputField* UiPainter::FieldAt(Vector2 pixel) const {
+    for (size_t i = presses_.size(); i-- > 0;) {
+        if (!presses_[i].rect.Contains(pixel)) continue;
+        engine::InputField* field = presses_[i].field.get();
+        return field && field->IsInteractable() ? field : nullptr;
+    }
+    return nullptr;
+}
+
+SystemTextEntry::Field UiPainter::DescribeField(const engine::InputField& field) const {
+    SystemTextEntry::Field f;
+    f.id = FieldId(field);
+    f.text = field.text();
+    f.characterLimit = field.characterLimit;
+    f.type = field.contentType;
+    const int index = NodeOf(&field.gameObject());
+    if (index < 0) return f;
+    const Node& node = nodes_[static_cast<size_t>(index)];
+    const Box box = ToBox(window_, node.Visible());
+    f.x = box.min.x;
+    f.y = box.min.y;
+    f.width = box.width();
+    f.height = box.height();
+    const engine::Text* display = field.textComponent.get();
+    f.fontSize = (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale *
+                 UnitsPerPixel(window_).y;
+    if (const int at = display ? NodeOf(&display->gameObject()) : -1; at >= 0)
+        f.inset = std::max(0.0f, ToBox(window_, nodes_[static_cast<size_t>(at)].rect).min.x - box.min.x);
+    return f;
+}
+
+uint64_t UiPainter::FieldId(const engine::InputField& field) {
+    return reinterpret_cast<uintptr_t>(&field);
 }
 
 // --- the player's hands on the widgets -------------------------------------------------------------
@@ -563,6 +601,8 @@ void UiPainter::StartEditing(engine::InputField& field) {
     editing_ = &field;
     editBuffer_ = field.text();
     focusField_ = true;
+    caret_ = -1;
+    caretSince_ = ImGui::GetTime();
     engine::ui::SetFocus(&field);
     QueueAction([ref = engine::Ref<engine::InputField>(&field)] {
         if (auto* f = ref.get()) f->isFocused = true;
@@ -571,8 +611,11 @@ void UiPainter::StartEditing(engine::InputField& field) {
 
 void UiPainter::StopEditing() {
     engine::InputField* field = editing_.get();
+    // What was typed through the system's entry up to now is the field's, however the typing ends.
+    if (systemEntry_ && field) TakeSystemEntry(*field);
     editing_.reset();
     focusField_ = false;
+    if (systemEntry_) systemEntry_->Hide();
     if (!field) return;
     QueueAction([ref = engine::Ref<engine::InputField>(field), text = editBuffer_] {
         engine::InputField* f = ref.get();
@@ -592,6 +635,10 @@ void UiPainter::EditField() {
         return;
     }
     const Node& node = nodes_[static_cast<size_t>(index)];
+    if (systemEntry_) {
+        EditFieldWithSystemEntry(*field);
+        return;
+    }
     const Box area = ToBox(window_, node.Visible());
     const float fy = UnitsPerPixel(window_).y;
     const ImVec2 pos = area.min, size(area.width(), area.height());
@@ -642,6 +689,40 @@ void UiPainter::EditField() {
     if (deactivated) StopEditing();
 }
 
+// The system's entry takes the typing: what it holds becomes the field's text; the painter keeps
+// drawing the field, with a caret of its own where the entry's is.
+std::optional<SystemTextEntry::End> UiPainter::TakeSystemEntry(engine::InputField& field) {
+    SystemTextEntry::Typed typed = systemEntry_->Take(FieldId(field));
+    if (typed.text && *typed.text != editBuffer_) {
+        editBuffer_ = *typed.text;
+        caretSince_ = ImGui::GetTime();
+        QueueAction([ref = engine::Ref<engine::InputField>(&field), text = editBuffer_] {
+            if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
+        });
+    }
+    if (typed.caret && *typed.caret != caret_) {
+        caret_ = *typed.caret;
+        caretSince_ = ImGui::GetTime();
+    }
+    return typed.end;
+}
+
+void UiPainter::EditFieldWithSystemEntry(engine::InputField& field) {
+    if (const std::optional<SystemTextEntry::End> end = TakeSystemEntry(field)) {
+        using End = SystemTextEntry::End;
+        if (*end == End::Next || *end == End::Previous) {
+            showFocus_ = true;
+            HandleNavigation(*end == End::Next ? NavKey::Next : NavKey::Previous);
+        } else {
+            StopEditing();
+        }
+        return;
+    }
+    SystemTextEntry::Field described = DescribeField(field);
+    described.text = editBuffer_;
+    systemEntry_->Show(described);
+}
+
 // --- drawing -------------------------------------------------------------------------------------
 
 void UiPainter::Record(DrawnWidget drawn) {
@@ -651,9 +732,9 @@ void UiPainter::Record(DrawnWidget drawn) {
 }
 
 void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& ink,
-                          DrawnWidget& drawn) {
+                          DrawnWidget& drawn, std::optional<int> caret) {
     const std::string& s = text.text();
-    if (s.empty()) return;
+    if (s.empty() && !caret) return;
     const ImVec2 f = UnitsPerPixel(window_);
     const float fx = f.x, fy = f.y;
     const float pixels = text.fontSize * node.textScale;
@@ -744,6 +825,33 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
             }
             y += lineHeight;
         }
+    }
+    // The caret blinks, but stands still for a moment after each move so that it is seen where it went.
+    const double sinceMove = ImGui::GetTime() - caretSince_;
+    if (caret && !lines.empty() && (sinceMove < 0.5 || std::fmod(sinceMove - 0.5, 1.0) < 0.5)) {
+        // Its place: `caret` code points into the text shown (never into the "..." of a cut one).
+        const bool cut = !shortened.empty() && shortened.size() >= 3 && s.size() > 0 &&
+                         shortened.compare(shortened.size() - 3, 3, "\xE2\x80\xA6") == 0;
+        const char* begin = shortened.empty() ? s.c_str() : shortened.c_str();
+        const char* last =
+            shortened.empty() ? s.c_str() + s.size() : shortened.c_str() + shortened.size() - (cut ? 3 : 0);
+        const char* at = begin;
+        for (int n = *caret; at < last && n != 0; --n) {
+            ++at;
+            while (at < last && (static_cast<unsigned char>(*at) & 0xC0) == 0x80) ++at;
+        }
+        if (*caret < 0) at = last;
+        size_t row = 0;
+        while (row + 1 < lines.size() && lines[row + 1].begin <= at) ++row;
+        const Line& line = lines[row];
+        float x = box.min.x;
+        if (text.alignment == engine::TextAlignment::Center) x += (box.width() - line.width) * 0.5f;
+        if (text.alignment == engine::TextAlignment::Right) x += box.width() - line.width;
+        x += font->CalcTextSizeA(size, FLT_MAX, 0, line.begin, std::min(at, line.end)).x;
+        const float y = first + lineHeight * static_cast<float>(row);
+        const float width = std::max(1.5f * fx, size * 0.07f);
+        list.AddRectFilled(ImVec2(std::round(x), y + size * 0.1f),
+                           ImVec2(std::round(x) + width, y + size * 0.95f), col);
     }
     if (recording_ && inkRight > inkLeft) {
         const float h = lineHeight * static_cast<float>(lines.size());
@@ -925,12 +1033,17 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
 
     if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled() && !textsHidden_) {
         // A text field hides its hint once something is typed, and its own text while being typed into.
+        // Typed through the system's entry, the field's own text shows, with the painter's caret.
         bool show = true;
+        std::optional<int> caret;
         if (const engine::Transform* up = o.transform().parent()) {
             if (const auto* owner = up->gameObject().GetComponent<engine::InputField>()) {
                 const bool ownerEditing = editing_.get() == owner;
                 if (owner->placeholder.get() == text) show = !ownerEditing && owner->text().empty();
-                if (owner->textComponent.get() == text) show = !ownerEditing;
+                if (owner->textComponent.get() == text) {
+                    show = !ownerEditing || systemEntry_;
+                    if (ownerEditing && systemEntry_) caret = caret_;
+                }
             }
         }
         Color ink = text->color.saturated();
@@ -942,7 +1055,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
             words.alpha = ink.a;
             words.sprite.clear();
             words.takesPresses = false;
-            PaintText(list, *text, node, ink, words);
+            PaintText(list, *text, node, ink, words, caret);
             if (!drawn.object.empty() && !words.text.empty()) {
                 if (drawn.kind != Kind::Text) {
                     // A control's own text: recorded after its face.
@@ -1072,8 +1185,12 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     hovered_ = hover >= 0 ? nodes_[static_cast<size_t>(hover)].object : nullptr;
 
     presses_.clear();
-    for (const Node& node : nodes_)
-        if (engine::ui::TakesPresses(node)) presses_.push_back(node.Visible());
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (!engine::ui::TakesPresses(nodes_[i])) continue;
+        const int target = Target(static_cast<int>(i));
+        presses_.push_back({nodes_[i].Visible(),
+                            nodes_[static_cast<size_t>(target)].object->GetComponent<engine::InputField>()});
+    }
     EditField();
 
     record_.widgets.clear();

@@ -17,6 +17,7 @@
 #include "backend/desktop/FontAtlas.h"
 #include "backend/desktop/FrameRecord.h"
 #include "backend/desktop/SceneView.h"
+#include "backend/desktop/SystemTextEntry.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/UiLayout.h"
@@ -61,6 +62,12 @@ class UiPainter {
 
     // True if a press at this pixel (origin bottom-left) lands on a widget (last frame's layout).
     bool CapturesPoint(engine::Vector2 pixel) const;
+    // The text field that a press at this pixel would start typing into (last frame's layout), if any.
+    engine::InputField* FieldAt(engine::Vector2 pixel) const;
+    // From now on the fields are typed into through the system's own entry (none: the painter's own).
+    void SetSystemTextEntry(SystemTextEntry* entry) { systemEntry_ = entry; }
+    // The field being typed into as the system's entry sees it (its place this frame).
+    SystemTextEntry::Field DescribeField(const engine::InputField& field) const;
     // True while the widgets want the keys (a text field is being typed into).
     bool WantsKeyboard() const { return wantsKeyboard_; }
     // True while the keys and the gamepad move the focus between widgets (a menu screen is up): the
@@ -91,21 +98,31 @@ class UiPainter {
     void StartEditing(engine::InputField& field);
     void StopEditing();
     void EditField();
+    void EditFieldWithSystemEntry(engine::InputField& field);
+    // Takes what the system's entry holds for the field into the typing; how the player ended it, if so.
+    std::optional<SystemTextEntry::End> TakeSystemEntry(engine::InputField& field);
+    static uint64_t FieldId(const engine::InputField& field);
     bool Covers(const engine::ui::Node& node) const;
     void Paint(size_t index, ImDrawList& list, bool withImage);
     void PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintSlider(size_t index, ImDrawList& list);
     void PaintToggle(size_t index, ImDrawList& list);
+    // `caret`: code points before a caret to draw (-1 at the end of the text), or none.
     void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,
-                   const engine::Color& ink, DrawnWidget& drawn);
+                   const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt);
     void PaintText3D(ImDrawList& list, const SceneView& view);
     void Record(DrawnWidget drawn);
 
     Window& window_;
     FontAtlas fonts_;
     std::vector<engine::ui::Node> nodes_;
-    std::vector<int> drawnAt_;           // record index of each node drawn this frame, or -1
-    std::vector<engine::Rect> presses_;  // rectangles that take presses, last frame
+    std::vector<int> drawnAt_;  // record index of each node drawn this frame, or -1
+    // Rectangles that take presses, last frame, topmost last; with the text field a press there types into.
+    struct Press {
+        engine::Rect rect;
+        engine::Ref<engine::InputField> field;
+    };
+    std::vector<Press> presses_;
     std::vector<PointerEvent> pointerEvents_;
     std::vector<NavKey> navKeys_;
     std::vector<std::function<void()>> actions_;
@@ -113,6 +130,9 @@ class UiPainter {
     engine::Ref<engine::GameObject> hovered_;
     engine::Ref<engine::InputField> editing_;
     std::string editBuffer_;
+    SystemTextEntry* systemEntry_ = nullptr;
+    int caret_ = -1;           // code points before the caret in a field typed through the system's entry
+    double caretSince_ = 0;    // when the caret last moved: it shows steadily for a moment, then blinks
     bool focusField_ = false;  // the field being edited is to take the keyboard this frame
     engine::Vector2 pointer_{-1e6f, -1e6f};
     engine::Vector2 dragFrom_;
