@@ -9,21 +9,18 @@
 //    (the data folder came back from IndexedDB).
 // 5. Synthetic devicemotion events tilt the walrus of level 1 into the sea: one "Death".
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
-import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { get } from "node:http";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { inflateSync } from "node:zlib";
+import { join, resolve } from "node:path";
+import * as H from "./harness.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = resolve(here, "..", "..");
+const source = H.source;
+const sleep = H.sleep;
 const args = process.argv.slice(2);
 const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
 const root = resolve(option("--root", join(source, "build-web")));
 const out = resolve(option("--out", join(tmpdir(), "icefloe-browser-test")));
-const browser = ["chromium", "chromium-browser"].find((b) => spawnSync("sh", ["-c", `command -v ${b}`]).status === 0);
+const browser = H.findBrowser();
 if (!existsSync(join(root, "icefloe.wasm"))) {
   console.log(`browser test skipped: no web build in ${root} (make web)`);
   process.exit(77);
@@ -34,98 +31,25 @@ if (!browser) {
 }
 mkdirSync(out, { recursive: true });
 
-const results = [];
-function check(name, ok, detail = "") {
-  results.push({ name, ok });
-  console.log(`${ok ? "PASS" : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const results = new H.Results();
+const check = (...a) => results.check(...a);
 
-// --- the server ---
-const server = spawn(process.execPath, [join(source, "tools/web/serve.mjs"), "--root", root, "--port", "0"],
-                     { stdio: ["ignore", "pipe", "inherit"] });
-const base = await new Promise((resolveUrl, reject) => {
-  let text = "";
-  server.stdout.on("data", (d) => {
-    text += d;
-    const m = /^(http:\/\/\S+)/m.exec(text);
-    if (m) resolveUrl(m[1]);
-  });
-  server.on("exit", () => reject(new Error("the server did not start")));
-});
-
-// --- the browser, over its DevTools pipe (fd 3 in, fd 4 out; messages end with a NUL) ---
-const profile = mkdtempSync(join(tmpdir(), "icefloe-chromium-"));
-const chrome = spawn(browser, [
-  "--headless=new", "--no-sandbox", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
-  "--autoplay-policy=no-user-gesture-required", "--window-size=1280,720", `--user-data-dir=${profile}`, "about:blank",
-], { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
-let chromeLog = "";
-chrome.stdio[2].on("data", (d) => { chromeLog = (chromeLog + d).slice(-4000); });
-let nextId = 1;
-const waiting = new Map();
-const listeners = [];
-let buffer = Buffer.alloc(0);
-chrome.stdio[4].on("data", (chunk) => {
-  buffer = Buffer.concat([buffer, chunk]);
-  for (let end; (end = buffer.indexOf(0)) >= 0;) {
-    const message = JSON.parse(buffer.subarray(0, end).toString());
-    buffer = buffer.subarray(end + 1);
-    if (message.id && waiting.has(message.id)) {
-      const { resolve: done, reject } = waiting.get(message.id);
-      waiting.delete(message.id);
-      message.error ? reject(new Error(message.error.message)) : done(message.result);
-    } else if (message.method) {
-      for (const l of listeners) l(message);
-    }
-  }
-});
-function send(method, params = {}, sessionId) {
-  const id = nextId++;
-  chrome.stdio[3].write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + "\0");
-  return new Promise((done, reject) => waiting.set(id, { resolve: done, reject }));
-}
-
-const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
-const page = (method, params) => send(method, params, sessionId);
-await page("Runtime.enable");
-await page("Page.enable");
+const server = await H.startServer(root);
+const base = server.base;
+const chrome = await H.startBrowser(browser);
+const tab = await H.openPage(chrome, base);
+const page = (method, params) => tab.send(method, params);
 await page("Emulation.setDeviceMetricsOverride", { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
 
-let consoleLines = [];
-listeners.push((m) => {
-  if (m.sessionId !== sessionId) return;
-  if (m.method === "Runtime.consoleAPICalled") {
-    const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
-    for (const line of text.split("\n")) consoleLines.push(line);
-  } else if (m.method === "Runtime.exceptionThrown") {
-    consoleLines.push("exception " + (m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text));
-  }
-});
-const traceLines = () => consoleLines.filter((l) => /^\d+ \d+\.\d{3} \d+\.\d{3} /.test(l));
-async function evaluate(expression) {
-  const r = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-  return r.result.value;
-}
-async function until(what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await test()) return true;
-    await sleep(100);
-  }
-  console.log(`  (gave up waiting for ${what} after ${seconds} s)`);
-  return false;
-}
+const traceLines = () => tab.traceLines();
+const evaluate = (expression) => tab.evaluate(expression);
+const until = (what, test, seconds) => tab.until(what, test, seconds);
 let loads = 0;
 async function load(query) {
-  if (loads++) writeFileSync(join(out, `console-${loads - 1}.txt`), consoleLines.join("\n") + "\n");
-  consoleLines = [];
-  await page("Page.navigate", { url: base + (query ? "?" + query : "") });
-  const started = await until("the game to start", () => evaluate("window.icefloeRunning === true"), 90);
-  if (!started) console.log(consoleLines.slice(-20).join("\n"));
+  if (loads++) writeFileSync(join(out, `console-${loads - 1}.txt`), tab.lines.join("\n") + "\n");
+  await tab.navigate(query);
+  const started = await tab.started(90);
+  if (!started) console.log(tab.lines.slice(-20).join("\n"));
   return started;
 }
 // The trace line index of the first match of `pattern` from `from` on, or -1.
@@ -133,67 +57,19 @@ function find(lines, pattern, from = 0) {
   for (let i = Math.max(0, from); i < lines.length; ++i) if (pattern.test(lines[i])) return i;
   return -1;
 }
-
-// A PNG screenshot: the share of pixels that are not (nearly) black.
-function litShare(png) {
-  let at = 8, width = 0, height = 0, type = 0;
-  const idat = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at), kind = png.toString("ascii", at + 4, at + 8);
-    const data = png.subarray(at + 8, at + 8 + length);
-    if (kind === "IHDR") { width = data.readUInt32BE(0); height = data.readUInt32BE(4); type = data[9]; }
-    if (kind === "IDAT") idat.push(data);
-    at += 12 + length;
-  }
-  const channels = type === 6 ? 4 : 3, stride = width * channels;
-  const raw = inflateSync(Buffer.concat(idat));
-  const pixels = Buffer.alloc(height * stride);
-  let lit = 0;
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const value = raw[y * (stride + 1) + 1 + x];
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      pixels[y * stride + x] = (value + predictor) & 255;
-    }
-    for (let x = 0; x < width; ++x) {
-      const i = y * stride + x * channels;
-      if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 30) ++lit;
-    }
-  }
-  return lit / (width * height);
-}
-async function screenshot(name) {
-  const { data } = await page("Page.captureScreenshot", { format: "png" });
-  const png = Buffer.from(data, "base64");
-  writeFileSync(join(out, name), png);
-  return litShare(png);
-}
-
-function compressedSize(path) {
-  return new Promise((done, reject) => {
-    get(base + path, { headers: { "Accept-Encoding": "gzip" } }, (r) => {
-      let bytes = 0;
-      r.on("data", (d) => { bytes += d.length; });
-      r.on("end", () => done(r.statusCode === 200 ? bytes : NaN));
-    }).on("error", reject);
-  });
-}
+const screenshot = (name) => tab.screenshot(join(out, name));
 
 try {
   // 1. The first load.
   let total = 0;
-  for (const file of ["", "icefloe.js", "icefloe.wasm", "icefloe.data", "icefloe.svg"]) total += await compressedSize(file);
+  for (const file of ["", "text-entry.js", "icefloe.js", "icefloe.wasm", "icefloe.data", "icefloe.svg"])
+    total += await H.compressedSize(base, file);
   check("first load under 15 MB compressed", total < 15 * 1024 * 1024, `${(total / 1048576).toFixed(2)} MB`);
 
   // 2. The menu.
   if (check("the page loads and the game starts", await load(""))) {
     await sleep(1500);
-    const made = consoleLines.find((l) => /sounds made in/.test(l));
+    const made = tab.lines.find((l) => /sounds made in/.test(l));
     if (made) console.log("  " + made);
     await evaluate("Module.UTF8ToString(Module._icefloe_frame_report())");
     await sleep(2000);
@@ -316,14 +192,11 @@ try {
   }
 } catch (e) {
   check("the browser test ran to its end", false, e.stack || String(e));
-  console.log(chromeLog);
+  console.log(chrome.log());
 } finally {
-  writeFileSync(join(out, `console-${loads}.txt`), consoleLines.join("\n") + "\n");
-  chrome.kill();
-  server.kill();
-  await sleep(200);
-  rmSync(profile, { recursive: true, force: true });
+  writeFileSync(join(out, `console-${loads}.txt`), tab.lines.join("\n") + "\n");
+  await chrome.stop();
+  server.stop();
 }
-const failed = results.filter((r) => !r.ok).length;
-console.log(`${results.length - failed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+results.summary();
+process.exit(results.failed ? 1 : 0);

@@ -115,16 +115,19 @@ export async function openPage(browser, base) {
     if (m.method === "Runtime.consoleAPICalled") {
       const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
       for (const line of text.split("\n")) page.lines.push(line);
-      if (m.params.type === "error") page.errors.push(text);
+      // WebGL reports what it refused as warnings on the console.
+      if (m.params.type === "error" || /WebGL: |\.WebGL-|GL_INVALID/.test(text)) page.errors.push(text);
     } else if (m.method === "Runtime.exceptionThrown") {
       const d = m.params.exceptionDetails;
       const text = "exception " + (d.exception?.description || d.text);
       page.lines.push(text);
       page.errors.push(text);
-    } else if (m.method === "Log.entryAdded" && m.params.entry.level === "error") {
-      // WebGL's own complaints arrive here, not on the console.
-      page.lines.push("browser " + m.params.entry.text);
-      if (!/favicon|net::ERR_ABORTED/.test(m.params.entry.text)) page.errors.push(m.params.entry.text);
+    } else if (m.method === "Log.entryAdded") {
+      // The browser's own complaints (WebGL's among them) arrive here, not on the console.
+      const { level, text } = m.params.entry;
+      if (level !== "error" && !/WebGL: |\.WebGL-|GL_INVALID/.test(text)) return;
+      page.lines.push("browser " + text);
+      page.errors.push(text);
     }
   });
   await page.send("Runtime.enable");
@@ -195,15 +198,23 @@ export async function emulatePhone(page, { width = 844, height = 390, dpr = 3 } 
 }
 
 // The motion sensor, through the browser's own override: the page gets real devicemotion events.
-// `x, y, z` are accelerationIncludingGravity on the device's axes, m/s².
-export async function setMotion(page, x, y, z) {
-  await page.send("Emulation.setSensorOverrideReadings", { type: "accelerometer", reading: { xyz: { x, y, z } } });
-}
+// `x, y, z` are accelerationIncludingGravity on the device's axes, m/s², of a device held still (the
+// browser makes its motion events only once every sensor behind them reads).
+const motionSensors = ["accelerometer", "gravity", "linear-acceleration", "gyroscope"];
 export async function enableMotion(page) {
-  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "accelerometer" });
-  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "gravity" }).catch(() => {});
-  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "linear-acceleration" }).catch(() => {});
-  await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "gyroscope" }).catch(() => {});
+  for (const type of motionSensors) await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type });
+}
+export async function setMotion(page, x, y, z) {
+  for (const type of motionSensors) {
+    const still = type === "linear-acceleration" || type === "gyroscope";
+    await page.send("Emulation.setSensorOverrideReadings", { type, reading: { xyz: still ? { x: 0, y: 0, z: 0 } : { x, y, z } } });
+  }
+}
+// The game's tilt reading (gravity's pull in units of g on the screen's axes as the player sees it:
+// flat is 0 0 -1) as the device's own sensor reads it, held sideways (screen turned by 90 degrees).
+export function deviceReading(gx, gy, gz) {
+  const g = 9.80665;
+  return { x: -gy * g, y: gx * g, z: -gz * g };
 }
 
 // A PNG screenshot: the share of pixels that are not (nearly) black.
