@@ -12,6 +12,8 @@
 // 5. The name typed the way a phone's keyboard sends it (a composition, then the words) into the
 //    focused input element; saved; on the board after a reload.
 // 6. No console error and no WebGL error from the first load to the last.
+// 7. Where the player does not allow the motion sensor, the on-screen joystick steers, and the page
+//    says so.
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -103,8 +105,8 @@ try {
   await navigate("trace-ui&seed=1");
   const seen = { texts: new Set(), bars: [] };
   const started = await page.until("the game to start", async () => {
-    const state = await page.evaluate(`({ text: document.getElementById("status-text").textContent,
-      bar: document.getElementById("progress").value, running: window.icefloeRunning === true })`);
+    const state = await page.evaluate(`({ text: document.getElementById("status-text")?.textContent ?? "",
+      bar: document.getElementById("progress")?.value ?? 0, running: window.icefloeRunning === true })`);
     seen.texts.add(state.text);
     seen.bars.push(state.bar);
     return state.running;
@@ -217,6 +219,21 @@ try {
   check("the score is on the board after a reload",
         await page.until("the board", () => traced(/ text Name Ann$/) >= 0, 10));
   await shot("board.png");
+
+  // 7. Tilting not allowed: the joystick steers, and the page says so.
+  const origin = server.base.replace(/\/$/, "");
+  for (const name of ["accelerometer", "gyroscope"])
+    await browser.send("Browser.setPermission", { permission: { name }, setting: "denied", origin });
+  await navigate("");
+  await page.started();
+  await H.sleep(800);
+  const asked = await tapWidget("MotionBtn");
+  const told = await page.until("the notice", () => page.evaluate(`(() => { const n = document.getElementById("notice");
+    return getComputedStyle(n).display !== "none" && /joystick/.test(n.textContent); })()`), 5);
+  await shot("motion-denied.png");
+  const joystick = await page.until("the setting", () => page.evaluate(`/"RememberJoy":\\s*1/.test(
+    new TextDecoder().decode(Module.FS.readFile("/icefloe/data/settings.json")))`), 5);
+  check("where tilting is not allowed, the joystick steers and the page says so", asked && told && joystick);
 } catch (e) {
   check("the phone test ran to its end", false, e.stack || String(e));
   console.log(browser.log());

@@ -26,6 +26,7 @@
 #include "content/Game.h"
 #include "content/Sounds.h"
 #include "core/Names.h"
+#include "core/SettingsKeys.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -208,6 +209,13 @@ EMSCRIPTEN_KEEPALIVE void icefloe_motion(double x, double y, double z, double an
     engine::Vector3 reading;
     if (g_game && g_game->input && web::MotionReading(x, y, z, angle, reading))
         g_game->input->Motion(reading);
+}
+// From the page: the player did not allow the motion sensor. The on-screen joystick steers from now on
+// (the settings' choice, which the player can change back), and the page says so.
+EMSCRIPTEN_KEEPALIVE void icefloe_motion_denied() {
+    if (!g_game || !g_game->engine || g_game->ended) return;
+    icefloe::settings::RememberJoy.Set(1);
+    g_game->engine->settings().Save();
 }
 // From the page: the phone is held upright (1), where the game cannot be played, or sideways again (0).
 EMSCRIPTEN_KEEPALIVE void icefloe_set_upright(int upright) {

@@ -103,7 +103,7 @@
       width: field.width * sx + "px", height: field.height * sx + "px",
       paddingLeft: field.inset * sx + "px", paddingRight: field.inset * sx + "px",
       // 16 px at least: a phone zooms the page into a smaller focused field.
-      fontSize: Math.max(16, field.font * sx) + "px",
+      fontSize: Math.max(16, field.font * sx) + "px", textAlign: field.align || "left",
     });
   }
 

@@ -24,6 +24,7 @@ class SystemTextEntry {
         float x = 0, y = 0, width = 0, height = 0;
         float inset = 0;      // from the field's left edge to its text's
         float fontSize = 16;  // window units
+        engine::TextAlignment alignment = engine::TextAlignment::Left;
     };
     // How the player ended the typing.
     enum class End {

@@ -439,6 +439,7 @@ SystemTextEntry::Field UiPainter::DescribeField(const engine::InputField& field)
     const engine::Text* display = field.textComponent.get();
     f.fontSize = (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale *
                  UnitsPerPixel(window_).y;
+    if (display) f.alignment = display->alignment;
     if (const int at = display ? NodeOf(&display->gameObject()) : -1; at >= 0)
         f.inset = std::max(0.0f, ToBox(window_, nodes_[static_cast<size_t>(at)].rect).min.x - box.min.x);
     return f;

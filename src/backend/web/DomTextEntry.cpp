@@ -31,6 +31,9 @@ std::string DescribeForPage(const desktop::SystemTextEntry::Field& field) {
                         {"width", field.width},
                         {"height", field.height},
                         {"inset", field.inset},
+                        {"align", field.alignment == engine::TextAlignment::Center  ? "center"
+                                  : field.alignment == engine::TextAlignment::Right ? "right"
+                                                                                    : "left"},
                         {"font", field.fontSize}};
     // A field's text is the game's, cleaned already; anything still not UTF-8 is replaced, not thrown.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -39,7 +42,8 @@ std::string DescribeForPage(const desktop::SystemTextEntry::Field& field) {
 void DomTextEntry::Show(const Field& field) {
     const bool moved = !shown_ || field.id != last_.id || field.x != last_.x || field.y != last_.y ||
                        field.width != last_.width || field.height != last_.height ||
-                       field.inset != last_.inset || field.fontSize != last_.fontSize || field.type != last_.type ||
+                       field.inset != last_.inset || field.fontSize != last_.fontSize ||
+                       field.type != last_.type || field.alignment != last_.alignment ||
                        field.characterLimit != last_.characterLimit;
     if (!moved) return;
     shown_ = true;

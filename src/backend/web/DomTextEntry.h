@@ -33,7 +33,7 @@ class DomTextEntry final : public desktop::SystemTextEntry {
 // The page's description of a field that a press at a point would type into: what the page needs to
 // lay its input element over the field at once, inside the press (a phone opens its keyboard only for
 // an element focused in the player's own gesture). JSON: {"id", "text", "limit", "type", "x", "y",
-// "width", "height", "inset", "font"}, lengths in CSS pixels from the canvas's top-left corner.
+// "width", "height", "inset", "font", "align"}, lengths in CSS pixels from the canvas's top-left corner.
 std::string DescribeForPage(const desktop::SystemTextEntry::Field& field);
 
 }  // namespace web
