@@ -133,6 +133,15 @@ try {
   check("sound waits for the player's first tap, then runs", before === "suspended" && running,
         `${before}, then ${await audioState()}`);
 
+  // Full screen comes with the first tap, and again with the next one after it was left (as a phone's
+  // browser leaves it when the player switches away).
+  const full = () => page.evaluate("document.fullscreenElement !== null");
+  const first = await page.until("full screen", full, 3);
+  await page.evaluate("document.exitFullscreen().then(() => true)");
+  await page.until("the page", async () => !(await full()), 3);
+  await page.tap(60, 200);
+  check("full screen with the first tap, and again after it was left", first && await page.until("full screen", full, 3));
+
   // 3. The administrator's password through the page's input element.
   await tapWidget("ScoresBtn");
   await tapWidget("AdminBtn");
