@@ -13,8 +13,9 @@ import { extname, join, normalize, resolve, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 
 const args = process.argv.slice(2);
+// A later option wins over an earlier one (a test server asks again for the port it had).
 function option(name, fallback) {
-  const i = args.indexOf(name);
+  const i = args.lastIndexOf(name);
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 }
 const root = resolve(option("--root", "build-web"));
@@ -29,6 +30,7 @@ if (!existsSync(join(root, "index.html"))) {
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".svg": "image/svg+xml", ".png": "image/png", ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 const compressed = new Map();  // path -> { mtime, body }
 
