@@ -1,8 +1,9 @@
 // Serves the web build's page (build-web/) for a local look, on 127.0.0.1 unless told otherwise.
 //   node tools/web/serve.mjs --root build-web [--port 8080] [--host 0.0.0.0] [--https]
-// Files go out compressed when the browser accepts it, as a static host would send them. With
-// --https a self-signed certificate (made once with openssl, in the web build's cache folder) lets a
-// phone on the local network use its motion sensor, which browsers give only to secure pages.
+// Files go out compressed when the browser accepts it, with a validator, as a static host would send
+// them. With --https a self-signed certificate (made once with openssl, in the web build's cache
+// folder) lets a phone on the local network use its motion sensor, which browsers give only to
+// secure pages.
 // --port 0 picks a free port; the first line printed is the page's address.
 import { createServer as createHttp } from "node:http";
 import { createServer as createHttps } from "node:https";
@@ -13,8 +14,9 @@ import { extname, join, normalize, resolve, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 
 const args = process.argv.slice(2);
+// A later option wins over an earlier one (a test server asks again for the port it had).
 function option(name, fallback) {
-  const i = args.indexOf(name);
+  const i = args.lastIndexOf(name);
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 }
 const root = resolve(option("--root", "build-web"));
@@ -29,6 +31,7 @@ if (!existsSync(join(root, "index.html"))) {
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".svg": "image/svg+xml", ".png": "image/png", ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 const compressed = new Map();  // path -> { mtime, body }
 
@@ -47,10 +50,17 @@ function handler(request, response) {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
     return;
   }
-  const headers = { "Content-Type": type, "Cache-Control": "no-cache" };
+  // Every use asks again (no-cache), and an unchanged file is answered with "not modified": the
+  // service worker's copies of a page just loaded cost no second download.
+  const stat = statSync(file);
+  const headers = { "Content-Type": type, "Cache-Control": "no-cache", ETag: `W/"${stat.size}-${stat.mtimeMs}"` };
+  if (request.headers["if-none-match"] === headers.ETag) {
+    response.writeHead(304, headers).end();
+    return;
+  }
   let body = readFileSync(file);
   if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-    const mtime = statSync(file).mtimeMs;
+    const mtime = stat.mtimeMs;
     let entry = compressed.get(file);
     if (!entry || entry.mtime !== mtime) compressed.set(file, (entry = { mtime, body: gzipSync(body, { level: 9 }) }));
     body = entry.body;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the web build and its browser test need: Emscripten (with its
 # clang, binaryen and node), tclsh (SQLCipher's source tree makes its amalgamation with it),
-# dpkg-source (unpacks Debian's source packages) and Chromium (the browser test). Does nothing when
-# they are installed.
+# dpkg-source (unpacks Debian's source packages), rsvg-convert of librsvg2-bin (draws the home
+# screen's icons from the game's SVG icon) and Chromium (the browser tests). Does nothing when they
+# are installed.
 set -euo pipefail
-packages=(emscripten tcl dpkg-dev chromium)
+packages=(emscripten tcl dpkg-dev chromium librsvg2-bin)
 
 exec "$(dirname "$0")/../install-packages.sh" "The web build" "${packages[@]}"
