@@ -298,7 +298,8 @@ void BuildLevelHud(LevelContext& level) {
     ui::MakePicture(recalibrate.gameObject(), "RecalibrateIcon", sprites::Tilt,
                     {{0, 0.5f}, {12, 0}, {64, 64}});
     GameObject& label = recalibrate.transform().Find("RecalibrateBtnTxt")->gameObject();
-    label.GetComponent<engine::RectTransform>()->At({36, 0}, {256, 120});
+    label.GetComponent<engine::RectTransform>()->Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).At({36, 0}, {256, 120});
+    label.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     label.GetComponent<engine::Text>()->fontSize = 44;
     recalibrate.gameObject().AddComponent<RecalibrateButton>();
     level.recalibrateButton = &recalibrate;

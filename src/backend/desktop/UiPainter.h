@@ -94,7 +94,7 @@ class UiPainter {
     bool Covers(const engine::ui::Node& node) const;
     void Paint(size_t index, ImDrawList& list, bool withImage);
     void PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn);
-    void PaintSlider(size_t index, ImDrawList& list);
+    void PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintToggle(size_t index, ImDrawList& list);
     void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,
                    const engine::Color& ink, DrawnWidget& drawn);
