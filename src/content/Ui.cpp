@@ -40,6 +40,14 @@ void Compact(engine::Text& text, const Place& place, float fontSize) {
     text.compactFontSize = fontSize;
 }
 
+Place CompactTitle() {
+    return {{0.5f, 1}, {0, -20}, {800, 110}};
+}
+
+Place CompactCorner(Vector2 anchor, Vector2 size) {
+    return {anchor, {anchor.x < 0.5f ? 24.0f : -24.0f, -20}, size};
+}
+
 GameObject& MakeCanvas(const std::string& name, int sortingOrder) {
     GameObject& o = GameObject::Create(name);
     o.SetLayer(5);

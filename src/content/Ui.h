@@ -46,6 +46,13 @@ struct Place {
 // engine::FingerUnits across. With a font size, a text also takes that size there.
 void Compact(GameObject& widget, const Place& place);
 void Compact(engine::Text& text, const Place& place, float fontSize = 0);
+// The common places there: a screen's title along the top, a button or box in a top corner beside
+// it, and the band below them where the screen's contents stand, 560 units high, its middle
+// CompactBandY from the canvas's middle.
+inline constexpr float CompactBandY = -60;
+inline constexpr float CompactBandHeight = 560;
+Place CompactTitle();
+Place CompactCorner(Vector2 anchor, Vector2 size);
 
 GameObject& MakeCanvas(const std::string& name, int sortingOrder = 0);
 GameObject& MakePanel(GameObject& parent, const std::string& name, const Place& place, Color color);
