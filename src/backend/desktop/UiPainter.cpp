@@ -280,7 +280,8 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             if (event.button.button != SDL_BUTTON_LEFT) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             pointer_ = ToPixel(event.button.x, event.button.y);
-            pointerInside_ = true;
+            // A finger lifted from the screen leaves nothing under it: no button stays lit as if hovered.
+            pointerInside_ = down || event.button.which != SDL_TOUCH_MOUSEID;
             pointerDown_ = down;
             pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, pointer_});
             break;
