@@ -147,14 +147,14 @@ Hud BuildDirectorHud(LevelContext& level) {
     }
 
     // The control instructions, along the bottom, clear of the joystick's corner.
-    // On a compact canvas the plate is narrower, and to the right of the joystick's corner.
+    // On a compact canvas the plate is narrower, clear of the joystick's corner.
     GameObject& instructions =
         plate(ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 16}, {1160, 136}}, palette::Plate));
-    ui::Compact(instructions, {{0.5f, 0}, {100, 12}, {1000, 136}});
+    ui::Compact(instructions, {{0.5f, 0}, {0, 12}, {880, 136}});
     auto line = [&instructions](const char* name, const std::string& text, const ui::Place& place, float size,
                                 engine::Color color) -> GameObject& {
         auto& t = ui::MakeText(instructions, name, text, place, size, color);
-        ui::Compact(t.gameObject(), {place.anchor, place.position, {960, place.size.y}});
+        ui::Compact(t.gameObject(), {place.anchor, place.position, {840, place.size.y}});
         return t.gameObject();
     };
     // Shown while the tilt steers (the settings' "RememberJoy" is not 1).
