@@ -50,4 +50,10 @@ struct FrameRecord {
     bool covered = false;
 };
 
+// The record as a JSON object, for the browser tests: {width, height, windowWidth, windowHeight,
+// covered, widgets: [{object, path, kind ("button", "text", ...), order, rect: [x, y, w, h], clipped,
+// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}]}, the
+// rectangles in drawable pixels as above.
+std::string FrameRecordJson(const FrameRecord& record);
+
 }  // namespace desktop

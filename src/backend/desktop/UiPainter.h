@@ -69,6 +69,7 @@ class UiPainter {
 
     // Keeps a record of every frame drawn from now on (tests).
     void SetRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
     const FrameRecord& record() const { return record_; }
     // Draws frames without their texts, to show what lies behind them (tests).
     void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
