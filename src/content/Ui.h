@@ -42,7 +42,7 @@ struct Place {
 };
 
 // Where a widget goes on a compact canvas (a small screen, engine::CanvasIsCompact), which is at
-// least 1400 x 720 units; its own place stays everyone else's. A control there is at least
+// least 1400 x 720 units; on any other it keeps its own place. A control there is at least
 // engine::FingerUnits across. With a font size, a text also takes that size there.
 void Compact(GameObject& widget, const Place& place);
 void Compact(engine::Text& text, const Place& place, float fontSize = 0);

@@ -2,6 +2,7 @@
 // the game; everything else is the game's touches, keys and tilt; leaving the window pauses.
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,10 @@ class WidgetInputTest : public SessionTest {
         probe = &GameObject::Create("Probe").AddComponent<Probe>();
         canvas = &content::ui::MakeCanvas("Canvas");
     }
-    // Canvas units (1080 high, origin at the centre) to window coordinates (origin top-left):
-    // the window is 360 pixels high, so a third.
-    static int X(float units) { return kWidth / 2 + static_cast<int>(units / 3.0f); }
-    static int Y(float units) { return kHeight / 2 - static_cast<int>(units / 3.0f); }
+    // Canvas units (origin at the centre) to window coordinates (origin top-left), at the scale the
+    // window has (a small one keeps its controls a finger wide).
+    static int X(float units) { return kWidth / 2 + static_cast<int>(units * engine::CanvasScale()); }
+    static int Y(float units) { return kHeight / 2 - static_cast<int>(units * engine::CanvasScale()); }
     void Click(int x, int y) {
         Move(x, y);
         Frame();
@@ -232,16 +233,17 @@ TEST_F(WidgetInputTest, TheOnScreenJoystickFollowsADrag) {
     GameObject& stick = GameObject::Create("Joystick", canvas);
     stick.AddComponent<engine::RectTransform>().Anchor({0, 0}, {0, 0}).At({150, 150}, {300, 300});
     auto& joystick = stick.AddComponent<engine::Joystick>();
-    // Its centre is 50 pixels from the left and the bottom; its radius 50 pixels.
-    Move(50, kHeight - 50);
+    // Its centre is 150 units from the left and the bottom; its radius 150 units.
+    const int r = static_cast<int>(std::lround(150 * engine::CanvasScale()));
+    Move(r, kHeight - r);
     Frame();
-    Button(50, kHeight - 50, true);
+    Button(r, kHeight - r, true);
     Frame();
-    Move(100, kHeight - 50);
+    Move(2 * r, kHeight - r);
     Frame();
     EXPECT_NEAR(joystick.Horizontal(), 1.0f, 0.05f);
     EXPECT_NEAR(joystick.Vertical(), 0.0f, 0.05f);
-    Button(100, kHeight - 50, false);
+    Button(2 * r, kHeight - r, false);
     Frame(2);
     EXPECT_EQ(joystick.Direction(), (engine::Vector2{0, 0}));
 }

@@ -8,15 +8,24 @@ namespace {
 
 const char* KindName(DrawnWidget::Kind kind) {
     switch (kind) {
-        case DrawnWidget::Kind::Panel: return "panel";
-        case DrawnWidget::Kind::Picture: return "picture";
-        case DrawnWidget::Kind::Text: return "text";
-        case DrawnWidget::Kind::Button: return "button";
-        case DrawnWidget::Kind::Slider: return "slider";
-        case DrawnWidget::Kind::Toggle: return "toggle";
-        case DrawnWidget::Kind::Field: return "field";
-        case DrawnWidget::Kind::ScrollView: return "scrollview";
-        case DrawnWidget::Kind::Label3D: return "label3d";
+        case DrawnWidget::Kind::Panel:
+            return "panel";
+        case DrawnWidget::Kind::Picture:
+            return "picture";
+        case DrawnWidget::Kind::Text:
+            return "text";
+        case DrawnWidget::Kind::Button:
+            return "button";
+        case DrawnWidget::Kind::Slider:
+            return "slider";
+        case DrawnWidget::Kind::Toggle:
+            return "toggle";
+        case DrawnWidget::Kind::Field:
+            return "field";
+        case DrawnWidget::Kind::ScrollView:
+            return "scrollview";
+        case DrawnWidget::Kind::Label3D:
+            return "label3d";
     }
     return "panel";
 }
@@ -60,7 +69,8 @@ void Box(std::string& out, const engine::Rect& r) {
 }  // namespace
 
 std::string FrameRecordJson(const FrameRecord& record) {
-    std::string out = "{\"width\":" + std::to_string(record.width) + ",\"height\":" + std::to_string(record.height) +
+    std::string out = "{\"width\":" + std::to_string(record.width) +
+                      ",\"height\":" + std::to_string(record.height) +
                       ",\"windowWidth\":" + std::to_string(record.windowWidth) +
                       ",\"windowHeight\":" + std::to_string(record.windowHeight) +
                       ",\"covered\":" + (record.covered ? "true" : "false") + ",\"widgets\":[";
