@@ -44,7 +44,8 @@ const inside = (inner, outer, tolerance) =>
 const below = (ancestor, w) => w.path.startsWith(ancestor.path + "/");
 const describe = (w, unit) => `${w.path}${w.text ? ` "${w.text}"` : ""} at (${w.rect.map((v) => (v * unit).toFixed(1)).join(", ")})`;
 
-// The faults of a frame, in CSS pixels (the record is in drawn pixels; the window's size is in CSS).
+// The faults of a frame, in CSS pixels (the record is in drawn pixels; the window's size is in CSS),
+// and the smallest control, knob and text seen.
 function faultsOf(record) {
   const unit = record.windowHeight / record.height;
   const widgets = record.widgets;
@@ -55,13 +56,16 @@ function faultsOf(record) {
   const visible = (w) => w.alpha >= 0.02 && w.rect[2] >= 1 && w.rect[3] >= 1;
   const reachable = [];
   const shown = [];
+  const least = { control: Infinity, knob: Infinity, text: Infinity };
   for (const w of widgets) {
     if (!visible(w)) continue;
     if ((CONTROLS.includes(w.kind) || w.kind === "scrollview") && !w.clipped) {
       const across = Math.min(w.rect[2], w.rect[3]) * unit;
+      least.control = Math.min(least.control, across);
       if (across < FINGER - SLACK) faults.push(`a control ${across.toFixed(1)} across: ${describe(w, unit)}`);
       if (w.kind === "slider" && w.usable) {
         const knob = Math.min(w.knob[2], w.knob[3]) * unit;
+        least.knob = Math.min(least.knob, knob);
         if (knob < FINGER - SLACK) faults.push(`a knob ${knob.toFixed(1)} across: ${describe(w, unit)}`);
       }
       if (!inside(w.rect, windowBox, 1)) faults.push(`a control cut off by the window's edge: ${describe(w, unit)}`);
@@ -73,6 +77,7 @@ function faultsOf(record) {
     }
     if (w.kind === "text" && w.text && Math.abs(w.scale - 1) <= 0.02) {
       const high = w.fontPixels * unit;
+      least.text = Math.min(least.text, high);
       if (high < EYE - SLACK) faults.push(`a text ${high.toFixed(1)} high: ${describe(w, unit)}`);
     }
     if (fullyShown(w)) {
@@ -83,7 +88,7 @@ function faultsOf(record) {
       shown.push(w);
     }
   }
-  return faults;
+  return { faults, least };
 }
 
 // --- the page ---
@@ -135,8 +140,9 @@ try {
       if (!results.check(`${name}: a frame record`, frame)) continue;
       const missing = drawn.filter((object) => !frame.widgets.some((w) => w.object === object && w.rect[2] >= 1));
       results.check(`${name}: shows ${drawn.join(", ")}`, missing.length === 0, missing.length ? `not drawn: ${missing.join(", ")}` : "");
-      const faults = faultsOf(frame);
-      results.check(`${name}: a finger and an eye manage (${frame.widgets.length} widgets)`, faults.length === 0,
+      const { faults, least } = faultsOf(frame);
+      const figures = Object.entries(least).filter(([, v]) => v < Infinity).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(", ");
+      results.check(`${name}: a finger and an eye manage (${frame.widgets.length} widgets; least ${figures})`, faults.length === 0,
                     faults.slice(0, 8).join("; ") + (faults.length > 8 ? `; and ${faults.length - 8} more` : ""));
       await page.screenshot(join(out, `${size.width}x${size.height}-${screen}.png`));
     }
