@@ -275,16 +275,18 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
         ui::MakeToggle(card, "FirstRunToggle", "Do not show this again", {{0.5f, 0}, {0, 200}, {700, 90}});
     ui::Compact(dontShow.gameObject(), {{0.5f, 0}, {0, 165}, {700, 100}});
     dontShow.onValueChanged.AddListener([&settings](bool on) { settings.SetFirstRun(on); });
-    auto& ok = ui::MakeButton(card, names::FirstRunOkBtn, "Let's go", {{0.5f, 0}, {0, 50}, {440, 120}},
+    // Where the player must allow the motion sensor first (a browser on a phone), the panel asks for it
+    // beside its own button; the platform puts the question when that button is pressed.
+    const bool ask = engine::Input::motionNeedsPermission();
+    const float beside = ask ? -230.0f : 0.0f;
+    auto& ok = ui::MakeButton(card, names::FirstRunOkBtn, "Let's go", {{0.5f, 0}, {beside, 50}, {420, 120}},
                               [&panel] { panel.SetActive(false); });
-    ui::Compact(ok.gameObject(), {{0.5f, 0}, {0, 35}, {400, 110}});
-    // Where the player must allow the motion sensor first (a browser on iOS), the panel asks for it;
-    // the platform puts the question when this button is pressed.
-    if (engine::Input::motionNeedsPermission()) {
+    ui::Compact(ok.gameObject(), {{0.5f, 0}, {beside, 35}, {400, 110}});
+    if (ask) {
         GameObject& motion =
-            ui::MakeButton(card, names::MotionBtn, "Allow tilting", {{1, 0}, {-50, 50}, {400, 120}}, {})
+            ui::MakeButton(card, names::MotionBtn, "Allow tilting", {{0.5f, 0}, {230, 50}, {420, 120}}, {})
                 .gameObject();
-        ui::Compact(motion, {{1, 0}, {-40, 35}, {400, 110}});
+        ui::Compact(motion, {{0.5f, 0}, {230, 35}, {400, 110}});
         motion.GetComponent<engine::Button>()->onClick.AddListener([&motion] { motion.SetActive(false); });
     }
     return panel;
