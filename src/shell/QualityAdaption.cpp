@@ -1,5 +1,7 @@
 #include "shell/QualityAdaption.h"
 
+#include <cmath>
+
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/Initiate.h"
@@ -51,15 +53,18 @@ bool QualityAdaption::Playing() const {
 }
 
 void QualityAdaption::Update() {
-    // A frame without game time (a pause, a freeze) has no rate to measure.
-    if (!Playing()) return;
-    playedTime_ += engine::Time::deltaTime();
-    UpdateCumulativeAverageFPS(1.0f / engine::Time::deltaTime());
+    if (Playing()) UpdateCumulativeAverageFPS(1.0f / engine::Time::deltaTime());
 }
 
+// Each frame counts for as long as it was on the screen: the mean is the frames shown a second. A
+// plain mean of the frames' rates takes uneven frames (one in a vsync, the next in two) for more:
+// 36 frames a second measured above 40 and stepped up again.
 void QualityAdaption::UpdateCumulativeAverageFPS(float newFPS) {
+    // A frame without game time (a pause, a freeze) has no rate to measure.
+    if (!std::isfinite(newFPS) || newFPS <= 0.0f) return;
     ++numberOfDataPoints;
-    currentAverageFps += (newFPS - currentAverageFps) / static_cast<float>(numberOfDataPoints);
+    playedTime_ += 1.0 / static_cast<double>(newFPS);
+    currentAverageFps = static_cast<float>(static_cast<double>(numberOfDataPoints) / playedTime_);
 }
 
 engine::Sequence QualityAdaption::AdaptQuality() {

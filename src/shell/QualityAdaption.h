@@ -14,6 +14,7 @@ namespace icefloe {
 class QualityAdaption : public engine::Component {
   public:
     int numberOfDataPoints = 0;
+    // Frames a second of play in the current interval (each frame weighed by its time).
     float currentAverageFps = 0.0f;
     float TimeIntervalToAdaptQualitySettings = 10.0f;
     float LowerFPSThreshold = 25.0f;

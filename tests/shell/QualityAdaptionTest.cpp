@@ -92,6 +92,17 @@ TEST_F(QualityAdaptionTest, PausedFramesAreSkipped) {
     EXPECT_EQ(adaption->stability, -1);
 }
 
+// Uneven frames, one short and one long in turn (as a browser shows them, in one refresh or in
+// several): 32 frames a second, though their rates average 50.
+TEST_F(QualityAdaptionTest, TheMeanIsTheFramesShownASecond) {
+    for (int i = 0; i < 170; ++i) {
+        Step(1, 1.0f / 80.0f);
+        Step(1, 1.0f / 20.0f);
+    }
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(adaption->stability, 1);
+}
+
 // The end screen draws no 3D scene behind its opaque panel: its fast frames must not raise the
 // quality that the next level starts at.
 TEST_F(QualityAdaptionTest, TheEndScreenIsNotMeasured) {
