@@ -54,8 +54,11 @@ TEST(RenderResolutionTest, TheSceneIsTheBufferAtThePresetsRenderScale) {
         float scale;
         PixelSize expected;
     } cases[] = {
-        {1.0f, {1266, 585}}, {0.75f, {950, 439}}, {0.5f, {633, 293}}, {0.1f, {317, 146}},  // held at 0.25
-        {2.0f, {1266, 585}},                                                                 // held at 1
+        {1.0f, {1266, 585}},
+        {0.75f, {950, 439}},
+        {0.5f, {633, 293}},
+        {0.1f, {317, 146}},   // held at 0.25
+        {2.0f, {1266, 585}},  // held at 1
         {std::numeric_limits<float>::quiet_NaN(), {1266, 585}},
     };
     for (const auto& c : cases) {
