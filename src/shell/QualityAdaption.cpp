@@ -102,8 +102,8 @@ engine::Sequence QualityAdaption::AdaptQuality() {
 }
 
 void QualityAdaption::RestorePreset() {
-    if (settings::QualityLevel.Has() && settings::QualityLevel.Get() >= 0)
-        engine::QualitySettings::SetQualityLevel(settings::QualityLevel.Get());
+    if (const int level = settings::QualityLevel.Get(); level >= 0)
+        engine::QualitySettings::SetQualityLevel(level);
 }
 
 }  // namespace icefloe

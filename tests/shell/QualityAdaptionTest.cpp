@@ -1,6 +1,7 @@
 // Quality adaption by the frame rate measured in play.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "content/Game.h"
@@ -205,4 +206,31 @@ TEST_F(QualityAdaptionLevelTest, OnlyTheLevelsPlayIsMeasured) {
     RunFor(60.0f, 1.0f / 120.0f);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1) << "the end screen's fast frames raise nothing";
     EXPECT_EQ(Settings::GetInt("QualityLevel", -1), 1);
+}
+
+// The stored preset from a settings file, as the game reads it at its start: one outside the list of
+// presets is named in the log and the game starts at Medium.
+TEST_F(QualityAdaptionLevelTest, AStoredPresetOutsideTheListStartsAtMedium) {
+    const struct {
+        const char* stored;
+        int expected;
+    } cases[] = {{"0", 0}, {"4", 4}, {"9", 2}, {"-3", 2}, {"2.5", 2}, {"\"High\"", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        testing_support::TempDir data;
+        std::ofstream(data.file("settings.json")) << R"({"ints": {"QualityLevel": )" << c.stored << "}}";
+        headless::HeadlessGame::Options options = Packaged();
+        options.dataDir = data.path();
+        testing_support::LogCapture log;
+        game_.reset();
+        game_ = std::make_unique<headless::HeadlessGame>(options);
+        content::RegisterGame();
+        QualitySettings::SetQualityLevel(2);
+        content::StartGame(engine(), 0);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), c.expected);
+        if (c.expected == 2) {
+            EXPECT_TRUE(log.Contains("QualityLevel"));
+        }
+        game_.reset();
+    }
 }
