@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "progress/Stars.h"
 #include "shell/MenuController.h"
+#include "shell/QualityAdaption.h"
 
 namespace content {
 
@@ -40,6 +41,7 @@ std::optional<engine::Configuration> LoadBuildSettings(const std::string& progra
 }
 
 void StartGame(engine::Engine& engine, int scene) {
+    icefloe::QualityAdaption::RestorePreset();
     if (scene != MenuSceneIndex) icefloe::MenuController::ConnectionDB();
     engine.LoadFirstScene(scene);
 }

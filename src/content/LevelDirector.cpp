@@ -28,6 +28,7 @@
 #include "level/Timer.h"
 #include "scores/ShowHighestScore.h"
 #include "shell/PauseMenu.h"
+#include "shell/QualityAdaption.h"
 #include "walrus/MultiCamera.h"
 #include "walrus/WalrusMiniController.h"
 
@@ -320,6 +321,7 @@ void BuildLevelDirector(LevelContext& level) {
     level.gameOverPanel = hud.gameOverPanel;
     level.gameOverText = hud.gameOverText;
     level.countDown = hud.countDown;
+    if (level.qualityAdaption) level.qualityAdaption->StartCountdown = hud.countDown;
 
     // Drawn over the rest of the HUD: the end screen, and above it the pause panel.
     hud.gameOverPanel->transform().SetAsLastSibling();

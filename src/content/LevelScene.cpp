@@ -74,7 +74,7 @@ void BuildLevelShell(LevelContext& level) {
     GameObject& light = GameObject::Create("Directional Light");
     light.AddComponent<engine::Light>();
     light.transform().SetEulerAngles({50, -30, 0});
-    GameObject::Create("QualityAdaption").AddComponent<QualityAdaption>();
+    level.qualityAdaption = &GameObject::Create("QualityAdaption").AddComponent<QualityAdaption>();
 }
 
 namespace {

@@ -20,6 +20,7 @@ class DifficultyController;
 class EventManager;
 class MultiCamera;
 class PauseMenu;
+class QualityAdaption;
 class ScoreService;
 class Timer;
 class TriggerItemService;
@@ -39,6 +40,7 @@ struct LevelContext {
     icefloe::PauseMenu* pauseMenu = nullptr;
     engine::GameObject* pauseButton = nullptr;
     engine::Button* recalibrateButton = nullptr;
+    icefloe::QualityAdaption* qualityAdaption = nullptr;
 
     // The camera and its targets (0 the walrus, 1 the current item's spawn point, 2 the girl's).
     icefloe::MultiCamera* multiCamera = nullptr;

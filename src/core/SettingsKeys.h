@@ -55,6 +55,9 @@ inline constexpr IntKey FirstRun{"FirstRun", 0};
 inline constexpr IntKey LevelSelect{"LevelSelect", 0};
 // 1: the sea's waves move (the quality adaption's switch).
 inline constexpr IntKey ActiveSea{"ActiveSea", 0};
+// The graphics quality preset the quality adaption last stepped to (0 the lowest); the game starts
+// there. Absent (-1): the engine's own default, Medium.
+inline constexpr IntKey QualityLevel{"QualityLevel", -1};
 // What the last save stored as the player's name and e-mail address.
 inline constexpr TextKey Name{"Name"};
 inline constexpr TextKey Email{"Email"};
@@ -71,7 +74,8 @@ struct LevelStars {
     static std::string Name(int level) { return "Level" + std::to_string(level) + "Stars"; }
 };
 
-// Gives every key with a range its range in the store (levels 1 to `levels` for the star counts).
+// Gives every key with a range its range in the store (levels 1 to `levels` for the star counts, the
+// quality presets' numbers for "QualityLevel").
 void LimitRanges(engine::SettingsStore& store, int levels);
 
 }  // namespace icefloe::settings

@@ -127,6 +127,24 @@ const QualityPreset& QualitySettings::current() {
     return presets()[static_cast<size_t>(GetQualityLevel())];
 }
 
+PixelSize RenderResolution::Buffer(double width, double height, double density, PixelCap cap) {
+    width = std::isfinite(width) ? std::max(width, 1.0) : 1.0;
+    height = std::isfinite(height) ? std::max(height, 1.0) : 1.0;
+    if (!std::isfinite(density) || density <= 0) density = 1.0;
+    if (cap.density > 0) density = std::min(density, static_cast<double>(cap.density));
+    if (cap.pixels > 0)
+        density = std::min(density, std::sqrt(static_cast<double>(cap.pixels) / (width * height)));
+    // Rounded down: a buffer a pixel larger than the cap allows is over it.
+    return {std::max(1, static_cast<int>(std::floor(width * density + 1e-6))),
+            std::max(1, static_cast<int>(std::floor(height * density + 1e-6)))};
+}
+
+PixelSize RenderResolution::Scene(PixelSize buffer, float renderScale) {
+    const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.25f, 1.0f) : 1.0f;
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(buffer.width) * scale))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(buffer.height) * scale)))};
+}
+
 int Screen::width() {
     return EngineInternals::Device().screenWidth;
 }

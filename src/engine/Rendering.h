@@ -142,6 +142,34 @@ class QualitySettings {
     static bool pinned();
 };
 
+// The most pixels a platform lets its drawing buffer have; 0 for no limit in that respect. A phone's
+// screen has more pixels than its graphics can fill at a playable rate, and from arm's length a
+// picture scaled up to it looks hardly less sharp.
+struct PixelCap {
+    float density = 0;  // pixels per window unit (a browser's CSS pixel)
+    long pixels = 0;    // pixels in all
+};
+
+struct PixelSize {
+    int width = 0, height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// How many pixels the pictures are drawn with: the window's drawing buffer (the widgets, sharp at
+// its full size) and, inside it, the 3D scene's image, which the quality preset may make smaller and
+// which is then scaled up to the buffer. Every size a backend draws at is decided here (a render
+// scale chosen by the player would be one more factor of the scene's).
+class RenderResolution {
+  public:
+    // The drawing buffer of a window `width` x `height` units large on a screen of `density` pixels a
+    // unit: the screen's own density where the cap allows it, else the most the cap allows (the
+    // same in both directions, so that the buffer keeps the window's shape); never below one pixel.
+    static PixelSize Buffer(double width, double height, double density, PixelCap cap);
+    // The 3D scene's image for a drawing buffer of `buffer`: `renderScale` of it on each side (a
+    // preset's, held to 0.25-1; not a number: 1).
+    static PixelSize Scene(PixelSize buffer, float renderScale);
+};
+
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRotation };
 namespace SleepTimeout {
 inline constexpr int NeverSleep = -1;

@@ -3,9 +3,9 @@
 // presses as a player makes them. Chromium runs with the browser's own rules (no autoplay or
 // security flags): sound starts only in a user activation, as on a phone.
 import { spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
-import { tmpdir } from "node:os";
+import { cpus, tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { inflateSync } from "node:zlib";
@@ -253,4 +253,18 @@ export function litShare(png) {
     if (pixels[p] + pixels[p + 1] + pixels[p + 2] > 30) ++lit;
   }
   return lit / (width * height);
+}
+
+// Chromium held to a few of the machine's cores (taskset), as a phone's few cores would hold it:
+// a path to start in place of the browser (a small script that starts it pinned), the cores, and
+// remove() for the script. Without taskset the browser itself, on every core.
+export function pinnedBrowser(browser, count = 2) {
+  if (spawnSync("sh", ["-c", "command -v taskset"]).status !== 0) return { path: browser, cores: "all", remove() {} };
+  const total = cpus().length;
+  const cores = Array.from({ length: Math.min(count, total) }, (_, i) => total - 1 - i).reverse().join(",");
+  const dir = mkdtempSync(join(tmpdir(), "icefloe-pinned-"));
+  const path = join(dir, "chromium");
+  writeFileSync(path, `#!/bin/sh\nexec taskset -c ${cores} ${JSON.stringify(browser)} "$@"\n`);
+  chmodSync(path, 0o755);
+  return { path, cores, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }

@@ -54,6 +54,7 @@ struct Options {
     bool motionPermission = false;  // the browser asks the player before the motion sensor reads
     bool touch = false;             // a phone or tablet: the player's finger on the screen
     int framesPerDraw = 1;          // a scripted run may go faster than the screen (drawing its last frame)
+    int quality = -1;               // a graphics quality preset to hold (the desktop's --quality)
 };
 
 // Draws only when told to: a scripted run that plays several frames between two of the screen's
@@ -114,6 +115,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.seed = static_cast<uint64_t>(n);
         else if (arg == "--speed" && value(n, 1, 64))
             options.framesPerDraw = static_cast<int>(n);
+        else if (arg == "--quality" &&
+                 value(n, 0, static_cast<long long>(engine::QualitySettings::presets().size()) - 1))
+            options.quality = static_cast<int>(n);
         else if (arg == "--script" && i + 1 < argc)
             options.script = argv[++i];
         else if (arg == "--trace")
@@ -280,6 +284,20 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_report() {
     g_game->stats = {};
     return report.c_str();
 }
+// For the browser checks of the frame rate: what the pictures are drawn with, "preset NAME buffer WxH
+// scene WxH units WxH" (the canvas's drawing buffer, the 3D scene's image last drawn inside it, the
+// canvas in CSS pixels).
+EMSCRIPTEN_KEEPALIVE const char* icefloe_drawing_report() {
+    static std::string report;
+    if (!g_game || !g_game->session) return "";
+    const desktop::Window& window = g_game->session->window();
+    const desktop::RenderTarget& scene = g_game->session->renderer().target();
+    report = "preset " + engine::QualitySettings::current().name + " buffer " +
+             std::to_string(window.drawableWidth()) + "x" + std::to_string(window.drawableHeight()) +
+             " scene " + std::to_string(scene.width()) + "x" + std::to_string(scene.height()) + " units " +
+             std::to_string(window.width()) + "x" + std::to_string(window.height());
+    return report.c_str();
+}
 // For the browser test, which presses widgets as a finger would: where the active object `name` is
 // on the canvas, "x y width height" in pixels from the bottom-left corner; "" if it is not shown.
 EMSCRIPTEN_KEEPALIVE const char* icefloe_widget_rect(const char* name) {
@@ -415,6 +433,7 @@ int main(int argc, char** argv) {
             End(game, "no such scene");
             return 2;
         }
+        if (game.options.quality >= 0) engine::QualitySettings::Pin(game.options.quality);
         content::StartGame(*game.engine, game.options.scene);
         game.storage->Check();
         // Beside the trace, not in it: a scripted run's trace stays the runner's.

@@ -265,8 +265,7 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
     const int width = window_.drawableWidth(), height = window_.drawableHeight();
     if (width <= 0 || height <= 0 || window_.minimized()) return;
     const engine::QualityPreset& preset = engine::QualitySettings::current();
-    const float scale =
-        std::isfinite(preset.renderScale) ? std::clamp(preset.renderScale, 0.25f, 1.0f) : 1.0f;
+    const engine::PixelSize scene = engine::RenderResolution::Scene({width, height}, preset.renderScale);
     engine::Camera* camera = FindCamera();
     Look(camera, static_cast<float>(width) / static_cast<float>(height));
     // The widgets are laid out first: a panel that hides the whole scene spares drawing it, and a
@@ -307,7 +306,7 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
         glClearColor(cover->r, cover->g, cover->b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        DrawScene(camera, preset, scale, systems);
+        DrawScene(camera, preset, scene, systems);
     }
     painter_.Submit();
     // Particles over the widgets (the confetti of a result) come last, over everything.
@@ -725,8 +724,8 @@ void GlRenderer::DrawSky(const engine::Environment& environment, engine::Camera&
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& preset, float scale,
-                           const std::vector<engine::ParticleSystem*>& systems) {
+void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& preset,
+                           engine::PixelSize scene, const std::vector<engine::ParticleSystem*>& systems) {
     environment_ = FindEnvironment();
     const engine::Environment* env = environment_;
     const engine::Color background =
@@ -780,7 +779,7 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
     }
 
     const int width = window_.drawableWidth(), height = window_.drawableHeight();
-    target_.Begin(width, height, scale, SamplesFor(preset.antiAliasing));
+    target_.Begin(width, height, scene, SamplesFor(preset.antiAliasing));
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const Vector3 clear = env ? l.horizon : Linear(background);

@@ -106,7 +106,7 @@ class GlRenderer final : public engine::Renderer {
   private:
     // Where the camera looks from this frame (no camera: nothing is drawn in 3D).
     void Look(engine::Camera* camera, float aspect);
-    void DrawScene(engine::Camera* camera, const engine::QualityPreset& preset, float scale,
+    void DrawScene(engine::Camera* camera, const engine::QualityPreset& preset, engine::PixelSize scene,
                    const std::vector<engine::ParticleSystem*>& systems);
     void Collect(std::vector<Item>& opaque, std::vector<Item>& transparent);
     void DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea);

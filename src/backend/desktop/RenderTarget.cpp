@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace desktop {
 
@@ -20,10 +19,8 @@ void RenderTarget::Release() {
     drawFramebuffer_ = resolveFramebuffer_ = drawColor_ = drawDepth_ = resolveColor_ = 0;
 }
 
-void RenderTarget::Begin(int windowWidth, int windowHeight, float scale, int samples) {
-    scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
+void RenderTarget::Begin(int windowWidth, int windowHeight, engine::PixelSize scene, int samples) {
+    const int w = std::max(1, scene.width), h = std::max(1, scene.height);
     windowWidth_ = windowWidth;
     windowHeight_ = windowHeight;
     const bool offscreen = samples > 0 || w != windowWidth || h != windowHeight;

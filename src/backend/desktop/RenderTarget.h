@@ -1,7 +1,9 @@
-// Where the 3D scene is drawn before it reaches the window: an offscreen image at the quality
-// preset's render scale and sample count, resolved and scaled into the window. With neither the
-// scene goes straight into the window.
+// Where the 3D scene is drawn before it reaches the window: an offscreen image of the size
+// RenderResolution::Scene gives and the preset's sample count, resolved and scaled into the window.
+// At the window's own size without multisampling the scene goes straight into the window.
 #pragma once
+
+#include "engine/Rendering.h"
 
 namespace desktop {
 
@@ -12,9 +14,9 @@ class RenderTarget {
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // Binds the target for a frame of the window's size drawn at `scale` with `samples` samples a
-    // pixel (0: none); (re)creates the images when that changed.
-    void Begin(int windowWidth, int windowHeight, float scale, int samples);
+    // Binds the target for a frame of the window's size drawn at `scene` pixels with `samples`
+    // samples a pixel (0: none); (re)creates the images when that changed.
+    void Begin(int windowWidth, int windowHeight, engine::PixelSize scene, int samples);
     // Copies the drawn scene into the window (framebuffer 0), which stays bound.
     void Finish();
 

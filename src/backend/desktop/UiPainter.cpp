@@ -1163,6 +1163,12 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     ImGuiIO& io = ImGui::GetIO();
     // Dear ImGui sees the pointer only for the caret of a field being typed into.
     const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
+    // Drawn at the window's drawing buffer, which on the web may have fewer pixels a unit than SDL
+    // takes the screen to have (a capped canvas).
+    if (window_.width() > 0 && window_.height() > 0)
+        io.DisplayFramebufferScale =
+            ImVec2(static_cast<float>(window_.drawableWidth()) / static_cast<float>(window_.width()),
+                   static_cast<float>(window_.drawableHeight()) / static_cast<float>(window_.height()));
     io.MousePos =
         pointerInside_ || pointerDown_
             ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)

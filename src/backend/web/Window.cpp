@@ -1,6 +1,7 @@
 // The game's window on the web: the page's canvas (id "canvas") with a WebGL 2 context, through
-// SDL2's Emscripten backend. The page's style sizes the canvas; SDL follows it (and the screen's
-// pixel density) whenever the browser's window changes size.
+// SDL2's Emscripten backend. The page's style sizes the canvas (the window's units are its CSS
+// pixels); its drawing buffer follows that size and the screen's pixel density up to the canvas's
+// pixel cap, and the browser scales it up to the page.
 #include "backend/desktop/Window.h"
 
 #include <SDL.h>
@@ -9,7 +10,23 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Rendering.h"
+
 namespace desktop {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// At most one and a half pixels a CSS pixel and a full-HD screen's pixels in all. Measured on a phone
+// held sideways at three pixels a point (844 x 390 CSS pixels), headless Chromium drawing with a
+// software rasteriser on two cores: at the screen's full density (2532 x 1170) a level drew 7-8
+// frames a second at Medium; with the buffer at two pixels a point (1688 x 780) only the lowest
+// preset reached 30 (Low 22, Medium 15); at one and a half (1266 x 585) Low, with its shadows,
+// drew 33 and the lowest 43, and the widgets, scaled up by the browser, still read cleanly.
+constexpr engine::PixelCap kCanvasCap{1.5f, 1920L * 1080L};
+
+}  // namespace
 
 Window::Window(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -22,10 +39,11 @@ Window::Window(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     double cssWidth = options.width, cssHeight = options.height;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), 0, 0, static_cast<int>(cssWidth), static_cast<int>(cssHeight),
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    // Without SDL's own high density: it would size the buffer at the screen's full density. The
+    // buffer's size is set in UpdateSize instead.
+    window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, static_cast<int>(cssWidth),
+                               static_cast<int>(cssHeight), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -52,9 +70,21 @@ Window::~Window() {
 }
 
 bool Window::UpdateSize() {
-    int dw = 0, dh = 0, w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
+    double cssWidth = w, cssHeight = h;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const engine::PixelSize buffer = engine::RenderResolution::Buffer(
+        cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), kCanvasCap);
+    int dw = 0, dh = 0;
+    emscripten_get_canvas_element_size(kCanvas, &dw, &dh);
+    // SDL sets the buffer to the page's size whenever the page changes size; it is set back here,
+    // before anything is drawn at that size.
+    if (dw != buffer.width || dh != buffer.height) {
+        emscripten_set_canvas_element_size(kCanvas, buffer.width, buffer.height);
+        dw = buffer.width;
+        dh = buffer.height;
+    }
     const bool changed = dw != drawableWidth_ || dh != drawableHeight_ || w != width_ || h != height_;
     drawableWidth_ = dw;
     drawableHeight_ = dh;
@@ -72,9 +102,10 @@ void Window::SetFullscreen(bool on) {
     if (on) {
         EmscriptenFullscreenStrategy strategy{};
         strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
-        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
+        // The buffer keeps its cap (UpdateSize); the browser stretches it over the screen.
+        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
         strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-        emscripten_request_fullscreen_strategy("#canvas", 1, &strategy);
+        emscripten_request_fullscreen_strategy(kCanvas, 1, &strategy);
     } else {
         emscripten_exit_fullscreen();
     }
