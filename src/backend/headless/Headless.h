@@ -73,6 +73,8 @@ class HeadlessGame {
         int width = 1920;
         int height = 1080;
         bool drawnInSoftware = false;  // as a software rasteriser would say of itself
+        // What keeps the data folder (a web page's, as a test plays it); none: files are kept as written.
+        engine::DataKeeper* keeper = nullptr;
     };
     HeadlessGame();
     explicit HeadlessGame(Options options);
