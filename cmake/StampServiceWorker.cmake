@@ -5,7 +5,7 @@
 if(NOT SITE_DIR)
   message(FATAL_ERROR "StampServiceWorker: SITE_DIR is not set")
 endif()
-set(files index.html text-entry.js offline.js icefloe.js icefloe.wasm icefloe.data icefloe.webmanifest icefloe.svg
+set(files index.html text-entry.js storage.js offline.js icefloe.js icefloe.wasm icefloe.data icefloe.webmanifest icefloe.svg
           icefloe-192.png icefloe-512.png)
 set(lines "")
 set(names "")

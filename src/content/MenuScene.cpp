@@ -25,6 +25,7 @@
 #include "shell/LoadingService.h"
 #include "shell/MenuController.h"
 #include "shell/SettingController.h"
+#include "shell/StorageNotice.h"
 
 namespace content {
 
@@ -292,6 +293,24 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     return panel;
 }
 
+// Beside the menu's buttons, once in a run where the browser keeps nothing the game writes.
+void BuildStorageNotice(GameObject& mainMenu, GameObject& welcome) {
+    GameObject& card = ui::MakePanel(mainMenu, names::StorageNotice, {{0.5f, 0.5f}, {-600, -135}, {500, 430}},
+                                     palette::Popup);
+    card.GetComponent<engine::Image>()->sprite = sprites::Card;
+    ui::MakeText(card, "StorageNoticeTitle", "Progress is not kept", {{0.5f, 1}, {0, -30}, {460, 70}}, 46)
+        .bold = true;
+    ui::MakeText(card, "StorageNoticeText",
+                 "This browser keeps no data for the game: scores, stars and settings last until the page "
+                 "is closed.",
+                 {{0.5f, 0.5f}, {0, 15}, {440, 200}}, 36, palette::SoftText);
+    ui::MakeButton(card, names::StorageNoticeOkBtn, "OK", {{0.5f, 0}, {0, 30}, {240, 100}},
+                   [&card] { card.SetActive(false); });
+    auto& notice = mainMenu.AddComponent<StorageNotice>();
+    notice.notice = &card;
+    notice.heldBy = &welcome;
+}
+
 LoadingService& BuildLoadingScreen(GameObject& canvas) {
     GameObject& screen = ui::MakeFullPanel(canvas, "LoadingScreen", palette::Screen);
     auto& loading = screen.AddComponent<LoadingService>();
@@ -335,6 +354,7 @@ void BuildMenuScene(engine::Scene&) {
     loading.transform().SetAsLastSibling();
     loading.gameObject().SetActive(false);
     GameObject& firstRun = BuildFirstRun(canvas, settings);
+    BuildStorageNotice(mainMenu, firstRun);
     backdrop.shownWith = &mainMenu;
     backdrop.heldBy = &firstRun;
 

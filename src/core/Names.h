@@ -46,6 +46,9 @@ inline constexpr const char* InputPassword = "InputPassword";
 inline constexpr const char* OkBtn = "OkBtn";
 inline constexpr const char* ClearBtn = "ClearBtn";
 inline constexpr const char* AdminViewPanel = "AdminViewPanel";
+// Where the browser keeps nothing the game writes, the main menu says so once.
+inline constexpr const char* StorageNotice = "StorageNotice";
+inline constexpr const char* StorageNoticeOkBtn = "StorageNoticeOkBtn";
 // A level.
 inline constexpr const char* PauseBtn = "PauseBtn";  // the back key presses it while it shows
 inline constexpr const char* PausePanel = "PausePanel";

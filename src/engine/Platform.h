@@ -1,6 +1,7 @@
 // The seams a backend fills: input, sound, drawing and the system around the game.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -24,6 +25,19 @@ class SystemShell {
     virtual bool OpenUrl(const std::string& url) = 0;
 };
 
+// Keeps the persistent data folder beyond the program's memory where writing a file is not enough:
+// a web page's folder lives in memory and is copied to the browser's storage between frames. Without
+// one (the desktop, headless) a file written is kept.
+class DataKeeper {
+  public:
+    virtual ~DataKeeper() = default;
+    // False when nothing written in this run will be kept (a page without the browser's storage).
+    virtual bool keeps() const = 0;
+    // Calls `done` once, with whether every change made to the data folder up to now is kept: at once
+    // or between later frames, when the copy that holds them has ended.
+    virtual void WhenKept(std::function<void(bool kept)> done) = 0;
+};
+
 struct Platform {
     InputSource* input = nullptr;
     AudioDevice* audio = nullptr;
@@ -40,6 +54,7 @@ struct Platform {
     bool motionNeedsPermission = false;
     // The player plays with a finger on the screen (see Input::touchScreen).
     bool touchScreen = false;
+    DataKeeper* keeper = nullptr;  // none: the data folder's files are kept as they are written
 };
 
 }  // namespace engine

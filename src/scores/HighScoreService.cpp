@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/SettingsKeys.h"
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -68,6 +69,7 @@ constexpr const char* kEnterYourEmail = "Enter your email";
 constexpr const char* kInvalidEmail = "Invalid email";
 constexpr const char* kSave = "Save";
 constexpr const char* kNotSaved = "The score could not be saved";
+constexpr const char* kSaving = "Saving...";
 
 int ActiveLevel() {
     return engine::Scenes::ActiveIndex();
@@ -138,6 +140,8 @@ void HighScoreService::CheckEmailValid() {
 }
 
 void HighScoreService::SaveHighScore() {
+    // The last press is still waiting to hear whether its row is kept.
+    if (waiting_) return;
     const std::string name = TextOf(NameTxt).value_or("");
     const std::string email = TextOf(EmailTxt).value_or("");
     settings::Name.Set(name);
@@ -159,11 +163,46 @@ void HighScoreService::SaveHighScore() {
         return;
     }
     score = *parsed;
+    ScoreQueries::StoredResult stored;
     try {
-        ScoreQueries::StoreResult(SQLiteHelper::Shared(), ActiveLevel(), name, email, score);
+        stored = ScoreQueries::StoreResult(SQLiteHelper::Shared(), ActiveLevel(), name, email, score);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("The score was not saved: ") + e.what());
         // The form stays up, so the player can try again.
+        SetLabel(kNotSaved);
+        return;
+    }
+    // The row counts as saved only once the platform has kept it (a web page copies its data folder
+    // to the browser's storage after the frame).
+    auto answer = engine::DataFolder::AskKept();
+    if (answer->known()) {
+        Stored(*answer->kept, stored);
+        return;
+    }
+    waiting_ = true;
+    SetLabel(kSaving);
+    StartSequence(WaitUntilKept(std::move(answer), std::move(stored)));
+}
+
+engine::Sequence HighScoreService::WaitUntilKept(std::shared_ptr<const engine::KeptAnswer> answer,
+                                                 ScoreQueries::StoredResult stored) {
+    // The frame holds the answer; the condition only looks at it.
+    const engine::KeptAnswer* pending = answer.get();
+    co_await engine::WaitUntil{[pending] { return pending->known(); }};
+    waiting_ = false;
+    Stored(*answer->kept, stored);
+}
+
+void HighScoreService::Stored(bool kept, const ScoreQueries::StoredResult& stored) {
+    if (!kept) {
+        engine::Log::Error("The score was not saved: the data folder could not be kept");
+        // The row goes again, so that the scores in play are the kept ones and the next press stores
+        // the row once.
+        try {
+            ScoreQueries::TakeBack(SQLiteHelper::Shared(), ActiveLevel(), stored);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("The unsaved score could not be taken back: ") + e.what());
+        }
         SetLabel(kNotSaved);
         return;
     }

@@ -2,16 +2,20 @@
 // stored in the level's table, then the level's five best with the player's own row highlighted.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/DataFolder.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/Sequence.h"
 #include "engine/UI.h"
 #include "scores/PlayerInfo.h"
+#include "scores/ScoreQueries.h"
 
 namespace icefloe {
 
@@ -54,6 +58,11 @@ class HighScoreService : public engine::Component {
 
   private:
     void SetLabel(const std::string& label);
+    engine::Sequence WaitUntilKept(std::shared_ptr<const engine::KeptAnswer> answer,
+                                   ScoreQueries::StoredResult stored);
+    // A stored row that is kept shows on the board; one that is not goes again and the form stays up.
+    void Stored(bool kept, const ScoreQueries::StoredResult& stored);
+    bool waiting_ = false;
 };
 
 }  // namespace icefloe

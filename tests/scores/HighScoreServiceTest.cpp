@@ -10,6 +10,7 @@
 #include "engine/UI.h"
 #include "scores/HighScoreService.h"
 #include "scores/ScoreBoard.h"
+#include "support/FakeKeeper.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ constexpr int kLevel = 3;
 
 class HighScoreServiceTest : public ScoreGameTest {
   protected:
-    HighScoreServiceTest() { OpenScores(); }
+    explicit HighScoreServiceTest(engine::DataKeeper* keeper = nullptr) : ScoreGameTest(keeper) {
+        OpenScores();
+    }
 
     // A fresh level scene with the form under its hidden game-over panel.
     void Play() {
@@ -248,6 +251,118 @@ TEST_F(HighScoreServiceTest, ADatabaseFailureLeavesTheFormUpAndTheStoredRowInPla
     EXPECT_TRUE(log.Contains("the score database is not open"));
     EXPECT_EQ(Label(), "The score could not be saved");
     EXPECT_TRUE(FormShown());
+}
+
+// On a web page the data folder is copied to the browser's storage after the frame: a saved row shows
+// as saved only once its copy has succeeded.
+struct Keeping {
+    testing_support::FakeKeeper keeper;
+    testing_support::TempDir kept;
+};
+
+class KeptScoreEntryTest : protected Keeping, public HighScoreServiceTest {
+  protected:
+    KeptScoreEntryTest() : HighScoreServiceTest(&keeper) {
+        keeper.Follow(data.path(), kept.path());
+        keeper.EndCopy(true);
+    }
+    std::vector<icefloe::PlayerInfo> KeptRows() { return RowsOf(kept.file("SHS.db"), kKey, kLevel); }
+    // The copy after this frame ends.
+    void CopyEnds(bool ok) {
+        Step();
+        keeper.EndCopy(ok);
+        Step();
+    }
+};
+
+TEST_F(KeptScoreEntryTest, TheBoardWaitsForTheCopyAndASecondPressStoresNothingMore) {
+    Play();
+    EndLevel("15");
+    Type("NameInput", "Ann");
+    Save();
+    Step(5);
+    EXPECT_EQ(Label(), "Saving...");
+    EXPECT_TRUE(FormShown());
+    EXPECT_FALSE(entry.scoreboardView->activeSelf()) << "nothing shows as saved before it is kept";
+    Save();
+    EXPECT_EQ(keeper.questions(), 1u) << "the second press waits with the first";
+    EXPECT_EQ(Rows(kLevel).size(), 1u);
+    CopyEnds(true);
+    EXPECT_FALSE(FormShown());
+    EXPECT_EQ(Board(), (std::vector<BoardRow>{{"#1", "Ann", "15", true}}));
+    ASSERT_EQ(KeptRows().size(), 1u);
+    EXPECT_EQ(KeptRows()[0].player_name, "Ann");
+}
+
+TEST_F(KeptScoreEntryTest, ARowWhoseCopyFailedGoesAgainAndTheNextPressStoresItOnce) {
+    // Cy's 15 is kept from an earlier play; the same result saved again replaces it for a moment.
+    Store(kLevel, "Cy", "", 15);
+    keeper.EndCopy(true);
+    const auto before = Rows(kLevel);
+    struct Case {
+        const char* name;
+        const char* retryName;  // what the player types before pressing again
+        std::vector<std::string> kept;
+    };
+    for (const Case& c :
+         {Case{"Ann", "Ann", {"Cy", "Ann"}}, Case{"Ann", "Bea", {"Cy", "Bea"}}, Case{"Cy", "Cy", {"Cy"}}}) {
+        Play();
+        EndLevel("15");
+        Type("NameInput", c.name);
+        testing_support::LogCapture log;
+        Save();
+        CopyEnds(false);
+        EXPECT_EQ(Label(), "The score could not be saved") << c.name;
+        EXPECT_TRUE(log.Contains("The score was not saved")) << c.name;
+        EXPECT_TRUE(FormShown()) << c.name;
+        EXPECT_FALSE(entry.scoreboardView->activeSelf()) << c.name;
+        EXPECT_EQ(Rows(kLevel), before) << c.name << ": the game holds what is kept, Cy under his own id";
+
+        Type("NameInput", c.retryName);
+        Save();
+        CopyEnds(true);
+        EXPECT_FALSE(FormShown()) << c.name;
+        const auto rows = KeptRows();
+        EXPECT_EQ(rows, Rows(kLevel)) << c.name;
+        std::vector<std::string> names;
+        for (const auto& row : rows) names.push_back(row.player_name);
+        EXPECT_EQ(names, c.kept) << c.name << " then " << c.retryName;
+        // The next case starts from what this one kept.
+        icefloe::SQLiteHelper::Shared().Execute("delete from Level3 where player_name <> 'Cy'");
+        keeper.EndCopy(true);
+    }
+}
+
+TEST_F(KeptScoreEntryTest, LeavingTheLevelWhileTheCopyRunsHarmsNothing) {
+    Play();
+    EndLevel("9");
+    Type("NameInput", "Ann");
+    Save();
+    Step();
+    Play();
+    keeper.EndCopy(false);
+    Step(3);
+    EXPECT_TRUE(FormShown()) << "the new level's form";
+    EXPECT_EQ(Label(), "Save");
+}
+
+// A browser that gives the page no storage: nothing is kept, and the form says so at once.
+class UnkeptScoreEntryTest : protected Keeping, public HighScoreServiceTest {
+  protected:
+    UnkeptScoreEntryTest() : HighScoreServiceTest(&unkept) {}
+    testing_support::FakeKeeper unkept{false};
+};
+
+TEST_F(UnkeptScoreEntryTest, EverySaveSaysTheScoreCouldNotBeSaved) {
+    Play();
+    EndLevel("12");
+    Type("NameInput", "Ann");
+    for (int press = 0; press < 2; ++press) {
+        Save();
+        EXPECT_EQ(Label(), "The score could not be saved");
+        EXPECT_TRUE(FormShown());
+        EXPECT_TRUE(Rows(kLevel).empty());
+    }
 }
 
 }  // namespace

@@ -100,13 +100,16 @@ struct Folders {
 // the test key and password configured.
 class ScoreGameTest : protected Folders, public testing_support::GameTest {
   protected:
-    ScoreGameTest() : GameTest(MakeOptions(*this)) {}
+    // With a keeper: on a platform whose data folder it keeps (a web page's, in the browser's storage).
+    explicit ScoreGameTest(engine::DataKeeper* keeper = nullptr) : GameTest(MakeOptions(*this, keeper)) {}
 
-    static headless::HeadlessGame::Options MakeOptions(const Folders& folders) {
+    static headless::HeadlessGame::Options MakeOptions(const Folders& folders,
+                                                       engine::DataKeeper* keeper = nullptr) {
         headless::HeadlessGame::Options options;
         options.dataDir = folders.data.path();
         options.assetsDir = folders.assets.path();
         options.configuration = TestConfiguration();
+        options.keeper = keeper;
         return options;
     }
 

@@ -268,3 +268,26 @@ export function pinnedBrowser(browser, count = 2) {
   chmodSync(path, 0o755);
   return { path, cores, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }
+
+// Chromium as startBrowser starts it, on a profile that holds these Preferences from the start (the
+// site settings a player chose, such as site data blocked: {profile: {default_content_setting_values:
+// {cookies: 2}}}). A small launcher writes them into the new profile before Chromium reads it.
+export async function startBrowserWithPreferences(browser, preferences, options = {}) {
+  const dir = mkdtempSync(join(tmpdir(), "icefloe-launcher-"));
+  const launcher = join(dir, "chromium");
+  writeFileSync(join(dir, "Preferences"), JSON.stringify(preferences));
+  writeFileSync(launcher, `#!/bin/sh
+for arg in "$@"; do
+  case "$arg" in --user-data-dir=*) profile="\${arg#--user-data-dir=}" ;; esac
+done
+mkdir -p "$profile/Default" && cp "${join(dir, "Preferences")}" "$profile/Default/Preferences"
+exec ${JSON.stringify(browser)} "$@"
+`, { mode: 0o755 });
+  const started = await startBrowser(launcher, options);
+  const stop = started.stop;
+  started.stop = async () => {
+    await stop();
+    rmSync(dir, { recursive: true, force: true });
+  };
+  return started;
+}

@@ -184,7 +184,7 @@ const pressed = await page.tapWidget("PlayBtn") && await page.until("the level s
                 await page.tapWidget("PlayLevelBtn");
 check("offline: a level starts", pressed && await page.until("level 1", async () => page.traceLines().some((l) => / scene 1$/.test(l)), 30));
 // Something of the player's in the data folder, to find again after the update.
-await page.evaluate("Module.FS.writeFile('/icefloe/data/kept.txt', 'the player\\'s'), Module.icefloeStore(), true");
+await page.evaluate("Module.FS.writeFile('/icefloe/data/kept.txt', 'the player\\'s'), window.icefloeStorage.copy(), true");
 const storedKeys = () => page.evaluate(`new Promise((done, fail) => {
   const open = indexedDB.open("/icefloe/data");
   open.onerror = () => fail(open.error);

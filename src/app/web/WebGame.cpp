@@ -425,8 +425,9 @@ int main(int argc, char** argv) {
         config.platform.motionNeedsPermission = game.options.motionPermission;
         config.platform.touchScreen = game.options.touch;
         config.logToStderr = !game.options.trace;
-        game.engine = std::make_unique<engine::Engine>(std::move(config));
         game.storage = std::make_unique<web::StorageSync>(kDataDir);
+        config.platform.keeper = game.storage.get();
+        game.engine = std::make_unique<engine::Engine>(std::move(config));
         content::RegisterGame();
         if (!game.engine->scenes().Has(game.options.scene)) {
             std::cerr << "icefloe: there is no scene " << game.options.scene << "\n";

@@ -82,6 +82,7 @@ HeadlessGame::HeadlessGame(Options options) {
     config.platform.input = &input_;
     config.platform.audio = &audio_;
     config.platform.shell = &shell_;
+    config.platform.keeper = options.keeper;
     config.platform.screenWidth = options.width;
     config.platform.drawnInSoftware = options.drawnInSoftware;
     config.platform.screenHeight = options.height;

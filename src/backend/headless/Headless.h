@@ -75,6 +75,8 @@ class HeadlessGame {
         float density = 1.0f;                // pixels per window unit, as a high-density screen has
         bool drawnInSoftware = false;        // as a software rasteriser would say of itself
         bool motionNeedsPermission = false;  // as a browser on iOS says
+        // What keeps the data folder (a web page's, as a test plays it); none: files are kept as written.
+        engine::DataKeeper* keeper = nullptr;
     };
     HeadlessGame();
     explicit HeadlessGame(Options options);

@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "backend/desktop/DesktopShell.h"
 
 namespace web {
@@ -42,6 +44,25 @@ bool WebShell::OpenUrl(const std::string& url) {
     return true;
 }
 
+StorageSync* StorageSync::current = nullptr;
+
+StorageSync::StorageSync(std::string dataDir) : dataDir_(std::move(dataDir)) {
+    keeps_ = EM_ASM_INT({ return window.icefloeStorage && window.icefloeStorage.keeps ? 1 : 0; }) != 0;
+    current = this;
+}
+
+StorageSync::~StorageSync() {
+    if (current == this) current = nullptr;
+}
+
+void StorageSync::WhenKept(std::function<void(bool kept)> done) {
+    if (!keeps_) {
+        done(false);
+        return;
+    }
+    questions_.push_back({0, std::move(done)});
+}
+
 bool StorageSync::Check() {
     std::map<std::string, std::pair<int64_t, int64_t>> now;
     if (DIR* dir = opendir(dataDir_.c_str())) {
@@ -55,13 +76,43 @@ bool StorageSync::Check() {
         }
         closedir(dir);
     }
-    if (now == seen_) return false;
+    const bool asked =
+        std::any_of(questions_.begin(), questions_.end(), [](const Question& q) { return q.copy == 0; });
+    if (now == seen_ && !asked) return false;
     seen_ = std::move(now);
+    if (!keeps_) return false;
+    const int copy = EM_ASM_INT({ return window.icefloeStorage ? window.icefloeStorage.copy() : 0; });
+    if (copy <= 0) {
+        // The page keeps nothing after all: every question is answered no.
+        keeps_ = false;
+        auto answering = std::move(questions_);
+        questions_.clear();
+        for (Question& q : answering) q.done(false);
+        return false;
+    }
     ++copies_;
-    EM_ASM({
-        if (Module.icefloeStore) Module.icefloeStore();
-    });
+    for (Question& q : questions_)
+        if (q.copy == 0) q.copy = copy;
     return true;
 }
 
+void StorageSync::Copied(int copy, bool ok) {
+    // Copies end in the order they started: this one holds every change asked about before it began.
+    std::vector<Question> answering;
+    for (auto it = questions_.begin(); it != questions_.end();) {
+        if (it->copy != 0 && it->copy <= copy) {
+            answering.push_back(std::move(*it));
+            it = questions_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Question& q : answering) q.done(ok);
+}
+
 }  // namespace web
+
+// From the page (storage.js): how copy number `copy` of the data folder to IndexedDB went.
+extern "C" EMSCRIPTEN_KEEPALIVE void icefloe_storage_copied(int copy, int ok) {
+    if (web::StorageSync::current) web::StorageSync::current->Copied(copy, ok != 0);
+}

@@ -45,21 +45,37 @@ class WebShell final : public engine::SystemShell {
     bool OpenUrl(const std::string& url) override;
 };
 
-// The data folder lives in memory while the page runs and is copied to the browser's IndexedDB
-// (Emscripten's IDBFS, mounted by the page before the game starts) whenever a file in it has
-// changed: after every save of the settings and every score written to the database. A copy starts
-// only between frames, when no database transaction is open, so that what is stored is always
-// whole.
-class StorageSync {
+// The data folder lives in memory while the page runs and is copied to the browser's IndexedDB by the
+// page (storage.js) whenever a file in it has changed: after every save of the settings and every
+// score written to the database. A copy starts only between frames, when no database transaction is
+// open, so that what is stored is always whole. The page reports how each copy went; a question
+// whether the changes so far are kept is answered by the first copy that starts after it.
+class StorageSync final : public engine::DataKeeper {
   public:
-    explicit StorageSync(std::string dataDir) : dataDir_(std::move(dataDir)) {}
-    // Looks for changed files; starts a copy if there are any. True if one was started.
+    explicit StorageSync(std::string dataDir);
+    ~StorageSync() override;
+    // Looks for changed files, or questions waiting for a copy; starts a copy if there are any. True
+    // if one was started.
     bool Check();
     uint64_t copies() const { return copies_; }
 
+    // False where the page found no storage it may use: the game runs from memory.
+    bool keeps() const override { return keeps_; }
+    void WhenKept(std::function<void(bool kept)> done) override;
+    // From the page: copy number `copy` has ended.
+    void Copied(int copy, bool ok);
+
+    static StorageSync* current;
+
   private:
+    struct Question {
+        int copy = 0;  // the copy that answers it; 0 until one has been asked for
+        std::function<void(bool)> done;
+    };
     std::string dataDir_;
+    bool keeps_ = false;
     std::map<std::string, std::pair<int64_t, int64_t>> seen_;  // file: size, modification time (ms)
+    std::vector<Question> questions_;
     uint64_t copies_ = 0;
 };
 
