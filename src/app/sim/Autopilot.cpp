@@ -224,7 +224,7 @@ void Autopilot::Map() {
     }
     for (auto* rock : engine::FindObjectsOfType<icefloe::RockController>()) {
         const engine::Transform& t = rock->transform();
-        if (rock->crashed || t.position().y < 0 || t.position().y > 3.0f) continue;
+        if (t.position().y < 0 || t.position().y > 3.0f) continue;
         const auto* sphere = rock->GetComponent<engine::SphereCollider>();
         mark(t.position(), (sphere ? sphere->radius() : 0.5f) + 0.9f, false);
     }
@@ -344,7 +344,6 @@ std::optional<Vector2> Autopilot::Dodge(const Vector3& at, const Vector3& veloci
     };
     std::vector<Fall> falls;
     for (auto* rock : engine::FindObjectsOfType<icefloe::RockController>()) {
-        if (rock->crashed) continue;
         const auto* body = rock->GetComponent<engine::Rigidbody>();
         if (!body) continue;
         const Vector3 p = rock->transform().position(), v = body->velocity();
