@@ -147,26 +147,27 @@ Hud BuildDirectorHud(LevelContext& level) {
     }
 
     // The control instructions, along the bottom, clear of the joystick's corner.
+    // On a compact canvas the plate is narrower, clear of the joystick's corner.
     GameObject& instructions =
         plate(ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 16}, {1160, 136}}, palette::Plate));
+    ui::Compact(instructions, {{0.5f, 0}, {0, 12}, {880, 136}});
+    auto line = [&instructions](const char* name, const std::string& text, const ui::Place& place, float size,
+                                engine::Color color) -> GameObject& {
+        auto& t = ui::MakeText(instructions, name, text, place, size, color);
+        ui::Compact(t.gameObject(), {place.anchor, place.position, {840, place.size.y}});
+        return t.gameObject();
+    };
     // Shown while the tilt steers (the settings' "RememberJoy" is not 1).
-    GameObject& tilt = ui::MakeText(instructions, "TiltInstruction", "Tilt to slide, touch to jump",
-                                    {{0.5f, 1}, {0, -4}, {1120, 52}}, 40)
-                           .gameObject();
-    GameObject& stick =
-        ui::MakeText(instructions, "JoystickInstruction", "Slide with the stick, touch to jump",
-                     {{0.5f, 1}, {0, -4}, {1120, 52}}, 40)
-            .gameObject();
-    GameObject& items =
-        ui::MakeText(instructions, "ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
-                     {{0.5f, 0}, {0, 42}, {1120, 40}}, 34, palette::SoftText)
-            .gameObject();
+    GameObject& tilt = line("TiltInstruction", "Tilt to slide, touch to jump",
+                            {{0.5f, 1}, {0, -4}, {1120, 52}}, 40, palette::Text);
+    GameObject& stick = line("JoystickInstruction", "Slide with the stick, touch to jump",
+                             {{0.5f, 1}, {0, -4}, {1120, 52}}, 40, palette::Text);
+    GameObject& items = line("ItemsHint", "Every fish, grease and long item: a point and 5 seconds",
+                             {{0.5f, 0}, {0, 42}, {1120, 40}}, 34, palette::SoftText);
     // Level 5 sends meteors with the points instead of girl walruses.
     const char* second = level.level == 5 ? "Every point brings a meteor down: keep moving!"
                                           : "Catch three girl walruses for a bonus game";
-    GameObject& girls = ui::MakeText(instructions, "GirlsHint", second, {{0.5f, 0}, {0, 4}, {1120, 40}}, 34,
-                                     palette::SoftText)
-                            .gameObject();
+    GameObject& girls = line("GirlsHint", second, {{0.5f, 0}, {0, 4}, {1120, 40}}, 34, palette::SoftText);
     items.SetActive(false);
     girls.SetActive(false);
     auto& instruction = instructions.AddComponent<InstructionController>();

@@ -168,6 +168,7 @@ void BuildGameOverPanel(LevelContext& level) {
     level.gameOverPanel = &panel;
     level.gameOverText = &ui::MakeText(panel, names::GameOverTxt, "", {{0.5f, 1}, {0, -40}, {1700, 130}}, 88);
     level.gameOverText->bold = true;
+    ui::Compact(*level.gameOverText, {{0.5f, 1}, {0, -20}, {1300, 100}}, 80);
     const ScoreEntry entry = BuildScoreEntry(panel);
     level.finalScoreText = entry.scoreTxt;
 
@@ -177,6 +178,9 @@ void BuildGameOverPanel(LevelContext& level) {
     starsRect.anchorMin = starsRect.anchorMax = starsRect.pivot = {0.5f, 0.5f};
     starsRect.anchoredPosition = {560, 100};
     starsRect.sizeDelta = {600, 340};
+    // On a compact canvas the stars and the buttons stand in a column right of the form.
+    const float column = 418;
+    ui::Compact(starsObject, {{0.5f, 0.5f}, {column, ui::CompactBandY + 180}, {500, 200}});
     auto& stars = starsObject.AddComponent<StarControl>();
     engine::Ref<engine::Image>* pictures[] = {&stars.star1, &stars.star2, &stars.star3};
     for (int i = 0; i < 3; ++i) {
@@ -184,6 +188,7 @@ void BuildGameOverPanel(LevelContext& level) {
             ui::MakePicture(starsObject, "StarSlot" + std::to_string(i + 1), sprites::StarSlot,
                             {{0.5f, 1}, {static_cast<float>(i - 1) * 190.0f, -10}, {170, 170}},
                             Color{0.34f, 0.42f, 0.52f, 1});
+        ui::Compact(slot.gameObject(), {{0.5f, 1}, {static_cast<float>(i - 1) * 150.0f, -6}, {130, 130}});
         GameObject& star =
             ui::MakeFullPanel(slot.gameObject(), "Star" + std::to_string(i + 1), Color::white());
         star.GetComponent<engine::Image>()->sprite = sprites::Star;
@@ -196,17 +201,21 @@ void BuildGameOverPanel(LevelContext& level) {
     auto& perfect =
         ui::MakeText(starsObject, "Perfect", "Perfect!", {{0.5f, 0}, {0, 20}, {560, 110}}, 84, palette::Gold);
     perfect.bold = true;
+    ui::Compact(perfect, {{0.5f, 0}, {0, 0}, {480, 64}}, 60);
     stars.perfect = &perfect;
     perfect.gameObject().AddComponent<ConfettiOnShow>();
     perfect.gameObject().SetActive(false);
 
     const int index = level.level;
-    ui::MakeButton(panel, names::LevelSelectBtn, "Levels", {{0.5f, 0}, {-480, 50}, {420, 120}},
-                   [] { MenuController::LoadMenuToLevelSelection(); });
-    ui::MakeButton(panel, names::RetryBtn, "Again", {{0.5f, 0}, {0, 50}, {420, 120}},
-                   [index] { MenuController::LoadScene(index); });
-    ui::MakeButton(panel, names::GameOverMenuBtn, "Menu", {{0.5f, 0}, {480, 50}, {420, 120}},
-                   [] { MenuController::BackScene(); });
+    auto& levels = ui::MakeButton(panel, names::LevelSelectBtn, "Levels", {{0.5f, 0}, {-480, 50}, {420, 120}},
+                                  [] { MenuController::LoadMenuToLevelSelection(); });
+    auto& retry = ui::MakeButton(panel, names::RetryBtn, "Again", {{0.5f, 0}, {0, 50}, {420, 120}},
+                                 [index] { MenuController::LoadScene(index); });
+    auto& menu = ui::MakeButton(panel, names::GameOverMenuBtn, "Menu", {{0.5f, 0}, {480, 50}, {420, 120}},
+                                [] { MenuController::BackScene(); });
+    ui::Compact(retry.gameObject(), {{0.5f, 0.5f}, {column, ui::CompactBandY + 10}, {440, 100}});
+    ui::Compact(levels.gameObject(), {{0.5f, 0.5f}, {column, ui::CompactBandY - 106}, {440, 100}});
+    ui::Compact(menu.gameObject(), {{0.5f, 0.5f}, {column, ui::CompactBandY - 222}, {440, 100}});
     panel.SetActive(false);
 }
 
@@ -230,8 +239,10 @@ void BuildLevelHud(LevelContext& level) {
     auto& timerText = ui::MakeText(timerPanel, names::TimerTxt, "30", {{1, 0.5f}, {-10, 0}, {170, 120}}, 88);
     timerText.bold = true;
     timerText.outlineWidth = 4;
+    // On a compact canvas the buttons at the top right reach the countdown: the notice goes below it.
     GameObject& notice = plate(ui::MakePanel(
         hud, "TimerNotificationPanel", {{0.5f, 1}, {300, -40}, {300, 84}}, Color{0.06f, 0.42f, 0.18f, 1}));
+    ui::Compact(notice, {{0.5f, 1}, {0, -156}, {300, 84}});
     auto& additionText =
         ui::MakeText(notice, "AdditionTxt", "+5 seconds", {{0.5f, 0.5f}, {0, 0}, {290, 80}}, 44);
     notice.SetActive(false);
@@ -239,6 +250,7 @@ void BuildLevelHud(LevelContext& level) {
     // Pop-up messages, centre; the animated box is a child so that the panel's own scale is free.
     GameObject& popupPanel =
         plate(ui::MakePanel(hud, "PopupPanel", {{0.5f, 0.5f}, {0, 230}, {940, 150}}, Color::clear()));
+    ui::Compact(popupPanel, {{0.5f, 0.5f}, {0, 20}, {940, 150}});
     GameObject& popupBox =
         plate(ui::MakeFullPanel(popupPanel, "PopupBox", Color{0.04f, 0.17f, 0.34f, 0.92f}));
     popupBox.AddComponent<engine::Animator>().controller = PopInAnimation();
@@ -264,26 +276,39 @@ void BuildLevelHud(LevelContext& level) {
 
     // Pause: the button top right (inside the top fifth, where touches never jump), and its popup over
     // the dimmed game.
+    // On a compact canvas the card is wide: the sliders at the left, the buttons at the right.
     GameObject& pauseCard = ui::MakePopup(hud, names::PausePanel, {960, 860});
+    ui::Compact(pauseCard, {{0.5f, 0.5f}, {0, 0}, {1220, 600}});
     GameObject& pausePanel = pauseCard.transform().parent()->gameObject();
     auto& pause = pausePanel.AddComponent<PauseMenu>();
     pause.master = &MasterGroup();
     pause.music = &MusicGroup();
-    ui::MakeText(pauseCard, "PauseTitle", "Paused", {{0.5f, 1}, {0, -40}, {800, 130}}, 96).bold = true;
-    ui::MakeText(pauseCard, "VolumeLabel", "Sound", {{0.5f, 1}, {-300, -215}, {260, 80}}, 48);
-    auto& volume = ui::MakeSlider(pauseCard, "VolumeSlider", {{0.5f, 1}, {120, -225}, {520, 60}});
-    ui::MakeText(pauseCard, "MusicLabel", "Music", {{0.5f, 1}, {-300, -325}, {260, 80}}, 48);
-    auto& musicSlider = ui::MakeSlider(pauseCard, "MusicSlider", {{0.5f, 1}, {120, -335}, {520, 60}});
+    auto& pauseTitle = ui::MakeText(pauseCard, "PauseTitle", "Paused", {{0.5f, 1}, {0, -40}, {800, 130}}, 96);
+    pauseTitle.bold = true;
+    ui::Compact(pauseTitle.gameObject(), {{0.5f, 1}, {0, -24}, {800, 110}});
+    const float rows[] = {38, -86, -210};
+    auto slider = [&pauseCard](const char* label, const char* text, const char* name, float y, float row) {
+        auto& caption = ui::MakeText(pauseCard, label, text, {{0.5f, 1}, {-300, y + 10}, {260, 80}}, 48);
+        ui::Compact(caption, {{0.5f, 0.5f}, {-470, row}, {200, 80}}, 44);
+        auto& s = ui::MakeSlider(pauseCard, name, {{0.5f, 1}, {120, y}, {520, 60}});
+        ui::Compact(s.gameObject(), ui::SliderArea({{0.5f, 0.5f}, {-130, row}, {380, 60}}));
+        return &s;
+    };
+    auto& volume = *slider("VolumeLabel", "Sound", "VolumeSlider", -225, rows[0]);
+    auto& musicSlider = *slider("MusicLabel", "Music", "MusicSlider", -335, rows[1]);
     pause.volumeSlider = &volume;
     pause.musicSlider = &musicSlider;
     volume.onValueChanged.AddListener([&pause](float) { pause.SetVolume(); });
     musicSlider.onValueChanged.AddListener([&pause](float) { pause.SetMusic(); });
-    ui::MakeButton(pauseCard, names::ResumeBtn, "Resume", {{0.5f, 0}, {0, 300}, {460, 110}},
-                   [&pause] { pause.Resume(); });
-    ui::MakeButton(pauseCard, names::RestartBtn, "Restart", {{0.5f, 0}, {0, 170}, {460, 110}},
-                   [&pause] { pause.Restart(); });
-    ui::MakeButton(pauseCard, names::MenuBtn, "Menu", {{0.5f, 0}, {0, 40}, {460, 110}},
-                   [&pause] { pause.LoadMenu(); });
+    auto& resume = ui::MakeButton(pauseCard, names::ResumeBtn, "Resume", {{0.5f, 0}, {0, 300}, {460, 110}},
+                                  [&pause] { pause.Resume(); });
+    auto& restart = ui::MakeButton(pauseCard, names::RestartBtn, "Restart", {{0.5f, 0}, {0, 170}, {460, 110}},
+                                   [&pause] { pause.Restart(); });
+    auto& toMenu = ui::MakeButton(pauseCard, names::MenuBtn, "Menu", {{0.5f, 0}, {0, 40}, {460, 110}},
+                                  [&pause] { pause.LoadMenu(); });
+    ui::Compact(resume.gameObject(), {{0.5f, 0.5f}, {360, rows[0]}, {420, 100}});
+    ui::Compact(restart.gameObject(), {{0.5f, 0.5f}, {360, rows[1]}, {420, 100}});
+    ui::Compact(toMenu.gameObject(), {{0.5f, 0.5f}, {360, rows[2]}, {420, 100}});
     pausePanel.SetActive(false);
     level.pauseMenu = &pause;
 
@@ -298,7 +323,8 @@ void BuildLevelHud(LevelContext& level) {
     ui::MakePicture(recalibrate.gameObject(), "RecalibrateIcon", sprites::Tilt,
                     {{0, 0.5f}, {12, 0}, {64, 64}});
     GameObject& label = recalibrate.transform().Find("RecalibrateBtnTxt")->gameObject();
-    label.GetComponent<engine::RectTransform>()->At({36, 0}, {256, 120});
+    label.GetComponent<engine::RectTransform>()->Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).At({36, 0}, {256, 120});
+    label.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     label.GetComponent<engine::Text>()->fontSize = 44;
     recalibrate.gameObject().AddComponent<RecalibrateButton>();
     level.recalibrateButton = &recalibrate;

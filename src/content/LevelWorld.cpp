@@ -459,6 +459,7 @@ void BuildLevelWorld(LevelContext& level) {
         // A touch on the stick is the game's (the joystick reads it), so its pictures take no presses.
         engine::Image& base =
             ui::MakePicture(*level.hud, "Joystick", sprites::JoystickBase, {{0, 0}, {40, 40}, {300, 300}});
+        ui::Compact(base.gameObject(), {{0, 0}, {16, 16}, {240, 240}});
         GameObject& stick = base.gameObject();
         engine::Image& knob =
             ui::MakePicture(stick, "JoystickKnob", sprites::JoystickKnob, {{0.5f, 0.5f}, {0, 0}, {120, 120}});

@@ -62,6 +62,10 @@ const engine::Prefab& ScoreDataRowTemplate() {
         data.Name = &ui::MakeText(row, "Name", "", {{0, 0.5f}, {40, 0}, {520, 56}}, 36).gameObject();
         data.Email = &ui::MakeText(row, "Email", "", {{0.5f, 0.5f}, {80, 0}, {680, 56}}, 36).gameObject();
         data.Score = &ui::MakeText(row, "Score", "", {{1, 0.5f}, {-40, 0}, {180, 56}}, 36).gameObject();
+        // The compact list is 1300 units wide.
+        ui::Compact(*data.Name, {{0, 0.5f}, {30, 0}, {420, 56}});
+        ui::Compact(*data.Email, {{0, 0.5f}, {470, 0}, {560, 56}});
+        ui::Compact(*data.Score, {{1, 0.5f}, {-30, 0}, {180, 56}});
         for (GameObject* o : {data.Name.get(), data.Email.get(), data.Score.get()}) {
             auto* text = o->GetComponent<engine::Text>();
             text->overflow = engine::TextOverflow::Ellipsis;
@@ -79,22 +83,31 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     entry.service = &service;
 
     namespace palette = ui::palette;
+    // On a compact canvas the form and the board take the left of the band below the title.
+    const ui::Place compactCard{{0.5f, 0.5f}, {-270, ui::CompactBandY}, {800, ui::CompactBandHeight}};
     GameObject& form =
         ui::MakePanel(root, "PlayerInfoPanel", {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
-    ui::MakeText(form, "ScoreTitle", "Your score", {{0.5f, 1}, {0, -20}, {800, 70}}, 48, palette::SoftText);
+    ui::Compact(form, compactCard);
+    auto& scoreTitle = ui::MakeText(form, "ScoreTitle", "Your score", {{0.5f, 1}, {0, -20}, {800, 70}}, 48,
+                                    palette::SoftText);
+    ui::Compact(scoreTitle.gameObject(), {{0.5f, 1}, {0, -14}, {700, 60}});
     engine::Text& scoreTxt =
         ui::MakeText(form, icefloe::names::ScoreTxt, "0", {{0.5f, 1}, {0, -90}, {800, 110}}, 100);
     scoreTxt.bold = true;
+    ui::Compact(scoreTxt, {{0.5f, 1}, {0, -72}, {700, 100}}, 88);
     engine::InputField& name =
         ui::MakeInputField(form, icefloe::names::NameInput, "Your name", {{0.5f, 0.5f}, {0, 30}, {780, 100}},
                            HighScoreService::NameLimit);
+    ui::Compact(name.gameObject(), {{0.5f, 0.5f}, {0, 36}, {700, 100}});
     engine::InputField& email =
         ui::MakeInputField(form, icefloe::names::EmailInput, "Your e-mail",
                            {{0.5f, 0.5f}, {0, -90}, {780, 100}}, HighScoreService::EmailLimit);
+    ui::Compact(email.gameObject(), {{0.5f, 0.5f}, {0, -88}, {700, 100}});
     email.contentType = engine::ContentType::EmailAddress;
     engine::Button& save =
         ui::MakeButton(form, icefloe::names::SaveBtn, "Save", {{0.5f, 0}, {0, 30}, {460, 110}},
                        [&service] { service.SaveHighScore(); });
+    ui::Compact(save.gameObject(), {{0.5f, 0}, {0, 20}, {400, 100}});
     name.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
     name.onEndEdit.AddListener([&service](const std::string&) { service.CheckNull(); });
     email.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
@@ -102,9 +115,13 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
 
     GameObject& board = ui::MakePanel(root, icefloe::names::ScoreboardView,
                                       {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
-    ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 52).bold = true;
+    ui::Compact(board, compactCard);
+    auto& boardTitle = ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 52);
+    boardTitle.bold = true;
+    ui::Compact(boardTitle.gameObject(), {{0.5f, 1}, {0, -14}, {700, 64}});
     GameObject& rows =
         ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -110}, {880, 480}}, Color::clear());
+    ui::Compact(rows, {{0.5f, 1}, {0, -90}, {760, 440}});
     rows.GetComponent<engine::Image>()->raycastTarget = false;
     auto& layout = rows.AddComponent<engine::LayoutGroup>();
     layout.spacing = 12;

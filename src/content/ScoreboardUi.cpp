@@ -31,8 +31,10 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     // as its caption.
     GameObject& userView = ui::MakeFullPanel(screen, "UserViewPanel", Color::clear());
     userView.GetComponent<engine::Image>()->raycastTarget = false;
-    ui::MakeText(userView, "ScoreboardsTitle", "Scoreboards", {{0.5f, 1}, {0, -30}, {1000, 130}}, 96).bold =
-        true;
+    auto& title =
+        ui::MakeText(userView, "ScoreboardsTitle", "Scoreboards", {{0.5f, 1}, {0, -30}, {1000, 130}}, 96);
+    title.bold = true;
+    ui::Compact(title.gameObject(), ui::CompactTitle());
     auto boards = std::make_shared<std::vector<GameObject*>>();
     auto tabs = std::make_shared<std::vector<engine::Image*>>();
     auto show = [boards, tabs](size_t shown) {
@@ -44,21 +46,29 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     for (int level = 1; level <= LevelCount; ++level) {
         const std::string n = std::to_string(level);
         const auto index = static_cast<size_t>(level - 1);
+        // On a compact canvas the tabs stand in a column at the left of the board.
+        const float row = static_cast<float>(level - 3);
         auto& tab =
             ui::MakeButton(userView, "BoardTab" + n, "Level " + n,
                            {{0.5f, 1}, {-620.0f + 310.0f * static_cast<float>(level - 1), -190}, {280, 100}},
                            [show, index] { show(index); });
+        ui::Compact(tab.gameObject(), {{0.5f, 0.5f}, {-545, ui::CompactBandY - 112 * row}, {240, 100}});
         tabs->push_back(tab.GetComponent<engine::Image>());
         GameObject& board =
             ui::MakePanel(userView, "Board" + n, {{0.5f, 0}, {0, 40}, {1240, 700}}, palette::Card);
+        ui::Compact(board, {{0.5f, 0.5f}, {135, ui::CompactBandY}, {1060, ui::CompactBandHeight}});
         board.GetComponent<engine::Image>()->raycastTarget = false;
-        ui::MakeText(board, "BoardTitle" + n, "Level " + n, {{0.5f, 1}, {0, -20}, {1100, 80}}, 60).bold =
-            true;
+        auto& heading =
+            ui::MakeText(board, "BoardTitle" + n, "Level " + n, {{0.5f, 1}, {0, -20}, {1100, 80}}, 60);
+        heading.bold = true;
+        ui::Compact(heading.gameObject(), {{0.5f, 1}, {0, -10}, {1000, 70}});
         auto& caption = ui::MakeText(board, "HighScoreTxt" + n, "HIGHSCORE : 0",
                                      {{0.5f, 1}, {0, -105}, {1100, 60}}, 44, palette::Gold);
+        ui::Compact(caption.gameObject(), {{0.5f, 1}, {0, -78}, {1000, 56}});
         caption.gameObject().AddComponent<ShowHighestScore>().level = level;
         GameObject& rows =
             ui::MakePanel(board, "BoardRows" + n, {{0.5f, 1}, {0, -180}, {1120, 500}}, Color::clear());
+        ui::Compact(rows, {{0.5f, 1}, {0, -136}, {1020, 418}});
         rows.GetComponent<engine::Image>()->raycastTarget = false;
         auto& layout = rows.AddComponent<engine::LayoutGroup>();
         layout.spacing = 12;
@@ -94,11 +104,15 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
 
     // The administrator view: every stored row of every level.
     GameObject& adminView = ui::MakeFullPanel(screen, names::AdminViewPanel, palette::Screen);
-    ui::MakeText(adminView, "AdminTitle", "All scores", {{0.5f, 1}, {0, -30}, {900, 130}}, 96).bold = true;
+    auto& adminTitle =
+        ui::MakeText(adminView, "AdminTitle", "All scores", {{0.5f, 1}, {0, -30}, {900, 130}}, 96);
+    adminTitle.bold = true;
+    ui::Compact(adminTitle.gameObject(), ui::CompactTitle());
     // The column headings, laid out as a row of the list itself so that they stand over their columns.
     GameObject* header = engine::Instantiate(ScoreDataRowTemplate(), &adminView);
     header->SetName("AdminHeader");
     header->GetComponent<engine::RectTransform>()->At({0, 310}, {1568, 60});
+    ui::Compact(*header, {{0.5f, 0.5f}, {0, ui::CompactBandY + 250}, {1308, 60}});
     header->GetComponent<ScoreData>()->SetScore("Name", "E-mail", "Score");
     for (engine::Text* heading : header->GetComponentsInChildren<engine::Text>()) {
         heading->color = palette::SoftText;
@@ -106,8 +120,11 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     }
     GameObject& scroll =
         ui::MakePanel(adminView, "AdminScroll", {{0.5f, 0.5f}, {0, -70}, {1600, 700}}, palette::CardDeep);
+    ui::Compact(scroll, {{0.5f, 0.5f}, {0, ui::CompactBandY - 30}, {1340, 500}});
     GameObject& content =
         ui::MakePanel(scroll, "AdminRows", {{0.5f, 1}, {0, 0}, {1600, 700}}, Color::clear());
+    // As wide as the list, whichever its place: the layout fits only its height.
+    content.GetComponent<engine::RectTransform>()->Anchor({0, 1}, {1, 1}).sizeDelta.x = 0;
     content.GetComponent<engine::Image>()->raycastTarget = false;
     auto& rowsLayout = content.AddComponent<engine::LayoutGroup>();
     rowsLayout.spacing = 4;
@@ -126,17 +143,19 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     confirm.SetActive(false);
     adminView.SetActive(false);
 
-    ui::MakeButton(userView, names::AdminBtn, "Admin", {{1, 1}, {-40, -40}, {240, 100}},
-                   [&popup] { popup.SetActive(true); });
-    ui::MakeButton(screen, names::BackBtn, "Back", {{0, 1}, {40, -40}, {240, 100}},
-                   [&screen, &mainMenu, &userView, &adminView, &popup, &error] {
-                       popup.SetActive(false);
-                       error.SetActive(false);
-                       adminView.SetActive(false);
-                       userView.SetActive(true);
-                       screen.SetActive(false);
-                       mainMenu.SetActive(true);
-                   });
+    auto& adminButton = ui::MakeButton(userView, names::AdminBtn, "Admin", {{1, 1}, {-40, -40}, {240, 100}},
+                                       [&popup] { popup.SetActive(true); });
+    ui::Compact(adminButton.gameObject(), ui::CompactCorner({1, 1}, {240, 100}));
+    auto& back = ui::MakeButton(screen, names::BackBtn, "Back", {{0, 1}, {40, -40}, {240, 100}},
+                                [&screen, &mainMenu, &userView, &adminView, &popup, &error] {
+                                    popup.SetActive(false);
+                                    error.SetActive(false);
+                                    adminView.SetActive(false);
+                                    userView.SetActive(true);
+                                    screen.SetActive(false);
+                                    mainMenu.SetActive(true);
+                                });
+    ui::Compact(back.gameObject(), ui::CompactCorner({0, 1}, {240, 100}));
     // The popups lie over the screen's own back button.
     popup.transform().SetAsLastSibling();
 

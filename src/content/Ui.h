@@ -41,6 +41,19 @@ struct Place {
     Vector2 size{200, 80};
 };
 
+// Where a widget goes on a compact canvas (a small screen, engine::CanvasIsCompact), which is at
+// least 1400 x 720 units; on any other it keeps its own place. A control there is at least
+// engine::FingerUnits across. With a font size, a text also takes that size there.
+void Compact(GameObject& widget, const Place& place);
+void Compact(engine::Text& text, const Place& place, float fontSize = 0);
+// The common places there: a screen's title along the top, a button or box in a top corner beside
+// it, and the band below them where the screen's contents stand, 560 units high, its middle
+// CompactBandY from the canvas's middle.
+inline constexpr float CompactBandY = -60;
+inline constexpr float CompactBandHeight = 560;
+Place CompactTitle();
+Place CompactCorner(Vector2 anchor, Vector2 size);
+
 GameObject& MakeCanvas(const std::string& name, int sortingOrder = 0);
 GameObject& MakePanel(GameObject& parent, const std::string& name, const Place& place, Color color);
 // A panel that covers its parent.
@@ -57,7 +70,11 @@ engine::Text& MakeText(GameObject& parent, const std::string& name, const std::s
 // A button with a label object named name + "Txt".
 engine::Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label,
                            const Place& place, std::function<void()> onClick);
-engine::Slider& MakeSlider(GameObject& parent, const std::string& name, const Place& place);
+// A slider whose bar lies at `bar`; the finger presses it anywhere up to half a control's height
+// (engine::FingerUnits) from the bar's middle.
+engine::Slider& MakeSlider(GameObject& parent, const std::string& name, const Place& bar);
+// The area a finger presses of a slider whose bar lies at `bar` (what Compact takes for a slider).
+Place SliderArea(const Place& bar);
 engine::Toggle& MakeToggle(GameObject& parent, const std::string& name, const std::string& label,
                            const Place& place);
 // An input field with its display text (name + "Txt") and a placeholder.

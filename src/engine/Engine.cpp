@@ -52,6 +52,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     physics_ = CreatePhysicsSystem();
     device_.screenWidth = config_.platform.screenWidth;
     device_.screenHeight = config_.platform.screenHeight;
+    device_.screenDensity = config_.platform.screenDensity > 0 ? config_.platform.screenDensity : 1.0f;
     device_.drawnInSoftware = config_.platform.drawnInSoftware;
     active_ = std::make_unique<Scene>(-1, "Untitled");
     active_->loaded_ = true;

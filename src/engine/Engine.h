@@ -143,6 +143,7 @@ class Engine {
         bool qualityPinned = false;
         int screenWidth = 1920;
         int screenHeight = 1080;
+        float screenDensity = 1.0f;
         int orientation = 1;
         int sleepTimeout = -2;
         bool drawnInSoftware = false;

@@ -31,6 +31,9 @@ struct Platform {
     SystemShell* shell = nullptr;
     int screenWidth = 1920;
     int screenHeight = 1080;
+    // Drawn pixels per unit of the window's own size (CSS pixels on the web, screen units on the
+    // desktop): more than 1 on a high-density screen.
+    float screenDensity = 1.0f;
     // The pictures are drawn by the processor (a software rasteriser), where every pixel drawn costs.
     bool drawnInSoftware = false;
     // The player must allow the motion sensor before it reads (see Input::motionNeedsPermission).

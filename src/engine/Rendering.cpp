@@ -133,9 +133,13 @@ int Screen::width() {
 int Screen::height() {
     return EngineInternals::Device().screenHeight;
 }
-void Screen::SetSize(int w, int h) {
+float Screen::density() {
+    return EngineInternals::Device().screenDensity;
+}
+void Screen::SetSize(int w, int h, float density) {
     EngineInternals::Device().screenWidth = std::max(1, w);
     EngineInternals::Device().screenHeight = std::max(1, h);
+    EngineInternals::Device().screenDensity = density > 0 && std::isfinite(density) ? density : 1.0f;
 }
 ScreenOrientation Screen::orientation() {
     return static_cast<ScreenOrientation>(EngineInternals::Device().orientation);

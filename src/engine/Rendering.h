@@ -152,7 +152,10 @@ class Screen {
   public:
     static int width();
     static int height();
-    static void SetSize(int width, int height);
+    // Drawn pixels per unit of the window's own size (CSS pixels on the web): what a size the player
+    // feels (a finger's width, a readable text) is measured in.
+    static float density();
+    static void SetSize(int width, int height, float density = 1.0f);
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation o);
     static int sleepTimeout();

@@ -11,13 +11,25 @@
 
 namespace engine {
 
-float CanvasScaleFor(float width, float height) {
-    const float scale = std::min(width / CanvasReferenceWidth, height / CanvasReferenceHeight);
+float CanvasScaleFor(float width, float height, float density) {
+    float scale = std::min(width / CanvasReferenceWidth, height / CanvasReferenceHeight);
+    if (density > 0 && height / density < SmallScreenHeight) {
+        const float finger = density * FingerWidth / FingerUnits;
+        scale = std::max(scale, std::min({finger, width / CompactCanvasWidth, height / CompactCanvasHeight}));
+    }
     return scale > 1e-6f ? scale : 1.0f;
 }
 
 float CanvasScale() {
-    return CanvasScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    return CanvasScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
+                          Screen::density());
+}
+
+bool CanvasIsCompact() {
+    const float scale = CanvasScale();
+    // Half a unit of slack: the reference fits whole on a screen of its own shape.
+    return static_cast<float>(Screen::width()) / scale < CanvasReferenceWidth - 0.5f ||
+           static_cast<float>(Screen::height()) / scale < CanvasReferenceHeight - 0.5f;
 }
 
 namespace {
@@ -104,13 +116,16 @@ Rect RectTransform::CanvasRect() const {
                 parentRect = parentRt->CanvasRect();
     }
     const Vector3 moved = transform().localPosition();
+    const Placement p = compact && CanvasIsCompact()
+                            ? *compact
+                            : Placement{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
     const Vector2 ref{
-        parentRect.x + parentRect.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-        parentRect.y + parentRect.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-    const Vector2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                       parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-    return {ref.x + anchoredPosition.x + moved.x - size.x * pivot.x,
-            ref.y + anchoredPosition.y + moved.y - size.y * pivot.y, size.x, size.y};
+        parentRect.x + parentRect.width * (p.anchorMin.x + (p.anchorMax.x - p.anchorMin.x) * p.pivot.x),
+        parentRect.y + parentRect.height * (p.anchorMin.y + (p.anchorMax.y - p.anchorMin.y) * p.pivot.y)};
+    const Vector2 size{parentRect.width * (p.anchorMax.x - p.anchorMin.x) + p.sizeDelta.x,
+                       parentRect.height * (p.anchorMax.y - p.anchorMin.y) + p.sizeDelta.y};
+    return {ref.x + p.anchoredPosition.x + moved.x - size.x * p.pivot.x,
+            ref.y + p.anchoredPosition.y + moved.y - size.y * p.pivot.y, size.x, size.y};
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -128,6 +143,10 @@ float Graphic::EffectiveAlpha() const {
 
 void Canvas::SetWorldCamera(Camera* camera) {
     worldCamera = camera;
+}
+
+float Text::ShownFontSize() const {
+    return compactFontSize > 0 && CanvasIsCompact() ? compactFontSize : fontSize;
 }
 
 void Text::SetText(std::string value) {

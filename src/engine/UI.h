@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,8 +34,9 @@ class Action {
     std::vector<Handler> handlers_;
 };
 
-// Placement of a widget inside its parent widget (or the canvas), in canvas units. The canvas is
-// 1080 units high and as wide as the screen's aspect ratio makes it.
+// Placement of a widget inside its parent widget (or the canvas), in canvas units. The canvas holds
+// the 1920 x 1080 reference and as much more as the screen's shape gives; on a small screen it may be
+// smaller (compact, see CanvasScaleFor).
 class RectTransform : public Component {
   public:
     Vector2 anchorMin{0.5f, 0.5f};
@@ -42,6 +44,18 @@ class RectTransform : public Component {
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition;
     Vector2 sizeDelta{100, 100};
+
+    struct Placement {
+        Vector2 anchorMin{0.5f, 0.5f};
+        Vector2 anchorMax{0.5f, 0.5f};
+        Vector2 pivot{0.5f, 0.5f};
+        Vector2 anchoredPosition;
+        Vector2 sizeDelta{100, 100};
+    };
+    // Where the widget goes instead while the canvas is compact (CanvasIsCompact); none: the same
+    // place. A layout group's children and the object it fits to them keep the one placement (the
+    // group writes it).
+    std::optional<Placement> compact;
 
     // The rectangle in canvas units, origin bottom-left, before any scaling. The object's local
     // position (x, y) moves it too, so that code and animations can move widgets (a carousel's strip);
@@ -73,12 +87,27 @@ class RectTransform : public Component {
 // The canvas is laid out for a 1920 x 1080 screen. On any other screen the whole of that reference
 // fits: the scale to pixels is the smaller of width / 1920 and height / 1080, and the canvas is as many
 // units wider or taller as the screen's shape leaves (a portrait window gets a tall canvas).
+//
+// A small screen (less than 500 units of the window's own size tall: CSS pixels on the web, a phone
+// held sideways) would shrink the controls under a fingertip that way. There a canvas unit is at
+// least 0.44 window units instead, so that the game's controls, at least 100 units across, stay 44
+// across (and its texts, at least 28 units high, 12): the canvas is then smaller than the reference
+// (compact), and the screens take their compact placements. It never gets smaller than 1400 x 720
+// units, what the compact placements are made for: on a still smaller screen everything shrinks
+// rather than leave it.
 inline constexpr float CanvasReferenceWidth = 1920.0f;
 inline constexpr float CanvasReferenceHeight = 1080.0f;
+inline constexpr float CompactCanvasWidth = 1400.0f;
+inline constexpr float CompactCanvasHeight = 720.0f;
+inline constexpr float SmallScreenHeight = 500.0f;  // window units
+inline constexpr float FingerWidth = 44.0f;         // window units: the least a finger can press
+inline constexpr float FingerUnits = 100.0f;        // canvas units: the least a control is across
 // Canvas units to pixels on the current screen.
 float CanvasScale();
-// Canvas units to pixels on a screen of this size.
-float CanvasScaleFor(float width, float height);
+// Canvas units to pixels on a screen of this size, `density` pixels per window unit.
+float CanvasScaleFor(float width, float height, float density = 1.0f);
+// Whether the current canvas is smaller than the reference (a small screen).
+bool CanvasIsCompact();
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -119,6 +148,10 @@ class Text : public Graphic {
     // Traced (with --trace-ui) when the value changes.
     void SetText(std::string value);
     float fontSize = 36.0f;
+    // The size on a compact canvas; 0: fontSize there too.
+    float compactFontSize = 0.0f;
+    // The size the text is drawn at on the current canvas.
+    float ShownFontSize() const;
     TextAlignment alignment = TextAlignment::Center;
     TextOverflow overflow = TextOverflow::Wrap;
     bool bold = false;
@@ -161,6 +194,9 @@ class Button : public Selectable {
 
 class Slider : public Selectable {
   public:
+    // How thick the bar is drawn along the middle of the slider, in canvas units; 0: as thick as the
+    // slider. The rest of its height is there for the finger.
+    float barHeight = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;

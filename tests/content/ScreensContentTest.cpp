@@ -1,5 +1,6 @@
 // What the screens are made of, headless: every sprite has a picture of its own, each level's hints
-// promise what the level sends, and a perfect result rains confetti over the end screen.
+// promise what the level sends, a perfect result rains confetti over the end screen, and on a phone
+// held sideways every control is a finger wide and every text readable.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "core/Events.h"
 #include "engine/GameObject.h"
 #include "engine/Pictures.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
@@ -106,6 +108,60 @@ TEST_F(ScreensContentTest, APerfectResultRainsConfettiOverTheEndScreen) {
     EXPECT_FALSE(confetti()) << "not before the third star";
     RunFor(0.4f);
     EXPECT_TRUE(confetti()) << "with the perfect mark";
+}
+
+}  // namespace
+
+namespace {
+
+// A phone of 844 x 390 CSS pixels at a density of 3, held sideways, that asks before the motion sensor
+// reads (its first-run panel has one button more).
+headless::HeadlessGame::Options PhoneSideways() {
+    headless::HeadlessGame::Options options;
+    options.width = 2532;
+    options.height = 1170;
+    options.density = 3;
+    options.motionNeedsPermission = true;
+    return options;
+}
+
+class CompactScreensTest : public testing_support::GameTest {
+  protected:
+    CompactScreensTest() : GameTest(PhoneSideways()) {}
+};
+
+// Every screen's controls and texts, hidden ones and those made from templates included (a popup's
+// warning, the loading screen, the joystick, the rows of the boards), as the compact canvas sizes
+// them: in window units, a finger's 44 across and an eye's 12 high.
+TEST_F(CompactScreensTest, EveryControlIsAFingerWideAndEveryTextReadableEvenThoseNotShownYet) {
+    content::RegisterGame();
+    ASSERT_TRUE(engine::CanvasIsCompact());
+    const float unit = engine::CanvasScale() / engine::Screen::density();  // window units per canvas unit
+    std::set<std::string> seen;
+    auto check = [&](GameObject& root) {
+        for (engine::Selectable* control : root.GetComponentsInChildren<engine::Selectable>(true)) {
+            const engine::Rect r = control->GetComponent<engine::RectTransform>()->CanvasRect();
+            seen.insert(control->gameObject().name());
+            EXPECT_GE(std::min(r.width, r.height) * unit, 44 - 0.01f) << control->gameObject().path();
+        }
+        for (engine::Text* text : root.GetComponentsInChildren<engine::Text>(true)) {
+            seen.insert(text->gameObject().name());
+            EXPECT_GE(text->ShownFontSize() * unit, 12 - 0.01f) << text->gameObject().path();
+        }
+    };
+    for (int scene = 0; scene <= content::LevelCount; ++scene) {
+        SCOPED_TRACE(scene);
+        engine().scenes().LoadScene(scene);
+        Step(2);
+        for (GameObject* root : engine().LoadedObjects())
+            if (!root->transform().parent()) check(*root);
+        if (scene > 0)
+            for (const engine::Prefab* prefab : engine().prefabs().Under(""))
+                check(*engine::Instantiate(*prefab));
+    }
+    for (const char* name : {"MotionBtn", "ErrorTxt", "LoadingTxt", "ConfirmBtn", "SaveBtn", "PauseBtn",
+                             "RecalibrateBtn", "JoystickInstruction", "Rank"})
+        EXPECT_TRUE(seen.count(name)) << name << " was not looked at";
 }
 
 }  // namespace

@@ -260,16 +260,18 @@ TEST_F(GlRendererTest, WidgetsShowTheirGroupsAlphaAndSaturatedColours) {
 TEST_F(GlRendererTest, AScaledWidgetGrowsAboutItsPivot) {
     Camera({0, 0, -10}, {0, 0, 0});
     GameObject& canvas = content::ui::MakeCanvas("Canvas");
-    // 120 canvas units are 40 pixels in a window 360 pixels high.
+    // Half of 120 canvas units, in pixels at the window's scale.
+    const float half = 60 * engine::CanvasScale();
+    auto at = [&](float share) { return kWidth / 2 + static_cast<int>(half * share); };
     GameObject& panel =
         content::ui::MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, Color::red());
     Frame();
-    EXPECT_TRUE(Reddish(Read().At(kWidth / 2 + 15, kHeight / 2)));
-    EXPECT_TRUE(Black(Read().At(kWidth / 2 + 30, kHeight / 2)));
+    EXPECT_TRUE(Reddish(Read().At(at(0.75f), kHeight / 2)));
+    EXPECT_TRUE(Black(Read().At(at(1.5f), kHeight / 2)));
     panel.transform().SetLocalScale({2, 2, 1});
     Frame();
-    EXPECT_TRUE(Reddish(Read().At(kWidth / 2 + 30, kHeight / 2)));
-    EXPECT_TRUE(Black(Read().At(kWidth / 2 + 45, kHeight / 2)));
+    EXPECT_TRUE(Reddish(Read().At(at(1.5f), kHeight / 2)));
+    EXPECT_TRUE(Black(Read().At(at(2.25f), kHeight / 2)));
 }
 
 TEST_F(GlRendererTest, TextsAreDrawnInTheirRectangle) {

@@ -50,6 +50,10 @@ bool IsControl(const DrawnWidget& w) {
            w.kind == Kind::Field;
 }
 
+float ShortSide(const Rect& r) {
+    return std::min(r.width, r.height);
+}
+
 std::string Describe(const DrawnWidget& w) {
     std::ostringstream s;
     s << w.path;
@@ -159,6 +163,41 @@ std::vector<std::string> CheckFrame(const FrameRecord& record, const Pixels& beh
         if (worst < 4.5f) {
             std::ostringstream s;
             s << "a contrast of " << worst << " (4.5 needed): " << Describe(w);
+            faults.push_back(s.str());
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckSizes(const FrameRecord& record, float finger, float text) {
+    std::vector<std::string> faults;
+    if (record.width <= 0 || record.height <= 0) return faults;
+    // Window units per drawn pixel; the two sides may round apart by a pixel.
+    const float unit = static_cast<float>(record.windowHeight) / static_cast<float>(record.height);
+    // Half a hundredth of slack: the sizes are worked out in floating point.
+    const float slack = 0.05f;
+    for (const DrawnWidget& w : record.widgets) {
+        if (w.alpha < 0.02f || w.rect.width < 1 || w.rect.height < 1) continue;
+        // A control that a scroll view cuts off shows the rest of itself once scrolled to.
+        if ((IsControl(w) || w.kind == Kind::ScrollView) && !w.clipped) {
+            if (ShortSide(w.rect) * unit < finger - slack) {
+                std::ostringstream s;
+                s << "a control " << ShortSide(w.rect) * unit << " across (" << finger
+                  << " needed): " << Describe(w);
+                faults.push_back(s.str());
+            }
+            if (w.kind == Kind::Slider && w.usable && ShortSide(w.knob) * unit < finger - slack) {
+                std::ostringstream s;
+                s << "a knob " << ShortSide(w.knob) * unit << " across (" << finger
+                  << " needed): " << Describe(w);
+                faults.push_back(s.str());
+            }
+        }
+        // A text that an animation scales is on its way to its size.
+        if (w.kind == Kind::Text && !w.text.empty() && std::abs(w.scale - 1.0f) <= 0.02f &&
+            w.fontPixels * unit < text - slack) {
+            std::ostringstream s;
+            s << "a text " << w.fontPixels * unit << " high (" << text << " needed): " << Describe(w);
             faults.push_back(s.str());
         }
     }

@@ -27,4 +27,9 @@ bool FullyShownText(const desktop::FrameRecord& record, const desktop::DrawnWidg
 // The faults found, one line each; `behindTexts` is the same frame drawn without its texts.
 std::vector<std::string> CheckFrame(const desktop::FrameRecord& record, const Pixels& behindTexts);
 
+// What a finger and an eye need on a small screen, in the window's own units (CSS pixels on the web):
+// every visible control (a slider's knob too) at least `finger` across its short side, every text
+// drawn at rest at least `text` high. One line for each fault.
+std::vector<std::string> CheckSizes(const desktop::FrameRecord& record, float finger = 44, float text = 12);
+
 }  // namespace desktop_testing

@@ -161,6 +161,10 @@ void GameWindowTest::CheckScreen(const std::string& name) {
     EXPECT_NE(shown.rgba, lastShown_) << "the picture is the same as the last screen's";
     lastShown_ = shown.rgba;
     for (const std::string& fault : CheckFrame(record(), behind)) ADD_FAILURE() << fault;
+    // Where the window is a phone's held sideways (under 500 units tall), a finger and an eye must
+    // manage with every control and text.
+    if (session_->window().height() < 500)
+        for (const std::string& fault : CheckSizes(record())) ADD_FAILURE() << fault;
 
     if (const char* folder = std::getenv("ICEFLOE_SCREENSHOTS"); folder && *folder) {
         std::filesystem::create_directories(folder);

@@ -208,4 +208,14 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreensTest,
                                     std::to_string(size.param.height);
                          });
 
+// A phone held sideways, where the canvas keeps its controls a finger wide and lays itself out anew;
+// the frames are also checked for the sizes a finger and an eye need. 616 x 317 makes the least
+// canvas the compact placements are made for (1400 x 720 units).
+INSTANTIATE_TEST_SUITE_P(SmallWindowSizes, ScreensTest,
+                         ::testing::Values(WindowSize{844, 390}, WindowSize{640, 360}, WindowSize{616, 317}),
+                         [](const ::testing::TestParamInfo<WindowSize>& size) {
+                             return std::to_string(size.param.width) + "x" +
+                                    std::to_string(size.param.height);
+                         });
+
 }  // namespace

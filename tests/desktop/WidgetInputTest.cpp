@@ -2,6 +2,7 @@
 // the game; everything else is the game's touches, keys and tilt; leaving the window pauses.
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,10 +44,10 @@ class WidgetInputTest : public SessionTest {
         probe = &GameObject::Create("Probe").AddComponent<Probe>();
         canvas = &content::ui::MakeCanvas("Canvas");
     }
-    // Canvas units (1080 high, origin at the centre) to window coordinates (origin top-left):
-    // the window is 360 pixels high, so a third.
-    static int X(float units) { return kWidth / 2 + static_cast<int>(units / 3.0f); }
-    static int Y(float units) { return kHeight / 2 - static_cast<int>(units / 3.0f); }
+    // Canvas units (origin at the centre) to window coordinates (origin top-left), at the scale the
+    // window has (a small one keeps its controls a finger wide).
+    static int X(float units) { return kWidth / 2 + static_cast<int>(units * engine::CanvasScale()); }
+    static int Y(float units) { return kHeight / 2 - static_cast<int>(units * engine::CanvasScale()); }
     void Click(int x, int y) {
         Move(x, y);
         Frame();
@@ -228,11 +229,12 @@ TEST_F(WidgetInputTest, ASystemsTextEntryTakesTheTypingOfTheFieldItIsLaidOver) {
     const auto& field = entry.shown.back();
     EXPECT_EQ(field.characterLimit, 5);
     EXPECT_EQ(field.type, engine::ContentType::Standard);
-    // Laid over the field: 600 x 100 canvas units, a third of that in window units, 150 above the middle.
-    EXPECT_NEAR(field.width, 200, 1.5);
-    EXPECT_NEAR(field.height, 100.0 / 3, 1.5);
-    EXPECT_NEAR(field.x, kWidth / 2 - 100, 1.5);
-    EXPECT_NEAR(field.y, kHeight / 2 - 50 - 50.0 / 3, 1.5);
+    // Laid over the field: 600 x 100 canvas units at the window's scale, 150 above the middle.
+    const float scale = engine::CanvasScale();
+    EXPECT_NEAR(field.width, 600 * scale, 1.5);
+    EXPECT_NEAR(field.height, 100 * scale, 1.5);
+    EXPECT_NEAR(field.x, kWidth / 2 - 300 * scale, 1.5);
+    EXPECT_NEAR(field.y, kHeight / 2 - (150 + 50) * scale, 1.5);
     EXPECT_GT(field.inset, 0);
 
     entry.Send("Walrus!", 3);  // the keyboard's words, more than the field holds
@@ -315,16 +317,17 @@ TEST_F(WidgetInputTest, TheOnScreenJoystickFollowsADrag) {
     GameObject& stick = GameObject::Create("Joystick", canvas);
     stick.AddComponent<engine::RectTransform>().Anchor({0, 0}, {0, 0}).At({150, 150}, {300, 300});
     auto& joystick = stick.AddComponent<engine::Joystick>();
-    // Its centre is 50 pixels from the left and the bottom; its radius 50 pixels.
-    Move(50, kHeight - 50);
+    // Its centre is 150 units from the left and the bottom; its radius 150 units.
+    const int r = static_cast<int>(std::lround(150 * engine::CanvasScale()));
+    Move(r, kHeight - r);
     Frame();
-    Button(50, kHeight - 50, true);
+    Button(r, kHeight - r, true);
     Frame();
-    Move(100, kHeight - 50);
+    Move(2 * r, kHeight - r);
     Frame();
     EXPECT_NEAR(joystick.Horizontal(), 1.0f, 0.05f);
     EXPECT_NEAR(joystick.Vertical(), 0.0f, 0.05f);
-    Button(100, kHeight - 50, false);
+    Button(2 * r, kHeight - r, false);
     Frame(2);
     EXPECT_EQ(joystick.Direction(), (engine::Vector2{0, 0}));
 }

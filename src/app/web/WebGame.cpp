@@ -19,6 +19,7 @@
 
 #include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopSession.h"
+#include "backend/desktop/FrameRecord.h"
 #include "backend/desktop/FrameStats.h"
 #include "backend/web/DomTextEntry.h"
 #include "backend/web/MotionReading.h"
@@ -314,6 +315,21 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_walrus_view() {
         }
     text = j.dump();
     return text.c_str();
+}
+// For the browser tests, which measure what the player sees: the painter's record of the last frame
+// drawn (backend/desktop/FrameRecord.h) as JSON, in drawable pixels with the window's size in CSS
+// pixels beside them. The first call starts the recording: "" until a frame has been drawn since.
+EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_record() {
+    static std::string json;
+    json.clear();
+    if (!g_game || !g_game->session || g_game->ended) return "";
+    desktop::UiPainter& painter = g_game->session->painter();
+    if (!painter.recording()) {
+        painter.SetRecording(true);
+        return "";
+    }
+    if (painter.record().width > 0) json = desktop::FrameRecordJson(painter.record());
+    return json.c_str();
 }
 // From the page, in the handler of a press (where a browser lets it ask the player for the motion
 // sensor): whether this press should ask. It should on the first-run panel's "MotionBtn", and on any

@@ -46,6 +46,7 @@ engine::Platform DesktopSession::platform() {
             &shell_,
             window_->drawableWidth(),
             window_->drawableHeight(),
+            window_->density(),
             renderer_->software()};
 }
 
@@ -56,8 +57,9 @@ void DesktopSession::PumpEvents(engine::Engine& engine) {
     // game lays itself out for the size it has.
     window_->UpdateSize();
     if (engine::Screen::width() != window_->drawableWidth() ||
-        engine::Screen::height() != window_->drawableHeight()) {
-        engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+        engine::Screen::height() != window_->drawableHeight() ||
+        engine::Screen::density() != window_->density()) {
+        engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight(), window_->density());
         renderer_->Invalidate();
     }
 }

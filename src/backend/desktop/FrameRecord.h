@@ -35,16 +35,25 @@ struct DrawnWidget {
     engine::Color outline;
     float outlinePixels = 0;
     bool brokenWord = false;  // a word wider than the box, cut in the middle onto the next line
+    // Sliders that can be moved: the knob as drawn (empty otherwise).
+    engine::Rect knob;
     // The nearest panel or picture it sits on (its parent or further up), as an index into the record;
     // -1 for none.
     int panel = -1;
 };
 
 struct FrameRecord {
-    int width = 0, height = 0;  // the drawable
+    int width = 0, height = 0;              // the drawable
+    int windowWidth = 0, windowHeight = 0;  // the window in its own units (CSS pixels on the web)
     std::vector<DrawnWidget> widgets;
     // The whole window is covered by an opaque panel: the world behind is not drawn.
     bool covered = false;
 };
+
+// The record as a JSON object, for the browser tests: {width, height, windowWidth, windowHeight,
+// covered, widgets: [{object, path, kind ("button", "text", ...), order, rect: [x, y, w, h], clipped,
+// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}]}, the
+// rectangles in drawable pixels as above.
+std::string FrameRecordJson(const FrameRecord& record);
 
 }  // namespace desktop

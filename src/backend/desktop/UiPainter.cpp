@@ -119,6 +119,13 @@ Box ToBox(const Window& window, const Rect& r) {
     return {{r.x * f.x, top * f.y}, {(r.x + r.width) * f.x, (top + r.height) * f.y}};
 }
 
+// Where a slider's bar is drawn (pixels): along the middle of the area a finger presses.
+Rect BarOf(const Node& node, const engine::Slider& slider) {
+    const float thick = slider.barHeight * node.textScale;
+    if (slider.barHeight <= 0 || thick >= node.rect.height) return node.rect;
+    return {node.rect.x, node.rect.y + (node.rect.height - thick) * 0.5f, node.rect.width, thick};
+}
+
 // Dear ImGui's smoothed edges want the corners of a filled shape clockwise on the screen.
 void Clockwise(ImVec2* points, size_t count) {
     float area = 0;
@@ -273,11 +280,10 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             if (event.button.button != SDL_BUTTON_LEFT) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             pointer_ = ToPixel(event.button.x, event.button.y);
-            pointerInside_ = true;
+            // A finger lifted from the screen leaves nothing under it: no button stays lit as if hovered.
+            pointerInside_ = down || event.button.which != SDL_TOUCH_MOUSEID;
             pointerDown_ = down;
             pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, pointer_});
-            // A finger lifted hovers over nothing (a mouse stays where it was let go).
-            if (!down && event.button.which == SDL_TOUCH_MOUSEID) pointerInside_ = false;
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -653,7 +659,7 @@ void UiPainter::EditField() {
     ImGui::SetCursorScreenPos(pos);
     const engine::Text* display = field->textComponent.get();
     const float pixels =
-        (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale;
+        (display ? display->ShownFontSize() : node.rect.height * 0.4f / node.textScale) * node.textScale;
     ImFont* font = fonts_.Pick(pixels, display && display->bold, editBuffer_);
     if (font) ImGui::PushFont(font);
     if (font) ImGui::SetWindowFontScale(pixels * fy / font->FontSize);
@@ -738,7 +744,7 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
     if (s.empty() && !caret) return;
     const ImVec2 f = UnitsPerPixel(window_);
     const float fx = f.x, fy = f.y;
-    const float pixels = text.fontSize * node.textScale;
+    const float pixels = text.ShownFontSize() * node.textScale;
     if (pixels < 1) return;
     if (text.bold) wantBold_ = true;
     ImFont* font = fonts_.Pick(pixels, text.bold, s);
@@ -872,7 +878,8 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     const auto* image = o.GetComponent<engine::Image>();
     if (!image || !image->enabled()) return;
     const float fy = UnitsPerPixel(window_).y;
-    const Box box = ToBox(window_, node.rect);
+    const auto* slider = o.GetComponent<engine::Slider>();
+    const Box box = ToBox(window_, slider ? BarOf(node, *slider) : node.rect);
     const float unit = engine::CanvasScale() * fy;  // one canvas unit in ImGui's units
     const float shortSide = std::min(box.width(), box.height());
     const auto* button = o.GetComponent<engine::Button>();
@@ -923,13 +930,13 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
                      style.borderWidth * unit);
 }
 
-void UiPainter::PaintSlider(size_t index, ImDrawList& list) {
+void UiPainter::PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     const Theme& style = kTheme;
     const Node& node = nodes_[index];
     const auto* slider = node.object->GetComponent<engine::Slider>();
     const auto* image = node.object->GetComponent<engine::Image>();
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
-    const Box box = ToBox(window_, node.rect);
+    const Box box = ToBox(window_, BarOf(node, *slider));
     const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
     const float x = box.min.x + box.width() * t;
     const float inset = box.height() * style.sliderInset;
@@ -939,10 +946,15 @@ void UiPainter::PaintSlider(size_t index, ImDrawList& list) {
                        rounding);
     if (!slider->IsInteractable()) return;  // a progress bar has no knob
     const bool held = pressed_.get() == node.object && pointerDown_;
-    const float knob = box.height() * style.knob;
+    // However thin the bar, the knob is a fingertip across (window units are ImGui's).
+    const float knob = std::max(box.height() * style.knob, engine::FingerWidth * 0.5f);
     list.AddCircleFilled(ImVec2(x, box.centre().y), knob, ToU32(style.shadow, alpha * 0.3f), 32);
     list.AddCircleFilled(ImVec2(x, box.centre().y), knob * style.knobRim,
                          ToU32(held ? style.knobHeld : Color::white(), alpha), 32);
+    if (recording_) {
+        const ImVec2 f = UnitsPerPixel(window_);
+        drawn.knob = {(x - knob) / f.x, (box.centre().y - knob) / f.y, 2 * knob / f.x, 2 * knob / f.y};
+    }
 }
 
 void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
@@ -1009,7 +1021,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
                  : o.GetComponent<engine::Image>()      ? Kind::Panel
                                                         : Kind::Text;
     if (withImage) PaintFace(index, list, drawn);
-    if (o.GetComponent<engine::Slider>()) PaintSlider(index, list);
+    if (o.GetComponent<engine::Slider>()) PaintSlider(index, list, drawn);
     if (o.GetComponent<engine::Toggle>()) PaintToggle(index, list);
     const bool editing = editing_ && &editing_->gameObject() == &o;
     if (auto* field = o.GetComponent<engine::InputField>(); field && editing) {
@@ -1141,10 +1153,10 @@ bool UiPainter::Covers(const Node& node) const {
 
 std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView& view) {
     // Fonts are rasterised for the size the canvas is drawn at.
-    const int fontHeight =
-        static_cast<int>(std::lround(engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
-                                                            static_cast<float>(window_.drawableHeight())) *
-                                     engine::CanvasReferenceHeight));
+    const int fontHeight = static_cast<int>(
+        std::lround(engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
+                                           static_cast<float>(window_.drawableHeight()), window_.density()) *
+                    engine::CanvasReferenceHeight));
     if (fonts_.NeedsBuild(fontHeight, wantBold_)) fonts_.Build(fontHeight, wantBold_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -1197,6 +1209,8 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     record_.widgets.clear();
     record_.width = window_.drawableWidth();
     record_.height = window_.drawableHeight();
+    record_.windowWidth = window_.width();
+    record_.windowHeight = window_.height();
     record_.covered = cover.has_value();
     drawnAt_.assign(nodes_.size(), -1);
     ImDrawList& list = *ImGui::GetBackgroundDrawList();

@@ -76,6 +76,7 @@ class UiPainter {
 
     // Keeps a record of every frame drawn from now on (tests).
     void SetRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
     const FrameRecord& record() const { return record_; }
     // Draws frames without their texts, to show what lies behind them (tests).
     void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
@@ -105,7 +106,7 @@ class UiPainter {
     bool Covers(const engine::ui::Node& node) const;
     void Paint(size_t index, ImDrawList& list, bool withImage);
     void PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn);
-    void PaintSlider(size_t index, ImDrawList& list);
+    void PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintToggle(size_t index, ImDrawList& list);
     // `caret`: code points before a caret to draw (-1 at the end of the text), or none.
     void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,

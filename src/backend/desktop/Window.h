@@ -36,6 +36,13 @@ class Window {
     // The window in screen units, the coordinates of mouse events.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Drawn pixels per window unit: what the game's sizes for a finger and an eye are measured in.
+    // The drawable's own ratio, not the screen's density: the drawing buffer may be kept smaller.
+    float density() const {
+        return width_ > 0 && height_ > 0 && drawableHeight_ > 0
+                   ? static_cast<float>(drawableHeight_) / static_cast<float>(height_)
+                   : 1.0f;
+    }
     // Reads the sizes again (after the window changed size); true if they changed.
     bool UpdateSize();
 

@@ -85,6 +85,8 @@ HeadlessGame::HeadlessGame(Options options) {
     config.platform.screenWidth = options.width;
     config.platform.drawnInSoftware = options.drawnInSoftware;
     config.platform.screenHeight = options.height;
+    config.platform.screenDensity = options.density;
+    config.platform.motionNeedsPermission = options.motionNeedsPermission;
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
 

@@ -72,7 +72,9 @@ class HeadlessGame {
         bool logToStderr = false;
         int width = 1920;
         int height = 1080;
-        bool drawnInSoftware = false;  // as a software rasteriser would say of itself
+        float density = 1.0f;                // pixels per window unit, as a high-density screen has
+        bool drawnInSoftware = false;        // as a software rasteriser would say of itself
+        bool motionNeedsPermission = false;  // as a browser on iOS says
     };
     HeadlessGame();
     explicit HeadlessGame(Options options);
