@@ -77,7 +77,8 @@ void ClearView::LateUpdate() {
     if (!group) return;
     const float wanted = covering ? fadedAlpha : 1.0f;
     const float step = fadeTime > 0 ? engine::Time::unscaledDeltaTime() / fadeTime : 1.0f;
-    group->alpha = wanted > group->alpha ? std::min(wanted, group->alpha + step) : std::max(wanted, group->alpha - step);
+    group->alpha =
+        wanted > group->alpha ? std::min(wanted, group->alpha + step) : std::max(wanted, group->alpha - step);
 }
 
 }  // namespace icefloe

@@ -68,7 +68,8 @@ class LevelFramingTest : public desktop_testing::GameWindowTest, public ::testin
         for (const DrawnWidget& w : record().widgets) {
             if (w.alpha < 0.3f || w.kind == DrawnWidget::Kind::Label3D) continue;  // see-through
             const Rect& r = w.kind == DrawnWidget::Kind::Text ? w.ink : w.rect;
-            if (r.width >= kWidth * 0.95f && r.height >= kHeight * 0.95f) continue;  // a clear full-screen layer
+            if (r.width >= kWidth * 0.95f && r.height >= kHeight * 0.95f)
+                continue;  // a clear full-screen layer
             if (r.Contains(middle)) return false;
         }
         return true;
@@ -103,7 +104,8 @@ TEST_P(LevelFramingTest, TheWalrusAndTheItemStayInSightWithinTheZoom) {
         const auto* camera = engine::FindObjectOfType<icefloe::MultiCamera>();
         const auto* director = engine::FindObjectOfType<icefloe::DifficultyController>();
         const bool playing = camera && !camera->isStarting && engine::Time::timeScale() > 0 &&
-                             !(director && director->minig) && !GameObject::Find(icefloe::names::GameOverPanel);
+                             !(director && director->minig) &&
+                             !GameObject::Find(icefloe::names::GameOverPanel);
         if (playing && camera->cam) {
             narrowest = std::min(narrowest, camera->cam->fieldOfView);
             widest = std::max(widest, camera->cam->fieldOfView);
@@ -133,12 +135,15 @@ TEST_P(LevelFramingTest, TheWalrusAndTheItemStayInSightWithinTheZoom) {
             girlSeen += InSight(Seen(*girl));
         }
     }
-    const auto share = [](int seen, int of) { return of ? 100.0f * static_cast<float>(seen) / static_cast<float>(of) : 100.0f; };
-    std::printf("level %d: %d looks; in sight: walrus %.1f %%, item %.1f %% (%d), girl %.1f %% (%d); walrus "
-                "%.0f px (median), %.0f px (90th percentile); view %.1f to %.1f degrees\n",
-                level, samples, share(walrusSeen, samples), share(itemSeen, itemSamples), itemSamples,
-                share(girlSeen, girlSamples), girlSamples, Percentile(walrusSize, 50), Percentile(walrusSize, 90),
-                narrowest, widest);
+    const auto share = [](int seen, int of) {
+        return of ? 100.0f * static_cast<float>(seen) / static_cast<float>(of) : 100.0f;
+    };
+    std::printf(
+        "level %d: %d looks; in sight: walrus %.1f %%, item %.1f %% (%d), girl %.1f %% (%d); walrus "
+        "%.0f px (median), %.0f px (90th percentile); view %.1f to %.1f degrees\n",
+        level, samples, share(walrusSeen, samples), share(itemSeen, itemSamples), itemSamples,
+        share(girlSeen, girlSamples), girlSamples, Percentile(walrusSize, 50), Percentile(walrusSize, 90),
+        narrowest, widest);
     ASSERT_GT(samples, 100) << "the level was played";
     EXPECT_GE(share(walrusSeen, samples), 98.0f);
     // A new item far away takes the camera's glide and zoom (half a second, a second) to come in.

@@ -30,7 +30,8 @@ class ClearViewTest : public testing_support::GameTest {
         walrus = &GameObject::Create("Walrus");
         targets.push_back(walrus);
         GameObject& canvas = content::ui::MakeCanvas("Canvas");
-        panel = &content::ui::MakePanel(canvas, "Plate", {{0.5f, 0.5f}, {0, 0}, {600, 200}}, engine::Color::white());
+        panel = &content::ui::MakePanel(canvas, "Plate", {{0.5f, 0.5f}, {0, 0}, {600, 200}},
+                                        engine::Color::white());
         view = &panel->AddComponent<icefloe::ClearView>();
         view->targets = &targets;
         view->shifts = std::move(shifts);
