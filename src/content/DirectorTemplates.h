@@ -16,10 +16,11 @@ inline constexpr const char* MiniGirlTemplatePath = "Prefabs/MiniGirl/minigirlwa
 inline constexpr const char* MeteorTemplatePath = "Prefabs/Meteor/meteor";
 
 // The meteor's physics. The launch impulse grows with the distance to the aim point, so the mass sets
-// the speed: with 20 a rock covers its way down in about a second (gravity speeding it up), long
-// enough to be seen coming and dodged, and it is heavy enough to knock the walrus off the ice if it hits.
+// the speed: with 65 a rock takes two to three seconds down (gravity speeding it up), long enough to
+// be seen coming and dodged; it lands as a solid body that a hit walrus flies from but that does not
+// shoot him out of the level.
 struct MeteorTuning {
-    static constexpr float mass = 20.0f;
+    static constexpr float mass = 65.0f;
     static constexpr float radius = 1.2f;
 };
 

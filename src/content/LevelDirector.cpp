@@ -17,6 +17,7 @@
 #include "engine/UI.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "hud/ClearView.h"
 #include "level/DelayStart.h"
 #include "level/DifficultyController.h"
 #include "level/GameOverService.h"
@@ -117,6 +118,7 @@ Hud BuildDirectorHud(LevelContext& level) {
     };
     GameObject& scorePanel =
         plate(ui::MakePanel(hud, "ScorePanel", {{0, 1}, {30, -20}, {340, 210}}, palette::Plate));
+    scorePanel.AddComponent<ClearView>().targets = level.cameraTargets;
     ui::MakePicture(scorePanel, "ScoreIcon", sprites::Fish, {{0, 1}, {22, -30}, {84, 60}}, palette::SoftText);
     h.score = &ui::MakeText(scorePanel, names::HudScoreTxt, "0", {{1, 1}, {-14, -8}, {220, 110}}, 88);
     h.score->bold = true;
@@ -151,6 +153,8 @@ Hud BuildDirectorHud(LevelContext& level) {
     // On a compact canvas the plate is narrower, clear of the joystick's corner.
     GameObject& instructions =
         plate(ui::MakePanel(hud, "Instructions", {{0.5f, 0}, {0, 16}, {1160, 136}}, palette::Plate));
+    // It stays for the whole level, so it fades where the walrus or his item is under it.
+    instructions.AddComponent<ClearView>().targets = level.cameraTargets;
     ui::Compact(instructions, {{0.5f, 0}, {0, 12}, {880, 136}});
     auto line = [&instructions](const char* name, const std::string& text, const ui::Place& place, float size,
                                 engine::Color color) -> GameObject& {

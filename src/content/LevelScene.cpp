@@ -9,6 +9,7 @@
 #include "core/Names.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
+#include "hud/ClearView.h"
 #include "hud/PopupNotification.h"
 #include "hud/TimerNotification.h"
 #include "level/Timer.h"
@@ -67,7 +68,9 @@ void BuildLevelShell(LevelContext& level) {
     camera.transform().SetPosition({0, 40, -40});
     camera.transform().SetEulerAngles({40, 0, 0});
     auto& multi = camera.AddComponent<MultiCamera>();
-    multi.offset = {0, 25, -23};
+    // Sixty units back along the playing angle: inside the zoom's limits the walrus, his item, a girl
+    // walrus while she is out and the ice around them (its edges, the gaps) read on the screen.
+    multi.offset = {0, 44.2f, -40.6f};
     level.camera = &camera;
     level.multiCamera = &multi;
     level.cameraTargets = &multi.targets;
@@ -234,6 +237,7 @@ void BuildLevelHud(LevelContext& level) {
     GameObject& timerPanel =
         plate(ui::MakePanel(hud, "TimerPanel", {{0.5f, 1}, {0, -20}, {270, 120}}, palette::Plate));
     timerPanel.AddComponent<engine::Animator>().controller = TimerPanelAnimation();
+    timerPanel.AddComponent<ClearView>().targets = level.cameraTargets;
     ui::MakePicture(timerPanel, "TimerIcon", sprites::Clock, {{0, 0.5f}, {18, 0}, {64, 64}},
                     palette::SoftText);
     auto& timerText = ui::MakeText(timerPanel, names::TimerTxt, "30", {{1, 0.5f}, {-10, 0}, {170, 120}}, 88);
@@ -245,6 +249,7 @@ void BuildLevelHud(LevelContext& level) {
     ui::Compact(notice, {{0.5f, 1}, {0, -156}, {300, 84}});
     auto& additionText =
         ui::MakeText(notice, "AdditionTxt", "+5 seconds", {{0.5f, 0.5f}, {0, 0}, {290, 80}}, 44);
+    notice.AddComponent<ClearView>().targets = level.cameraTargets;
     notice.SetActive(false);
 
     // Pop-up messages, centre; the animated box is a child so that the panel's own scale is free.
@@ -257,6 +262,11 @@ void BuildLevelHud(LevelContext& level) {
     auto& popupText = ui::MakeText(popupBox, "PopupText", "", {{0.5f, 0.5f}, {0, 0}, {900, 140}}, 60);
     popupText.bold = true;
     popupText.outlineWidth = 3;
+    // Shown where the walrus and the item are not: above the middle, else below it.
+    auto& popupsGiveWay = popupPanel.AddComponent<ClearView>();
+    popupsGiveWay.targets = level.cameraTargets;
+    popupsGiveWay.shifts = {{0, -490}};
+    popupsGiveWay.compactShifts = {{0, -165}, {0, 165}};
     popupPanel.SetActive(false);
 
     GameObject& timerObject = GameObject::Create("Timer");

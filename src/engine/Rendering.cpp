@@ -16,6 +16,15 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    const Vector3 q = transform().InverseTransformPoint(world);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (q.z <= 1e-6f || w <= 0 || h <= 0) return {0, 0, q.z};
+    const float slope = std::tan(fieldOfView * 0.5f * mathf::Deg2Rad);
+    const float aspect = w / h;
+    return {w * 0.5f * (1.0f + q.x / (q.z * slope * aspect)), h * 0.5f * (1.0f + q.y / (q.z * slope)), q.z};
+}
+
 void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
     if (subMesh < 0) return;
     if (static_cast<size_t>(subMesh) >= subMeshes_.size())

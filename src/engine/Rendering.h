@@ -20,6 +20,9 @@ class Camera : public Component {
     float depth = 0;
     // The first enabled camera on an active object tagged "MainCamera".
     static Camera* main();
+    // Where a point of the world is seen on the screen: x and y in pixels from the bottom-left corner,
+    // z its distance in front of the camera (0 or less: beside or behind it, x and y then mean nothing).
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
 };
 
 class Mesh {

@@ -63,37 +63,9 @@ void MultiCamera::MoveCamera() {
 
 void MultiCamera::ZoomCamera() {
     if (!cam) return;
-    const float dt = Time::deltaTime();
     const float t = engine::mathf::Clamp01(GetGreatestDistance() / 50.0f);
     const float wanted = maxZoom + (minZoom - maxZoom) * t;
-    const float before = cam->fieldOfView;
-    float fov = before + (wanted - before) * std::min(dt, 1.0f);
-    if (keepSafeArea) {
-        // Never narrower than the safe area allows; wider quickly where it asks for more.
-        const float safe = SafeFieldOfView();
-        if (fov < safe) fov = std::min(safe, std::max(fov, before + SafeWideningSpeed * dt));
-    }
-    cam->fieldOfView = fov;
-}
-
-float MultiCamera::SafeFieldOfView() const {
-    const int w = engine::Screen::width(), h = engine::Screen::height();
-    const float aspect = w > 0 && h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 16.0f / 9.0f;
-    const float up = std::max(0.05f, 1.0f - 2.0f * safeTop);
-    const float down = std::max(0.05f, 1.0f - 2.0f * safeBottom);
-    const float side = std::max(0.05f, 1.0f - 2.0f * safeSides) * aspect;
-    float slope = 0.0f;  // tangent of half the field of view
-    for (size_t i = 0; i < targets.size(); ++i) {
-        const engine::Ref<engine::GameObject>& target = targets[i];
-        if (!target || (i > 0 && !target->activeInHierarchy())) continue;
-        // Where the target is seen from the camera: x to the right, y up, z along the view.
-        const Vector3 q = transform().InverseTransformPoint(target->transform().position());
-        if (q.z <= targetExtent) continue;  // beside or behind the camera: no view frames it
-        slope = std::max({slope, (q.y + targetExtent) / (up * q.z), (targetExtent - q.y) / (down * q.z),
-                          (std::fabs(q.x) + targetExtent) / (side * q.z)});
-    }
-    if (slope <= 0.0f) return 0.0f;
-    return std::min(widestSafeView, 2.0f * std::atan(slope) * engine::mathf::Rad2Deg);
+    cam->fieldOfView += (wanted - cam->fieldOfView) * std::min(Time::deltaTime(), 1.0f);
 }
 
 void MultiCamera::DelayCamera() {

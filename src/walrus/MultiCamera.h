@@ -1,12 +1,7 @@
 // The level camera: keeps its targets in view, gliding to their centre plus a fixed offset and zooming
 // with their spread. Opens the level with a one-second freeze of game time (real time) and a
-// four-second glide down to its playing angle.
-//
-// While it follows, it also keeps every target it frames out from under the HUD: the margins of the
-// screen that the HUD's panels cover (the safe area's margins below) stay free of them. Where the
-// zoom of the spread would leave a target in a margin or off the screen (the walrus sliding towards
-// the camera faster than it follows, an item far from the walrus), the view widens, within a tenth
-// of a second, just as far as it takes.
+// four-second glide down to its playing angle. How much of the ice it shows around its targets is
+// the scene's offset (how far back and up it looks from): the zoom keeps within its two limits.
 #pragma once
 
 #include <vector>
@@ -37,20 +32,6 @@ class MultiCamera : public engine::Component {
     engine::Ref<engine::Camera> cam;
     bool isStarting = false;
 
-    // The safe area: margins of the screen kept free of the targets, as parts of its height (top,
-    // bottom: the HUD's top panels and its bottom hint panel) and of its width (each side).
-    bool keepSafeArea = true;
-    float safeTop = 0.16f;
-    float safeBottom = 0.14f;
-    float safeSides = 0.03f;
-    // How far around each target's position is kept in the safe area (about the walrus's size), units.
-    float targetExtent = 1.2f;
-    // The widest view the safe area may ask for, degrees.
-    float widestSafeView = 70.0f;
-    // How fast the view widens for the safe area, degrees a second: it keeps up with targets that move,
-    // and a new item far away is in view within about a tenth of a second.
-    static constexpr float SafeWideningSpeed = 150.0f;
-
     // The camera's pitch once the opening glide is over, degrees.
     static constexpr float PlayingAngle = 47.42f;
     static constexpr float OpeningSmoothTime = 2.0f;
@@ -65,9 +46,6 @@ class MultiCamera : public engine::Component {
     void DelayCamera();
     engine::Sequence FreezeTime();
     engine::Sequence CheckCamStarting();
-    // The narrowest field of view (degrees) in which, from where the camera is now, every target it
-    // frames lies inside the safe area; 0 when there is none to frame.
-    float SafeFieldOfView() const;
 
   private:
     engine::Bounds TargetBounds() const;

@@ -1,4 +1,4 @@
-// icefloe-sim's autopilot plays every level on ten seeds from the runner's command line, several runs
+// icefloe-sim's autopilot plays every level on twenty seeds from the runner's command line, several runs
 // at a time: each level scores at least 5 points on every seed and at least 15 on most, the walrus
 // never gets caught anywhere (every touch while it rests on the ice is followed by a jump within a
 // second), and levels 1 to 4 reach the bonus minigame on at least one seed. Prints the table of
@@ -23,7 +23,7 @@ namespace {
 constexpr int Seeds = 1;
 constexpr int Seconds = 60;
 #else
-constexpr int Seeds = 10;
+constexpr int Seeds = 20;
 constexpr int Seconds = 150;  // a level still going after this long is going well
 #endif
 

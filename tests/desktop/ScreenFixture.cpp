@@ -14,7 +14,7 @@
 
 namespace desktop_testing {
 
-void GameWindowTest::Open(int width, int height, const std::string& settingsJson) {
+void GameWindowTest::Open(int width, int height, const std::string& settingsJson, int scene) {
     if (const std::string why = UseVirtualDisplay(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     width_ = width;
@@ -44,6 +44,9 @@ void GameWindowTest::Open(int width, int height, const std::string& settingsJson
     config.configuration = std::move(*configuration);
     config.seed = 11;
     config.platform = session_->platform();
+    if (input_) config.platform.input = input_;
+    drawingGate_ = std::make_unique<Drawing>(session_->renderer(), drawing_);
+    config.platform.renderer = drawingGate_.get();
     config.logToStderr = false;
     engine_ = std::make_unique<engine::Engine>(std::move(config));
     content::RegisterGame();
@@ -52,7 +55,7 @@ void GameWindowTest::Open(int width, int height, const std::string& settingsJson
     while (SDL_PollEvent(&event)) {
     }
     session_->painter().SetRecording(true);
-    content::StartGame(*engine_, 0);
+    content::StartGame(*engine_, scene);
     Frames(3);
 }
 

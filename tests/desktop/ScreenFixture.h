@@ -21,8 +21,8 @@ namespace desktop_testing {
 class GameWindowTest : public ::testing::Test {
   protected:
     // Opens the game at `width` x `height` with these settings already stored (a JSON document, or
-    // empty), and starts it in the menu.
-    void Open(int width, int height, const std::string& settingsJson = "");
+    // empty), and starts it in `scene` (0: the menu).
+    void Open(int width, int height, const std::string& settingsJson = "", int scene = 0);
     void TearDown() override;
 
     engine::Engine& engine() { return *engine_; }
@@ -53,11 +53,31 @@ class GameWindowTest : public ::testing::Test {
     // "<width>x<height>-<name>.png"; adds a test failure for every fault found.
     void CheckScreen(const std::string& name);
 
+    // Set before Open: the game's input comes from here rather than from the window (a player's hands
+    // played by code), and the game's frames are drawn only while `drawing_` says so.
+    engine::InputSource* input_ = nullptr;
+    bool drawing_ = true;
+
     testing_support::TempDir dir_;
     std::unique_ptr<desktop::DesktopSession> session_;
     std::unique_ptr<engine::Engine> engine_;
     int width_ = 0, height_ = 0;
     std::vector<unsigned char> lastShown_;
+
+  private:
+    // The session's renderer, drawing only while `drawing_` holds.
+    class Drawing final : public engine::Renderer {
+      public:
+        Drawing(engine::Renderer& inner, const bool& on) : inner_(inner), on_(on) {}
+        void DrawFrame(engine::Engine& engine) override {
+            if (on_) inner_.DrawFrame(engine);
+        }
+
+      private:
+        engine::Renderer& inner_;
+        const bool& on_;
+    };
+    std::unique_ptr<Drawing> drawingGate_;
 };
 
 }  // namespace desktop_testing

@@ -1,8 +1,10 @@
-// Rotations in the game's z-x-y Euler order, transforms with parents, and the smoothing.
+// Rotations in the game's z-x-y Euler order, transforms with parents, the smoothing, and where a camera
+// sees a point of the world.
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Rendering.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -77,6 +79,36 @@ TEST_F(TransformTest, ChildrenFollowTheirParentsPositionRotationAndScale) {
     child.transform().SetParent(nullptr);
     ExpectNear(child.transform().position(), {0, 5, 0});
     ExpectNear(child.transform().localScale(), {2, 2, 2});
+}
+
+}  // namespace
+
+namespace {
+
+class CameraProjectionTest : public testing_support::GameTest {};
+
+TEST_F(CameraProjectionTest, APointOfTheWorldIsSeenWhereTheCameraShowsIt) {
+    // A camera at the origin looking along +z with a 90 degree view, on the headless 1920 x 1080
+    // screen: the edges of its view are as far to the side as the point is in front (times 16/9 across).
+    auto& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
+    camera.fieldOfView = 90;
+    struct Case {
+        Vector3 world, screen;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, {960, 540, 10}},               // straight ahead: the middle
+        {{0, 10, 10}, {960, 1080, 10}},             // the top edge
+        {{-10 * 16.0f / 9, -5, 10}, {0, 270, 10}},  // the left edge, a quarter up
+    };
+    for (const Case& c : cases) ExpectNear(camera.WorldToScreenPoint(c.world), c.screen, 0.01f);
+    EXPECT_LE(camera.WorldToScreenPoint({0, 0, -5}).z, 0) << "behind the camera";
+    // Turned and moved, the camera sees what lies in front of it in the middle.
+    camera.transform().SetPosition({0, 44.2f, -40.6f});
+    camera.transform().SetEulerAngles({47.42f, 0, 0});
+    const Vector3 ice = camera.WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(ice.x, 960, 0.5f);
+    EXPECT_NEAR(ice.y, 540, 2.0f);
+    EXPECT_NEAR(ice.z, 60, 0.1f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A real level scene with the walrus's world, and icefloe-sim playing it from a script.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "WalrusFixture.h"
@@ -11,6 +12,7 @@
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
 #include "engine/UI.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "walrus/MultiCamera.h"
@@ -118,10 +120,12 @@ TEST_F(LevelWorldTest, TheDriftIceSwaysAndEachLevelHasItsOwnSky) {
               content::ThemePalette("lava").horizon);
 }
 
-TEST_F(LevelWorldTest, UnderAHeavyMeteorShowerOnTheMoonNothingPilesUp) {
+TEST_F(LevelWorldTest, UnderAHeavyMeteorShowerOnTheMoonTheIceHoldsOnlySoMany) {
     // A point every half second on level 5 throws a meteor every half second: at the walrus, onto the
-    // floes, into the sea. Each one hits and crashes through or sinks, and is gone at the sea floor,
-    // so the bodies in the world (and with them the cost of a frame) stay as they were at the start.
+    // floes, into the sea. One that lands on the ice stays there, a solid body (never inside the ice);
+    // one in the sea is gone at the sea floor. The floes hold only so many (the next ones knock them
+    // off, the weakened floes tip them into the sea), so the bodies in the world (and with them the
+    // cost of a frame) stay few however long the shower lasts.
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int Minutes = 2;  // the full ten minutes run in the plain build
 #else
@@ -138,22 +142,35 @@ TEST_F(LevelWorldTest, UnderAHeavyMeteorShowerOnTheMoonNothingPilesUp) {
     auto rocks = [] { return engine::FindObjectsOfType<icefloe::RockController>().size(); };
     const size_t atStart = bodies();
     const size_t rocksAtStart = rocks();
+    std::set<const icefloe::RockController*> props;  // the level's own rocks, not meteors
+    for (auto* rock : engine::FindObjectsOfType<icefloe::RockController>()) props.insert(rock);
     int meteors = 0;
-    size_t most = 0;
+    size_t most = 0, mostRocks = 0;
+    int insideTheIce = 0;
     std::vector<size_t> perMinute;
     for (int halfSecond = 0; halfSecond < Minutes * 120; ++halfSecond) {
         Trigger("IncreaseOnePoint");
         Trigger("TimeAdded");  // the countdown never runs out
         RunFor(0.5f, 0.02f);
         most = std::max(most, bodies());
+        mostRocks = std::max(mostRocks, rocks());
+        // No meteor goes into the ice: none is ever found with its middle below the top of the moon's
+        // base (20 by 14, its top at 0.5, never weakened) inside its outline.
+        for (auto* rock : engine::FindObjectsOfType<icefloe::RockController>()) {
+            const engine::Vector3 at = rock->transform().position();
+            if (!props.count(rock) && std::abs(at.x) < 9.5f && std::abs(at.z) < 6.5f && at.y < 0.5f &&
+                at.y > -1.0f)
+                ++insideTheIce;
+        }
         if (halfSecond % 120 == 119) perMinute.push_back(bodies());
     }
     meteors = recorder.Count("event", "Shake");
     EXPECT_GE(meteors, Minutes * 120 - 4) << "every point threw its meteor";
-    EXPECT_LE(most, atStart + 6) << "a few in the air at a time";
+    EXPECT_GT(mostRocks, rocksAtStart + 3) << "meteors stay where they land on the ice";
+    EXPECT_EQ(insideTheIce, 0) << "none goes into the ice";
+    EXPECT_LE(most, atStart + 40) << "the ice holds only so many";
     for (size_t minute = 0; minute < perMinute.size(); ++minute)
-        EXPECT_LE(perMinute[minute], atStart + 6) << "after minute " << minute + 1;
-    EXPECT_LE(rocks(), rocksAtStart + 6);
+        EXPECT_LE(perMinute[minute], atStart + 40) << "after minute " << minute + 1;
 }
 
 struct Trace {

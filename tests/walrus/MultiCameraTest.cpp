@@ -61,8 +61,6 @@ TEST_F(MultiCameraTest, TheZoomFollowsTheSpreadAlongXAndZOnly) {
         Restart();
         targets.clear();
         LoadCamera(c.places);
-        camera->keepSafeArea =
-            false;  // the zoom of the spread alone (some of these targets lie off the screen)
         EXPECT_FLOAT_EQ(camera->GetGreatestDistance(), c.spread);
         RunFor(20.0f);
         EXPECT_NEAR(cam->fieldOfView, c.fieldOfView, 0.01f);
@@ -94,70 +92,6 @@ TEST_F(MultiCameraTest, TheCameraFramesTheActiveTargetsAndAlwaysTheWalrus) {
     const Vector3 still = camera->transform().position();
     RunFor(1.0f);
     EXPECT_EQ(camera->transform().position(), still);
-}
-
-TEST_F(MultiCameraTest, TheWalrusAndTheItemStayOutFromUnderTheHud) {
-    // Where each target is on the screen, as parts of its height from the bottom and of its width.
-    auto onScreen = [this](const GameObject& target, Vector3 extent) {
-        const engine::Transform& t = engine::GameObject::FindWithTag("MainCamera")->transform();
-        const Vector3 q = t.InverseTransformPoint(target.transform().position() + extent);
-        const float slope = std::tan(cam->fieldOfView * 0.5f * engine::mathf::Deg2Rad);
-        return engine::Vector2{0.5f + 0.5f * q.x / (q.z * slope * 16.0f / 9.0f),
-                               0.5f + 0.5f * q.y / (q.z * slope)};
-    };
-    auto inSafeArea = [&](const GameObject& target) {
-        for (const Vector3 e :
-             {Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{0, -1, 0}, Vector3{1, 0, 0}, Vector3{-1, 0, 0}}) {
-            const engine::Vector2 p = onScreen(target, e);
-            if (p.y > 1.0f - camera->safeTop || p.y < camera->safeBottom || p.x < camera->safeSides ||
-                p.x > 1.0f - camera->safeSides)
-                return false;
-        }
-        return true;
-    };
-    // The game's own camera: its offset and the rig's pitch look straight at the targets' centre.
-    LoadCamera({{0, 1.5f, 0}, {2, 1, 1}});
-    camera->offset = {0, 25, -23};
-    RunFor(3.0f);
-    ASSERT_TRUE(inSafeArea(*targets[0]) && inSafeArea(*targets[1]));
-    // Close together, the view is that of the spread, or as much wider as the margins take.
-    const float spreadView = 12.4f + 30 * 1.0f / 50;
-    EXPECT_NEAR(cam->fieldOfView, std::max(spreadView, camera->SafeFieldOfView()), 0.2f);
-    EXPECT_LT(cam->fieldOfView, 20.0f);
-
-    struct Case {
-        const char* what;
-        Vector3 walrusVelocity;  // units per second, for two seconds
-        Vector3 item;
-    };
-    const Case cases[] = {
-        {"the walrus slides towards the camera", {0, 0, -6}, {0, 1, 2}},
-        {"away from it", {0, 0, 6}, {0, 1, -2}},
-        {"sideways", {7, 0, 0}, {-2, 1, 0}},
-        {"an item appears far behind the walrus, towards the camera", {0, 0, 0}, {3, 1, -16}},
-        {"far ahead and to the side", {0, 0, 0}, {20, 1, 14}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        targets[0]->transform().SetPosition({0, 1.5f, 0});
-        targets[1]->transform().SetPosition(c.item);
-        RunFor(4.0f);
-        int outside = 0;
-        for (int frame = 0; frame < 120; ++frame) {
-            targets[0]->transform().SetPosition(targets[0]->transform().position() +
-                                                c.walrusVelocity / 60.0f);
-            Step();
-            // A tenth of a second to widen the view after the item jumped to its new place.
-            if (frame >= 6) outside += !inSafeArea(*targets[0]) + !inSafeArea(*targets[1]);
-        }
-        EXPECT_EQ(outside, 0);
-        EXPECT_LE(cam->fieldOfView, camera->widestSafeView);
-    }
-    // Back together, the view narrows to the zoom of the spread again.
-    targets[0]->transform().SetPosition({0, 1.5f, 0});
-    targets[1]->transform().SetPosition({1, 1, 1});
-    RunFor(12.0f);
-    EXPECT_NEAR(cam->fieldOfView, std::max(spreadView, camera->SafeFieldOfView()), 0.3f);
 }
 
 TEST_F(MultiCameraTest, TheLevelOpensWithOneRealSecondFrozenThenFourSecondsOfGlide) {

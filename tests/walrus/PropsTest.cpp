@@ -108,38 +108,41 @@ TEST_F(PropsTest, OtherThingsLeaveAFenceStandingAndTheSeaFloorTakesFencesAndRock
     EXPECT_EQ(names(), (std::pair{0, 0})) << "fences (standing or loose) and rocks are gone at the sea floor";
 }
 
-TEST_F(PropsTest, AMeteorHitsTheWalrusCrashesThroughTheIceAndIsGoneAtTheSeaFloor) {
-    GameObject *meteor = nullptr, *dropped = nullptr;
+TEST_F(PropsTest, AMeteorStaysASolidBodyWhereItLandsAndIsGoneAtTheSeaFloor) {
+    GameObject *onWalrus = nullptr, *onIce = nullptr, *inSea = nullptr;
+    auto meteor = [this](Vector3 at) {
+        GameObject& m = Ball(at);
+        m.GetComponent<engine::SphereCollider>()->SetRadius(1.2f);
+        m.GetComponent<engine::Rigidbody>()->SetMass(10.0f);
+        m.AddComponent<icefloe::RockController>();
+        m.SetActive(false);
+        return &m;
+    };
     LoadWithWalrus(1, {0, 1.6f, 0}, [&] {
         SeaFloor();
-        meteor = &Ball({30, 100, 0});
-        meteor->SetActive(false);
-        meteor->GetComponent<engine::SphereCollider>()->SetRadius(1.2f);
-        meteor->GetComponent<engine::Rigidbody>()->SetMass(10.0f);
-        meteor->AddComponent<icefloe::RockController>();
-        // Dropped from a little height onto the ice: it stays.
-        dropped = &Ball({-6, 3, -6});
-        dropped->AddComponent<icefloe::RockController>();
+        onWalrus = meteor({30, 100, 0});
+        onIce = meteor({-6, 100, -6});
+        inSea = meteor({90, 100, 90});
     });
     RunPastFreeze();
-    engine::Ref<GameObject> rock = meteor;
-    rock->SetActive(true);
-    // Thrown at the walrus from high above, as meteors are: nearly 4 units a physics step.
-    rock->GetComponent<engine::Rigidbody>()->SetVelocity(Vector3{-30, -98.5f, 0} * 1.9f);
-    auto& controller = *rock->GetComponent<icefloe::RockController>();
+    engine::Ref<GameObject> first = onWalrus, second = onIce, third = inSea;
+    // Thrown from high above, as meteors are: nearly 4 units a physics step.
+    const std::pair<GameObject*, Vector3> throws[] = {{onWalrus, Vector3{-30, -98.5f, 0} * 1.9f},
+                                                      {onIce, Vector3{0, -98.5f, 0} * 1.9f},
+                                                      {inSea, Vector3{0, -98.5f, 0} * 1.9f}};
+    for (const auto& [rock, velocity] : throws) {
+        rock->SetActive(true);
+        rock->GetComponent<engine::Rigidbody>()->SetVelocity(velocity);
+    }
     float fastestWalrus = 0;
-    bool crashed = false;
-    for (int frame = 0; frame < 60 * 3 && rock; ++frame) {
+    for (int frame = 0; frame < 60 * 4; ++frame) {
         Step();
         fastestWalrus = std::max(fastestWalrus, BodyRb().velocity().magnitude());
-        crashed = crashed || (rock && controller.crashed);
     }
-    EXPECT_TRUE(crashed);
-    EXPECT_FALSE(rock) << "gone at the sea floor";
     EXPECT_GT(fastestWalrus, 10.0f) << "the walrus was hit";
-    ASSERT_NE(dropped->GetComponent<icefloe::RockController>(), nullptr);
-    EXPECT_FALSE(dropped->GetComponent<icefloe::RockController>()->crashed);
-    EXPECT_NEAR(dropped->transform().position().y, 0.9f, 0.05f) << "resting on the ice";
+    ASSERT_TRUE(second) << "a meteor on the ice stays";
+    EXPECT_NEAR(second->transform().position().y, 0.5f + 1.2f, 0.1f) << "resting on the ice, not through it";
+    EXPECT_FALSE(third) << "one in the sea is gone at the sea floor";
 }
 
 TEST_F(PropsTest, ARockIsGoneInTheSeaFloorsTriggerToo) {

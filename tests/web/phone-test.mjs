@@ -8,7 +8,8 @@
 // 2. Sound runs from the first tap.
 // 3. The administrator's password is typed through the page's input element (type password).
 // 4. Level 1, played by tilting and touching: a jump, points, a turn upright (the game waits, paused,
-//    and takes no touch), the walrus into the sea.
+//    and takes no touch), the walrus into the sea. The back gesture in its countdown and on its end
+//    screen leaves neither.
 // 5. The name typed the way a phone's keyboard sends it (a composition, then the words) into the
 //    focused input element; saved; on the board after a reload.
 // 6. No console error and no WebGL error from the first load to the last.
@@ -165,7 +166,13 @@ try {
   await tapWidget("FirstRunOkBtn");
   await tapWidget("PlayBtn");
   await tapWidget("PlayLevelBtn");
+  // The back gesture during the start countdown (no back or pause button on show) leaves nothing.
+  await page.until("the level", () => traced(/ scene 1$/) >= 0, 60);
+  await H.sleep(1500);
+  const stays = () => page.evaluate("history.back(), new Promise((done) => setTimeout(() => done(window.icefloeRunning === true && location.pathname === '/'), 600))");
+  const stayedInCountdown = await stays();
   check("level 1 starts", await page.until("the walrus's release", () => traced(/ sound play Boop2$/) >= 0, 60));
+  check("the back gesture in the start countdown stays in the level", stayedInCountdown && traced(/ scene 0$/, traced(/ scene 1$/)) < 0);
   // A finger on the screen (below its top fifth) jumps, once the walrus stands on the ice.
   let jumped = false;
   for (let tries = 0; tries < 4 && !jumped; ++tries) {
@@ -198,8 +205,9 @@ try {
   const drowned = await steer((s) => [s.walrus[0], 0, s.walrus[2] - 60], () => traced(/ event (Death|TimeOver)$/) >= 0, 60);
   check("the level ends", drowned);
 
-  // 5. The name, as a phone's keyboard sends it.
+  // 5. The name, as a phone's keyboard sends it; the back gesture before it is saved loses nothing.
   const field = await widget("NameInput", 20);
+  check("the back gesture on the end screen keeps the result to save", await stays() && (await page.widget("NameInput")) !== null);
   await H.sleep(1200);
   if (field) await page.tap(field.x, field.y);
   const name = await entry();

@@ -224,7 +224,7 @@ void Autopilot::Map() {
     }
     for (auto* rock : engine::FindObjectsOfType<icefloe::RockController>()) {
         const engine::Transform& t = rock->transform();
-        if (rock->crashed || t.position().y < 0 || t.position().y > 3.0f) continue;
+        if (t.position().y < 0 || t.position().y > 3.0f) continue;
         const auto* sphere = rock->GetComponent<engine::SphereCollider>();
         mark(t.position(), (sphere ? sphere->radius() : 0.5f) + 0.9f, false);
     }
@@ -296,15 +296,15 @@ void Autopilot::Plan(const Vector3& from, const Vector3& to) {
     if (!path_.empty()) path_.back() = {to.x, 0, to.z};
 }
 
-void Autopilot::Tilt(headless::HeadlessGame& game, Vector2 tilt) {
+void Autopilot::Tilt(headless::ScriptedInput& hands, Vector2 tilt) {
     const float m = tilt.magnitude();
     if (m > MostTilt) tilt = tilt * (MostTilt / m);
     const float z = -std::sqrt(std::max(0.0f, 1.0f - tilt.x * tilt.x - tilt.y * tilt.y));
-    game.input().SetAcceleration({tilt.x, tilt.y, z});
+    hands.SetAcceleration({tilt.x, tilt.y, z});
 }
 
-void Autopilot::Touch(headless::HeadlessGame& game, float now, bool onIce) {
-    game.input().TouchBegin(0, JumpTouch());
+void Autopilot::Touch(headless::ScriptedInput& hands, float now, bool onIce) {
+    hands.TouchBegin(0, JumpTouch());
     touching_ = true;
     lastTouch_ = now;
     const icefloe::WalrusController* walrus = engine::FindObjectOfType<icefloe::WalrusController>();
@@ -344,7 +344,6 @@ std::optional<Vector2> Autopilot::Dodge(const Vector3& at, const Vector3& veloci
     };
     std::vector<Fall> falls;
     for (auto* rock : engine::FindObjectsOfType<icefloe::RockController>()) {
-        if (rock->crashed) continue;
         const auto* body = rock->GetComponent<engine::Rigidbody>();
         if (!body) continue;
         const Vector3 p = rock->transform().position(), v = body->velocity();
@@ -440,9 +439,9 @@ void Autopilot::Hear(std::string_view event) {
     if (event == "Meteor") launches_.push_back(engine::Time::timeSinceLevelLoad() + 2.0f);
 }
 
-void Autopilot::Drive(headless::HeadlessGame& game, float now) {
+void Autopilot::Drive(headless::ScriptedInput& hands, float now) {
     if (touching_) {
-        game.input().TouchEnd(0, JumpTouch());
+        hands.TouchEnd(0, JumpTouch());
         touching_ = false;
     }
     if (finished_) return;
@@ -450,7 +449,7 @@ void Autopilot::Drive(headless::HeadlessGame& game, float now) {
     GameObject* panel = GameObject::Find(icefloe::names::GameOverPanel);
     if (panel && overAt_ < 0) overAt_ = now;
     if (overAt_ >= 0) {
-        Tilt(game, {});
+        Tilt(hands, {});
         if (now - overAt_ > 1.5f) {
             finished_ = true;
             Finish();
@@ -461,15 +460,15 @@ void Autopilot::Drive(headless::HeadlessGame& game, float now) {
     if (mini && !inMinigame_) ++minigames_;
     inMinigame_ = mini != nullptr;
     if (mini)
-        Minigame(game);
+        Minigame(hands);
     else
-        Level(game, now);
+        Level(hands, now);
 }
 
-void Autopilot::Minigame(headless::HeadlessGame& game) {
+void Autopilot::Minigame(headless::ScriptedInput& hands) {
     const auto* mini = engine::FindObjectOfType<icefloe::WalrusMiniController>();
     if (!mini->started || !mini->walrusparent) {
-        Tilt(game, {});  // its calibration takes the pose at the end of the countdown: level
+        Tilt(hands, {});  // its calibration takes the pose at the end of the countdown: level
         return;
     }
     const Vector3 p = mini->walrusparent->transform().position();
@@ -484,7 +483,7 @@ void Autopilot::Minigame(headless::HeadlessGame& game) {
         if (t < bestTime) bestTime = t, targetX = g.x;
     }
     const float dx = targetX - p.x;
-    Tilt(game, {std::clamp(0.35f * dx - 0.12f * vx, -MostTilt, MostTilt), 0});
+    Tilt(hands, {std::clamp(0.35f * dx - 0.12f * vx, -MostTilt, MostTilt), 0});
 }
 
 // Where to: the girl while she is out (a girl that times out is the last of the level, so she is
@@ -501,10 +500,10 @@ Vector3 Autopilot::Target(const Vector3& walrus) const {
     return walrus;
 }
 
-void Autopilot::Level(headless::HeadlessGame& game, float now) {
+void Autopilot::Level(headless::ScriptedInput& hands, float now) {
     icefloe::WalrusController* walrus = engine::FindObjectOfType<icefloe::WalrusController>();
     if (!walrus || !walrus->walrusparent || !walrus->started) {
-        Tilt(game, {});
+        Tilt(hands, {});
         stuckSince_ = -1;
         return;
     }
@@ -574,7 +573,7 @@ void Autopilot::Level(headless::HeadlessGame& game, float now) {
     const Vector2 change = wanted - Xz(v);
     const float mass = (body ? body->mass() : 2.0f) + 0.5f;
     const float per = walrus->slideSpeed > 0 ? mass / walrus->slideSpeed : 0.06f;
-    Tilt(game, change * (3.0f * per));
+    Tilt(hands, change * (3.0f * per));
 
     // Jumps: over what is ahead, up onto higher ice, out of anything that holds the walrus, and back
     // onto the ice from a slide off it.
@@ -591,10 +590,10 @@ void Autopilot::Level(headless::HeadlessGame& game, float now) {
     const bool overSea = !here || here->depth < -0.2f;
     if (!ready) return;
     if (onIce && ((jumpAhead && heading) || (risingAhead > 0.25f && heading) || stuck)) {
-        Touch(game, now, true);
+        Touch(hands, now, true);
         stuckSince_ = -1;
     } else if (!onIce && overSea && p.y > -0.2f && v.y < 0) {
-        Touch(game, now, false);  // slid off: the jump that is left in the air
+        Touch(hands, now, false);  // slid off: the jump that is left in the air
     }
 }
 

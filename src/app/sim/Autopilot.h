@@ -22,7 +22,7 @@
 #include "engine/Math.h"
 
 namespace headless {
-class HeadlessGame;
+class ScriptedInput;
 }
 
 namespace sim {
@@ -37,7 +37,7 @@ class Autopilot {
     // "Meteor", is the one the autopilot acts on).
     void Hear(std::string_view event);
     // Looks at the level and sets the input of the coming frame.
-    void Drive(headless::HeadlessGame& game, float realTime);
+    void Drive(headless::ScriptedInput& hands, float realTime);
     // The level has ended (the game-over panel is up) and a moment has passed: the run can stop.
     bool finished() const { return finished_; }
 
@@ -57,14 +57,14 @@ class Autopilot {
         bool rock = false;
         bool jumpable = false;  // sea, but so near ice on two sides that a jump crosses it
     };
-    void Level(headless::HeadlessGame& game, float now);
-    void Minigame(headless::HeadlessGame& game);
+    void Level(headless::ScriptedInput& hands, float now);
+    void Minigame(headless::ScriptedInput& hands);
     engine::Vector3 Target(const engine::Vector3& walrus) const;
     void Map();
     void Plan(const engine::Vector3& from, const engine::Vector3& to);
     bool OnIce() const;
-    void Touch(headless::HeadlessGame& game, float now, bool onIce);
-    void Tilt(headless::HeadlessGame& game, engine::Vector2 tilt);
+    void Touch(headless::ScriptedInput& hands, float now, bool onIce);
+    void Tilt(headless::ScriptedInput& hands, engine::Vector2 tilt);
     std::optional<engine::Vector2> Dodge(const engine::Vector3& at, const engine::Vector3& velocity);
     int IndexAt(float x, float z) const;  // -1 off the map
     const Cell* CellAt(float x, float z) const;

@@ -262,7 +262,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 while (next < commands.size() && commands[next].at <= now + 1e-9)
                     ApplyCommand(commands[next++], game);
                 if (options.autopilot) {
-                    autopilot.Drive(game, static_cast<float>(now));
+                    autopilot.Drive(game.input(), static_cast<float>(now));
                     if (autopilot.finished()) break;
                 }
                 if (game.engine().quitRequested()) break;

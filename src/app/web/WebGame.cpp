@@ -33,6 +33,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
@@ -227,12 +228,16 @@ EMSCRIPTEN_KEEPALIVE void icefloe_set_upright(int upright) {
     if (g_game) g_game->upright = upright != 0;
 }
 // From the page: the browser's back gesture is the back key where the screen has a back or pause
-// button for it to press; 0 where it has none (the page then goes back as any page would).
+// button for it to press (1). A level's screen without one (its start countdown, its end screen with
+// the score not yet saved) ignores it (2): the page never leaves a level. Elsewhere (the main menu)
+// the page goes back as any page would (0).
 EMSCRIPTEN_KEEPALIVE int icefloe_back() {
     if (!g_game || !g_game->input || g_game->ended) return 0;
-    if (!icefloe::BackKeyHasAButton()) return 0;
-    g_game->input->Back();
-    return 1;
+    if (icefloe::BackKeyHasAButton()) {
+        g_game->input->Back();
+        return 1;
+    }
+    return engine::Scenes::ActiveIndex() >= 1 ? 2 : 0;
 }
 // From the page, inside a press (where a phone lets it open the keyboard): the text field that a
 // press at this pixel (from the bottom-left corner) starts typing into, described for the page's input
