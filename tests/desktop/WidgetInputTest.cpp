@@ -226,7 +226,7 @@ TEST_F(WidgetInputTest, ASystemsTextEntryTakesTheTypingOfTheFieldItIsLaidOver) {
 
     Click(X(0), Y(150));
     ASSERT_FALSE(entry.shown.empty());
-    const auto& field = entry.shown.back();
+    const desktop::SystemTextEntry::Field field = entry.shown.back();  // a copy: the list grows
     EXPECT_EQ(field.characterLimit, 5);
     EXPECT_EQ(field.type, engine::ContentType::Standard);
     // Laid over the field: 600 x 100 canvas units at the window's scale, 150 above the middle.
