@@ -40,6 +40,8 @@ struct Platform {
     bool motionNeedsPermission = false;
     // The player plays with a finger on the screen (see Input::touchScreen).
     bool touchScreen = false;
+    // A motion sensor tilts the walrus (see Input::tiltSensor). Scripted readings stand for one.
+    bool tiltSensor = true;
 };
 
 }  // namespace engine

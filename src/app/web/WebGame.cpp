@@ -406,6 +406,8 @@ int main(int argc, char** argv) {
         config.platform.shell = &game.shell;
         config.platform.motionNeedsPermission = game.options.motionPermission;
         config.platform.touchScreen = game.options.touch;
+        // A phone or tablet has the motion sensor; a desktop browser shows only once it has read.
+        config.platform.tiltSensor = game.options.touch || game.options.motionPermission;
         config.logToStderr = !game.options.trace;
         game.engine = std::make_unique<engine::Engine>(std::move(config));
         game.storage = std::make_unique<web::StorageSync>(kDataDir);

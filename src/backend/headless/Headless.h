@@ -17,7 +17,10 @@ namespace headless {
 class ScriptedInput final : public engine::InputSource {
   public:
     void Poll(std::vector<engine::InputEvent>& out) override;
+    // A reading of the device's motion sensor.
     void SetAcceleration(engine::Vector3 a);
+    // The keys' or a stick's stand-in tilt, as the desktop's virtual device reads.
+    void SetStandInTilt(engine::Vector3 a);
     void TouchBegin(int finger, engine::Vector2 position);
     void TouchMove(int finger, engine::Vector2 position);
     void TouchEnd(int finger, engine::Vector2 position);
@@ -75,6 +78,7 @@ class HeadlessGame {
         float density = 1.0f;                // pixels per window unit, as a high-density screen has
         bool drawnInSoftware = false;        // as a software rasteriser would say of itself
         bool motionNeedsPermission = false;  // as a browser on iOS says
+        bool tiltSensor = true;              // false: as a desktop without a motion sensor says
     };
     HeadlessGame();
     explicit HeadlessGame(Options options);
