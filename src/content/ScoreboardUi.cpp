@@ -98,8 +98,10 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     ui::MakeButton(card, names::ClearBtn, "Clear", {{0.5f, 0}, {0, 40}, {260, 110}},
                    [&admin] { admin.ClearText(); });
     // The popup's way back: the back key presses it while the popup shows.
-    ui::MakeButton(card, names::CancelBtn, "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}},
-                   [&popup] { popup.SetActive(false); });
+    ui::MakeButton(card, names::CancelBtn, "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}}, [&popup, &admin] {
+        admin.ClearText();
+        popup.SetActive(false);
+    });
     popup.SetActive(false);
 
     // The administrator view: every stored row of every level.

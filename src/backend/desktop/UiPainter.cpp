@@ -13,6 +13,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "backend/desktop/Window.h"
 #include "engine/Engine.h"
@@ -624,7 +625,7 @@ void UiPainter::StopEditing() {
     focusField_ = false;
     if (systemEntry_) systemEntry_->Hide();
     if (!field) return;
-    QueueAction([ref = engine::Ref<engine::InputField>(field), text = editBuffer_] {
+    QueueAction([ref = engine::Ref<engine::InputField>(field), text = std::exchange(editBuffer_, {})] {
         engine::InputField* f = ref.get();
         if (!f) return;
         if (f->IsInteractable() && text != f->text()) f->SetText(text);
