@@ -70,8 +70,8 @@ bool MoveFocus(std::vector<Node>& nodes, Direction direction);
 // no focus yet, to where it starts); a list's rows come together, where the list stands.
 bool CycleFocus(std::vector<Node>& nodes, bool backwards);
 // Scrolls the list on show (the one holding the focus, else the largest that scrolls) by `pages` of
-// its height, less a tenth (positive: further down); a focused row gives way to the row that comes to
-// its place. False if nothing moved.
+// its height, less a tenth (positive: further down); a focused row gives way to the row in view that
+// comes to its place, or at the list's end to its last (or first) row. False if nothing moved.
 bool ScrollPage(std::vector<Node>& nodes, int pages);
 // Scrolls the list on show an eighth of its height up or down: an arrow that the focus cannot follow.
 bool ScrollStep(std::vector<Node>& nodes, Direction direction);

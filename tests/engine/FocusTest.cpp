@@ -82,9 +82,9 @@ TEST_F(FocusTest, TheFirstKeyOnAScreenFocusesItsMainAction) {
     Step();
 
     const std::pair<const char*, std::function<bool()>> firstKeys[] = {
-        {"down", [] { return Move(Direction::Down); }},   {"up", [] { return Move(Direction::Up); }},
-        {"left", [] { return Move(Direction::Left); }},   {"right", [] { return Move(Direction::Right); }},
-        {"tab", [] { return Cycle(false); }},             {"shift tab", [] { return Cycle(true); }},
+        {"down", [] { return Move(Direction::Down); }}, {"up", [] { return Move(Direction::Up); }},
+        {"left", [] { return Move(Direction::Left); }}, {"right", [] { return Move(Direction::Right); }},
+        {"tab", [] { return Cycle(false); }},           {"shift tab", [] { return Cycle(true); }},
     };
     for (const auto& [name, key] : firstKeys) {
         SCOPED_TRACE(name);
