@@ -230,6 +230,7 @@ TEST_F(MenuNavigationTest, ThePageKeysAndTheArrowsMoveTheFortyRowAdministratorLi
     PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     EXPECT_NEAR(rowsTop() - top, 1.8f * view.height, 4.0f);
     EXPECT_TRUE(focusInView());
+    CheckScreen("admin-list-focus");
     // The arrows walk on along the rows, and the view follows them to the end.
     for (int i = 0; i < 60; ++i) {
         if (i % 2)

@@ -406,8 +406,9 @@ int main(int argc, char** argv) {
         config.platform.shell = &game.shell;
         config.platform.motionNeedsPermission = game.options.motionPermission;
         config.platform.touchScreen = game.options.touch;
-        // A phone or tablet has the motion sensor; a desktop browser shows only once it has read.
-        config.platform.tiltSensor = game.options.touch || game.options.motionPermission;
+        // A phone or tablet has the motion sensor; elsewhere it shows only once it has read (a desktop
+        // browser may offer to ask for a sensor it does not have).
+        config.platform.tiltSensor = game.options.touch;
         config.logToStderr = !game.options.trace;
         game.engine = std::make_unique<engine::Engine>(std::move(config));
         game.storage = std::make_unique<web::StorageSync>(kDataDir);
