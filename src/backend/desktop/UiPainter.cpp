@@ -352,8 +352,8 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
                 if (key == SDLK_d) nav = NavKey::Right;
                 if (key == SDLK_SPACE) nav = NavKey::Submit;
             }
-            if (nav && (navigating_ || *nav == NavKey::Next || *nav == NavKey::Previous ||
-                        *nav == NavKey::Submit || *nav == NavKey::PageUp || *nav == NavKey::PageDown)) {
+            if (nav &&
+                (navigating_ || *nav == NavKey::Next || *nav == NavKey::Previous || *nav == NavKey::Submit)) {
                 navKeys_.push_back(*nav);
                 showFocus_ = true;
             }
