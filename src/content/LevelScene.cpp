@@ -219,6 +219,7 @@ void BuildGameOverPanel(LevelContext& level) {
     ui::Compact(retry.gameObject(), {{0.5f, 0.5f}, {column, ui::CompactBandY + 10}, {440, 100}});
     ui::Compact(levels.gameObject(), {{0.5f, 0.5f}, {column, ui::CompactBandY - 106}, {440, 100}});
     ui::Compact(menu.gameObject(), {{0.5f, 0.5f}, {column, ui::CompactBandY - 222}, {440, 100}});
+    retry.gameObject().AddComponent<engine::MainAction>();
     panel.SetActive(false);
 }
 
@@ -319,6 +320,7 @@ void BuildLevelHud(LevelContext& level) {
     ui::Compact(resume.gameObject(), {{0.5f, 0.5f}, {360, rows[0]}, {420, 100}});
     ui::Compact(restart.gameObject(), {{0.5f, 0.5f}, {360, rows[1]}, {420, 100}});
     ui::Compact(toMenu.gameObject(), {{0.5f, 0.5f}, {360, rows[2]}, {420, 100}});
+    resume.gameObject().AddComponent<engine::MainAction>();
     pausePanel.SetActive(false);
     level.pauseMenu = &pause;
 

@@ -168,6 +168,7 @@ GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, Loadin
     auto& play = ui::MakeButton(screen, names::PlayLevelBtn, "Play", {{0.5f, 0}, {0, 50}, {460, 130}},
                                 [&loading] { loading.LoadLevel(); });
     ui::Compact(play.gameObject(), {{0.5f, 0.5f}, {column, ui::CompactBandY - 205}, {260, 110}});
+    play.gameObject().AddComponent<engine::MainAction>();
     carousel.play = &play;
 
     // How to play; hidden as soon as a level starts loading.
@@ -222,6 +223,7 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
     steering.maxValue = SteeringSensitivity::highest;
     steering.SetValueWithoutNotify(icefloe::settings::SteeringSensitivity.Get());
     steering.onValueChanged.AddListener([](float v) { icefloe::settings::SteeringSensitivity.Set(v); });
+    volume.gameObject().AddComponent<engine::MainAction>();
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;
     controller.RememberToggle = &remember;
@@ -248,6 +250,7 @@ GameObject& BuildAbout(GameObject& canvas, GameObject& mainMenu) {
     auto& maker = ui::MakeButton(about, "MakerBtn", "Visit the maker's page",
                                  {{0.5f, 0.5f}, {0, -150}, {700, 120}}, [&link] { link.openTolmar(); });
     ui::Compact(maker.gameObject(), {{0.5f, 0.5f}, {0, -200}, {700, 110}});
+    maker.gameObject().AddComponent<engine::MainAction>();
     BackButton(about, mainMenu);
     about.SetActive(false);
     return about;
@@ -283,6 +286,7 @@ GameObject& BuildFirstRun(GameObject& canvas, SettingController& settings) {
     auto& ok = ui::MakeButton(card, names::FirstRunOkBtn, "Let's go", {{0.5f, 0}, {beside, 50}, {420, 120}},
                               [&panel] { panel.SetActive(false); });
     ui::Compact(ok.gameObject(), {{0.5f, 0}, {beside, 35}, {400, 110}});
+    ok.gameObject().AddComponent<engine::MainAction>();
     if (ask) {
         GameObject& motion =
             ui::MakeButton(card, names::MotionBtn, "Allow tilting", {{0.5f, 0}, {230, 50}, {420, 120}}, {})
@@ -375,6 +379,7 @@ void BuildMenuScene(engine::Scene&) {
                            {{0.5f, 0.5f}, {0, 130 - 125.0f * static_cast<float>(i)}, {500, 105}}, actions[i]);
         ui::Compact(button.gameObject(),
                     {{0.5f, 0.5f}, {-330, 244 - 122.0f * static_cast<float>(i)}, {480, 100}});
+        if (i == 0) button.gameObject().AddComponent<engine::MainAction>();
     }
 
     // Back from a level that asked for it: straight to the level selection, without the welcome.

@@ -53,24 +53,38 @@ const engine::Prefab& ScoreRowTemplate() {
     });
 }
 
+namespace {
+void BuildScoreDataRow(GameObject& row) {
+    row.SetLayer(5);
+    row.AddComponent<engine::RectTransform>().sizeDelta = {1500, 60};
+    auto& data = row.AddComponent<icefloe::ScoreData>();
+    using engine::TextAlignment;
+    data.Name = &ui::MakeText(row, "Name", "", {{0, 0.5f}, {40, 0}, {520, 56}}, 36).gameObject();
+    data.Email = &ui::MakeText(row, "Email", "", {{0.5f, 0.5f}, {80, 0}, {680, 56}}, 36).gameObject();
+    data.Score = &ui::MakeText(row, "Score", "", {{1, 0.5f}, {-40, 0}, {180, 56}}, 36).gameObject();
+    // The compact list is 1300 units wide.
+    ui::Compact(*data.Name, {{0, 0.5f}, {30, 0}, {420, 56}});
+    ui::Compact(*data.Email, {{0, 0.5f}, {470, 0}, {560, 56}});
+    ui::Compact(*data.Score, {{1, 0.5f}, {-30, 0}, {180, 56}});
+    for (GameObject* o : {data.Name.get(), data.Email.get(), data.Score.get()}) {
+        auto* text = o->GetComponent<engine::Text>();
+        text->overflow = engine::TextOverflow::Ellipsis;
+        text->alignment = o == data.Score.get() ? TextAlignment::Right : TextAlignment::Left;
+    }
+}
+}  // namespace
+
 const engine::Prefab& ScoreDataRowTemplate() {
-    return Template("Prefabs/UI/ScoreDataRow", [](GameObject& row) {
-        row.SetLayer(5);
-        row.AddComponent<engine::RectTransform>().sizeDelta = {1500, 60};
-        auto& data = row.AddComponent<icefloe::ScoreData>();
-        using engine::TextAlignment;
-        data.Name = &ui::MakeText(row, "Name", "", {{0, 0.5f}, {40, 0}, {520, 56}}, 36).gameObject();
-        data.Email = &ui::MakeText(row, "Email", "", {{0.5f, 0.5f}, {80, 0}, {680, 56}}, 36).gameObject();
-        data.Score = &ui::MakeText(row, "Score", "", {{1, 0.5f}, {-40, 0}, {180, 56}}, 36).gameObject();
-        // The compact list is 1300 units wide.
-        ui::Compact(*data.Name, {{0, 0.5f}, {30, 0}, {420, 56}});
-        ui::Compact(*data.Email, {{0, 0.5f}, {470, 0}, {560, 56}});
-        ui::Compact(*data.Score, {{1, 0.5f}, {-30, 0}, {180, 56}});
-        for (GameObject* o : {data.Name.get(), data.Email.get(), data.Score.get()}) {
-            auto* text = o->GetComponent<engine::Text>();
-            text->overflow = engine::TextOverflow::Ellipsis;
-            text->alignment = o == data.Score.get() ? TextAlignment::Right : TextAlignment::Left;
-        }
+    return Template("Prefabs/UI/ScoreDataRow", BuildScoreDataRow);
+}
+
+const engine::Prefab& AdminRowTemplate() {
+    return Template("Prefabs/UI/AdminRow", [](GameObject& row) {
+        BuildScoreDataRow(row);
+        // A finger's height on a small screen, as every control there.
+        ui::Compact(row, {{0.5f, 0.5f}, {0, 0}, {1500, engine::FingerUnits}});
+        // The keys and the gamepad walk the list row by row; the list keeps the row they are on in view.
+        row.AddComponent<engine::Selectable>();
     });
 }
 
@@ -108,6 +122,7 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
         ui::MakeButton(form, icefloe::names::SaveBtn, "Save", {{0.5f, 0}, {0, 30}, {460, 110}},
                        [&service] { service.SaveHighScore(); });
     ui::Compact(save.gameObject(), {{0.5f, 0}, {0, 20}, {400, 100}});
+    save.gameObject().AddComponent<engine::MainAction>();
     name.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
     name.onEndEdit.AddListener([&service](const std::string&) { service.CheckNull(); });
     email.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });

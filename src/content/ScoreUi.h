@@ -16,6 +16,8 @@ namespace content {
 const engine::Prefab& ScoreRowTemplate();
 // "Prefabs/UI/ScoreDataRow": name, e-mail and score (a ScoreData).
 const engine::Prefab& ScoreDataRowTemplate();
+// "Prefabs/UI/AdminRow": a row of the administrator view's list, which the focus can be on.
+const engine::Prefab& AdminRowTemplate();
 
 struct ScoreEntry {
     icefloe::HighScoreService* service = nullptr;

@@ -53,6 +53,7 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
                            {{0.5f, 1}, {-620.0f + 310.0f * static_cast<float>(level - 1), -190}, {280, 100}},
                            [show, index] { show(index); });
         ui::Compact(tab.gameObject(), {{0.5f, 0.5f}, {-545, ui::CompactBandY - 112 * row}, {240, 100}});
+        if (level == 1) tab.gameObject().AddComponent<engine::MainAction>();
         tabs->push_back(tab.GetComponent<engine::Image>());
         GameObject& board =
             ui::MakePanel(userView, "Board" + n, {{0.5f, 0}, {0, 40}, {1240, 700}}, palette::Card);
@@ -89,6 +90,7 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     engine::InputField& password =
         ui::MakeInputField(card, names::InputPassword, "Password", {{0.5f, 0.5f}, {0, 60}, {760, 100}}, 64);
     password.contentType = engine::ContentType::Password;
+    password.gameObject().AddComponent<engine::MainAction>();
     GameObject& error =
         ui::MakePanel(card, "ErrorPanel", {{0.5f, 0.5f}, {0, -65}, {760, 80}}, palette::Warning);
     ui::MakeText(error, "ErrorTxt", "Wrong password", {{0.5f, 0.5f}, {0, 0}, {740, 76}}, 44);
@@ -98,8 +100,10 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     ui::MakeButton(card, names::ClearBtn, "Clear", {{0.5f, 0}, {0, 40}, {260, 110}},
                    [&admin] { admin.ClearText(); });
     // The popup's way back: the back key presses it while the popup shows.
-    ui::MakeButton(card, names::CancelBtn, "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}},
-                   [&popup] { popup.SetActive(false); });
+    ui::MakeButton(card, names::CancelBtn, "Cancel", {{0.5f, 0}, {300, 40}, {260, 110}}, [&popup, &admin] {
+        admin.ClearText();
+        popup.SetActive(false);
+    });
     popup.SetActive(false);
 
     // The administrator view: every stored row of every level.
@@ -126,6 +130,7 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     // As wide as the list, whichever its place: the layout fits only its height.
     content.GetComponent<engine::RectTransform>()->Anchor({0, 1}, {1, 1}).sizeDelta.x = 0;
     content.GetComponent<engine::Image>()->raycastTarget = false;
+    content.AddComponent<engine::MainAction>();  // the first row
     auto& rowsLayout = content.AddComponent<engine::LayoutGroup>();
     rowsLayout.spacing = 4;
     rowsLayout.padding = 16;
@@ -133,7 +138,7 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     rowsLayout.fitContent = true;
     scroll.AddComponent<engine::ScrollView>().content = &content;
     auto& list = adminView.AddComponent<AdminScoreList>();
-    list.ScorePrefab = &ScoreDataRowTemplate();
+    list.ScorePrefab = &AdminRowTemplate();
     list.ScoreParent = &content;
     list.levelCount = LevelCount;
     GameObject& confirmCard = ui::MakePopup(adminView, "ConfirmPopup", {800, 360});

@@ -548,6 +548,11 @@ void Engine::SampleInput() {
                 break;
             case InputEvent::Kind::Acceleration:
                 in.acceleration = e.acceleration;
+                in.accelerationStandIn = e.standIn;
+                if (!e.standIn) {
+                    in.sensorAcceleration = e.acceleration;
+                    in.sensorRead = true;
+                }
                 break;
         }
     }

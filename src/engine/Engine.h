@@ -124,6 +124,9 @@ class Engine {
 
     struct InputState {
         Vector3 acceleration{0, 0, -1};
+        bool accelerationStandIn = false;
+        Vector3 sensorAcceleration{0, 0, -1};
+        bool sensorRead = false;
         std::vector<Touch> touches;
         std::vector<bool> endPending;  // began and ended in the same frame: ends in the next one
         bool keyDown[2] = {false, false};

@@ -8,6 +8,18 @@ Vector3 Input::acceleration() {
     return EngineInternals::Input().acceleration;
 }
 
+bool Input::accelerationIsStandIn() {
+    return EngineInternals::Input().accelerationStandIn;
+}
+
+Vector3 Input::sensorAcceleration() {
+    return EngineInternals::Input().sensorAcceleration;
+}
+
+bool Input::tiltSensor() {
+    return Engine::Current().platform().tiltSensor || EngineInternals::Input().sensorRead;
+}
+
 bool Input::motionNeedsPermission() {
     return Engine::Current().platform().motionNeedsPermission;
 }

@@ -20,8 +20,18 @@ enum class KeyCode { Space, Escape };
 
 class Input {
   public:
-    // The raw accelerometer reading in units of standard gravity (flat, screen up: (0, 0, -1)).
+    // The raw accelerometer reading in units of standard gravity (flat, screen up: (0, 0, -1)): what
+    // tilts the walrus now, the device's motion sensor or the stand-in tilt of keys or a stick.
     static Vector3 acceleration();
+    // True while acceleration() is the stand-in tilt of keys or a gamepad's stick: a tilt away from
+    // level, no pose of the device, so nothing to calibrate against.
+    static bool accelerationIsStandIn();
+    // The motion sensor's last reading (flat, screen up, until it has read one): the pose a tilt
+    // calibration takes as its reference, whatever the keys do meanwhile.
+    static Vector3 sensorAcceleration();
+    // True where a motion sensor tilts the walrus (the platform says so, or the sensor has read): where
+    // only keys, a stick or the on-screen joystick steer, there is no pose to recalibrate.
+    static bool tiltSensor();
     // Touches on the screen this frame, in the order they began; an ended touch stays one frame.
     static int touchCount();
     static Touch GetTouch(int index);
@@ -54,6 +64,8 @@ struct InputEvent {
     Vector2 position;  // touches
     KeyCode key = KeyCode::Space;
     Vector3 acceleration;
+    // The acceleration is the keys' or a stick's stand-in tilt, not the motion sensor's reading.
+    bool standIn = false;
 };
 
 class InputSource {

@@ -55,6 +55,8 @@ struct Platform {
     // The player plays with a finger on the screen (see Input::touchScreen).
     bool touchScreen = false;
     DataKeeper* keeper = nullptr;  // none: the data folder's files are kept as they are written
+    // A motion sensor tilts the walrus (see Input::tiltSensor). Scripted readings stand for one.
+    bool tiltSensor = true;
 };
 
 }  // namespace engine

@@ -260,6 +260,19 @@ void ScrollView::SetNormalizedPosition(Vector2 position) {
     PlaceContent();
 }
 
+Vector2 ScrollView::MoveContent(Vector2 units) {
+    GameObject* moving = content.get();
+    if (!moving) return {};
+    const Vector3 before = moving->transform().localPosition();
+    const Vector2 over = Overflow();
+    Vector2 p = normalizedPosition;
+    if (vertical && over.y > 0) p.y -= units.y / over.y;
+    if (horizontal && over.x > 0) p.x -= units.x / over.x;
+    SetNormalizedPosition(p);
+    const Vector3 after = moving->transform().localPosition();
+    return {after.x - before.x, after.y - before.y};
+}
+
 Vector2 ScrollView::Overflow() const {
     const GameObject* moving = content.get();
     const auto* viewRect = GetComponent<RectTransform>();
@@ -290,27 +303,32 @@ void LayoutGroup::LateUpdate() {
 }
 
 void LayoutGroup::Arrange() {
+    const bool compactCanvas = CanvasIsCompact();
     float offset = padding;
     for (Transform* child : transform().children()) {
         GameObject& o = child->gameObject();
         if (!o.activeSelf()) continue;
         auto* rt = o.GetComponent<RectTransform>();
         if (!rt) continue;
+        // A child with a compact placement keeps its own size there; the group places it alike.
+        Vector2 compactSize = rt->compact ? rt->compact->sizeDelta : Vector2{};
         if (verticalLayout) {
             rt->anchorMin = {expandChildren ? 0.0f : 0.5f, 1.0f};
             rt->anchorMax = {expandChildren ? 1.0f : 0.5f, 1.0f};
             rt->pivot = {0.5f, 1.0f};
             rt->anchoredPosition = {0, -offset};
-            if (expandChildren) rt->sizeDelta.x = -2.0f * padding;
-            offset += rt->sizeDelta.y + spacing;
+            if (expandChildren) rt->sizeDelta.x = compactSize.x = -2.0f * padding;
+            offset += (rt->compact && compactCanvas ? compactSize.y : rt->sizeDelta.y) + spacing;
         } else {
             rt->anchorMin = {0.0f, expandChildren ? 0.0f : 0.5f};
             rt->anchorMax = {0.0f, expandChildren ? 1.0f : 0.5f};
             rt->pivot = {0.0f, 0.5f};
             rt->anchoredPosition = {offset, 0};
-            if (expandChildren) rt->sizeDelta.y = -2.0f * padding;
-            offset += rt->sizeDelta.x + spacing;
+            if (expandChildren) rt->sizeDelta.y = compactSize.y = -2.0f * padding;
+            offset += (rt->compact && compactCanvas ? compactSize.x : rt->sizeDelta.x) + spacing;
         }
+        if (rt->compact)
+            *rt->compact = {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, compactSize};
     }
     if (!fitContent) return;
     auto* self = GetComponent<RectTransform>();

@@ -53,8 +53,8 @@ class RectTransform : public Component {
         Vector2 sizeDelta{100, 100};
     };
     // Where the widget goes instead while the canvas is compact (CanvasIsCompact); none: the same
-    // place. A layout group's children and the object it fits to them keep the one placement (the
-    // group writes it).
+    // place. Of a layout group's children only the size counts there (the group writes the rest); the
+    // object it fits to them keeps the one placement.
     std::optional<Placement> compact;
 
     // The rectangle in canvas units, origin bottom-left, before any scaling. The object's local
@@ -268,12 +268,20 @@ class ScrollView : public Component {
     virtual void Scroll(float delta);
     // Moves the content to show this part of it.
     void SetNormalizedPosition(Vector2 position);
+    // Moves the content by this many canvas units (y up, x right), as far as it goes; returns how far
+    // it moved.
+    Vector2 MoveContent(Vector2 units);
     // How far the content reaches beyond the view, in canvas units (0: it fits).
     Vector2 Overflow() const;
 
   private:
     void PlaceContent();
 };
+
+// Names a screen's main action (Play, Resume, Save): the keys' and the gamepad's focus starts there,
+// not at the screen's first widget (a back button in its corner). On a container, the first widget
+// inside it.
+class MainAction : public Component {};
 
 // Places the children of its object below each other (or side by side), in child order.
 class LayoutGroup : public Component {

@@ -58,12 +58,24 @@ void SetFocus(Selectable* widget);
 // The indices of the nodes that keys may focus: usable controls the player can reach that sit on a
 // panel (so that the buttons of a level's HUD over the world stay the mouse's and the keys steer).
 std::vector<int> Navigable(const std::vector<Node>& nodes);
-// Moves the focus to the nearest navigable widget in that direction (or, with no focus yet, to the
-// first one); false if there is none.
-bool MoveFocus(const std::vector<Node>& nodes, Direction direction);
-// Moves the focus to the next (or previous) navigable widget in reading order, wrapping round.
-bool CycleFocus(const std::vector<Node>& nodes, bool backwards);
-// Keeps the focus only while it is navigable; returns the focused node's index or -1.
+// Where the focus starts on a screen the keys have not acted on yet: its main action (MainAction)
+// where it is navigable, else its first navigable widget in reading order; -1 if there is none.
+int FocusStart(const std::vector<Node>& nodes);
+// Moves the focus to the nearest navigable widget in that direction (or, with no focus yet, to where
+// it starts); false if there is none. Within a list (a scroll view) the focus walks on along its rows,
+// in view or not, and the list scrolls to keep the focused row in view; the rectangles of `nodes`
+// move with it.
+bool MoveFocus(std::vector<Node>& nodes, Direction direction);
+// Moves the focus to the next (or previous) navigable widget in reading order, wrapping round (with
+// no focus yet, to where it starts); a list's rows come together, where the list stands.
+bool CycleFocus(std::vector<Node>& nodes, bool backwards);
+// Scrolls the list on show (the one holding the focus, else the largest that scrolls) by `pages` of
+// its height, less a tenth (positive: further down); a focused row gives way to the row in view that
+// comes to its place, or at the list's end to its last (or first) row. False if nothing moved.
+bool ScrollPage(std::vector<Node>& nodes, int pages);
+// Scrolls the list on show an eighth of its height up or down: an arrow that the focus cannot follow.
+bool ScrollStep(std::vector<Node>& nodes, Direction direction);
+// Keeps the focus only while the keys can reach it; returns the focused node's index or -1.
 int CheckFocus(const std::vector<Node>& nodes);
 
 }  // namespace ui

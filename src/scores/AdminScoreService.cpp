@@ -21,7 +21,11 @@ void AdminScoreService::ClearText() {
 void AdminScoreService::ConfirmPassword() {
     const auto password = engine::Configuration::Current().Require("admin_password");
     const engine::InputField* field = InputPassword.get();
-    if (password && field && SamePassword(field->text(), *password)) {
+    const bool right = password && field && SamePassword(field->text(), *password);
+    // Right or wrong, the password leaves the field: one left there would open the view again to
+    // anyone who presses OK.
+    ClearText();
+    if (right) {
         engine::Log::Info("Enter Admin State");
         if (engine::GameObject* o = PwdPopup.get()) o->SetActive(false);
         if (engine::GameObject* o = UserViewPanel.get()) o->SetActive(false);
@@ -29,6 +33,10 @@ void AdminScoreService::ConfirmPassword() {
         return;
     }
     StartSequence(DisplayErrorPanel());
+}
+
+void AdminScoreService::OnDisable() {
+    ClearText();
 }
 
 engine::Sequence AdminScoreService::DisplayErrorPanel() {

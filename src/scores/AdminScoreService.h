@@ -1,4 +1,5 @@
-// The password in front of the administrator view on the scoreboard screen.
+// The password in front of the administrator view on the scoreboard screen. What is typed never stays
+// in the field: it is cleared after every attempt and when the screen closes.
 #pragma once
 
 #include <string_view>
@@ -22,6 +23,7 @@ class AdminScoreService : public engine::Component {
 
     void ClearText();
     void ConfirmPassword();
+    void OnDisable() override;
     engine::Sequence DisplayErrorPanel();
     // Left without effect: the game offers no statement that removes more than one result.
     void ConfirmReset();

@@ -1,4 +1,5 @@
-// Hides the tilt re-calibration button while the joystick is the chosen control.
+// Hides the tilt re-calibration button while the joystick is the chosen control, and where no motion
+// sensor tilts the walrus: keys and a gamepad's stick hold no pose to recalibrate.
 #pragma once
 
 #include "engine/Component.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Input.h"
+
 namespace icefloe {
 
 using engine::Matrix4x4;
@@ -24,6 +26,16 @@ Matrix4x4 CalibrationMatrixFor(const Vector3& reference) {
         turn = Quaternion::AngleAxis(180.0f, Vector3::right());
     }
     return Matrix4x4::TRS(Vector3::zero(), turn, Vector3::one()).inverse();
+}
+
+Vector3 CalibrationReading() {
+    return engine::Input::sensorAcceleration();
+}
+
+Vector3 CalibratedInput(const Matrix4x4& calibrationMatrix) {
+    const Vector3 reading = engine::Input::acceleration();
+    if (!engine::Input::accelerationIsStandIn()) return CalibratedTilt(calibrationMatrix, reading);
+    return calibrationMatrix == Matrix4x4::zero() ? Vector3::zero() : reading;
 }
 
 }  // namespace icefloe

@@ -24,4 +24,13 @@ inline engine::Vector3 CalibratedTilt(const engine::Matrix4x4& calibrationMatrix
     return calibrationMatrix.MultiplyVector(reading);
 }
 
+// The reading a calibration takes as its reference: the motion sensor's, never the keys' or a stick's
+// stand-in tilt (held across a calibration, that tilt would read as level and, let go, steer).
+engine::Vector3 CalibrationReading();
+
+// The calibrated tilt of what steers this frame: the sensor's reading turned by the calibration; the
+// stand-in tilt of keys or a stick, already a tilt away from level, as it is once the walrus has
+// calibrated (before that, like any reading, nothing).
+engine::Vector3 CalibratedInput(const engine::Matrix4x4& calibrationMatrix);
+
 }  // namespace icefloe

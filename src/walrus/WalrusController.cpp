@@ -83,7 +83,7 @@ void WalrusController::GroundTest() {
 }
 
 void WalrusController::Update() {
-    accelerometer = getAccelerometer(Input::acceleration());
+    accelerometer = CalibratedInput(calibrationMatrix);
     if (CooledDown()) GroundTest();
     if (Input::GetKeyDown(engine::KeyCode::Space) && started && grounded && CooledDown()) jump = true;
     const int touches = Input::touchCount();
@@ -131,7 +131,7 @@ void WalrusController::StartAgain() {
 }
 
 void WalrusController::calibrateAccelerometer() {
-    wantedDeadZone = Input::acceleration();
+    wantedDeadZone = CalibrationReading();
     calibrationMatrix = CalibrationMatrixFor(wantedDeadZone);
 }
 

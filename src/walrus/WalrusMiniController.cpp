@@ -26,7 +26,7 @@ void WalrusMiniController::OnEnable() {
 }
 
 void WalrusMiniController::Update() {
-    accelerometer = getAccelerometer(engine::Input::acceleration());
+    accelerometer = CalibratedInput(calibrationMatrix);
 }
 
 void WalrusMiniController::FixedUpdate() {
@@ -48,7 +48,7 @@ engine::Sequence WalrusMiniController::StartMoveAfterFreeze() {
 }
 
 void WalrusMiniController::calibrateAccelerometer() {
-    wantedDeadZone = engine::Input::acceleration();
+    wantedDeadZone = CalibrationReading();
     calibrationMatrix = CalibrationMatrixFor(wantedDeadZone);
 }
 

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "ScreenFixture.h"
 #include "SessionFixture.h"
+#include "WindowEvents.h"
 #include "backend/desktop/VirtualTilt.h"
+#include "core/Names.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "walrus/WalrusController.h"
 
 namespace {
 
@@ -107,6 +112,41 @@ TEST_F(SteeringSensitivityTest, TheArrowKeysTiltAsFarAsTheSettingsSay) {
         Frame();
         EXPECT_EQ(engine::Input::acceleration(), (Vector3{0, 0, -1}));
     }
+}
+
+// In a level on this desktop (no motion sensor): the keys are no pose. A key held while the walrus
+// recalibrates still tilts, and letting go is level.
+class HeldKeyTest : public desktop_testing::GameWindowTest {
+  protected:
+    void Hold(bool down) {
+        session().HandleEvent(
+            desktop_testing::KeyEvent(session().window().handle(), SDLK_RIGHT, SDL_SCANCODE_RIGHT, down),
+            engine());
+        Frames(1);
+        SDL_Delay(150);  // real time: the tilt follows within a tenth of a second
+        Frames(2);
+    }
+};
+
+TEST_F(HeldKeyTest, AKeyHeldAcrossARecalibrationStillTiltsAndLettingGoIsLevel) {
+    Open(1280, 720, R"({"ints": {"FirstRun": 1}})");
+    if (IsSkipped()) return;
+    ASSERT_FALSE(session().input().hasSensor()) << "this test is for a desktop without a motion sensor";
+    engine().scenes().LoadScene(1);
+    ASSERT_TRUE(FramesUntil([] { return Active(icefloe::names::PauseBtn); }, 200, 1.0f / 20));
+    EXPECT_FALSE(Active(icefloe::names::RecalibrateBtn)) << "no sensor: nothing to recalibrate";
+    auto walruses = engine::FindObjectsOfType<icefloe::WalrusController>();
+    ASSERT_EQ(walruses.size(), 1u);
+    icefloe::WalrusController& walrus = *walruses.front();
+    Hold(true);
+    EXPECT_NEAR(walrus.accelerometer.x, Sin(30), 0.01f) << "the key tilts from level";
+    // What the recalibrate button does where a sensor tilts the walrus.
+    walrus.reCalibrateAccelerometer();
+    Frames(2);
+    EXPECT_NEAR(walrus.accelerometer.x, Sin(30), 0.01f) << "and after a recalibration";
+    Hold(false);
+    EXPECT_NEAR(walrus.accelerometer.x, 0.0f, 1e-4f) << "let go: no slide";
+    EXPECT_NEAR(walrus.accelerometer.y, 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -264,6 +264,45 @@ TEST_F(WidgetInputTest, ASystemsTextEntryTakesTheTypingOfTheFieldItIsLaidOver) {
     EXPECT_EQ(probe->spaceDowns, 1) << "the keys are the game's again";
 }
 
+// A list of buttons in a scroll view, as a finger uses it: a press that moves drags the list (and is
+// no press of the row it began on), a press that stays is the row's.
+TEST_F(WidgetInputTest, ADragThatBeginsOnARowScrollsTheListAndIsNoPress) {
+    GameObject& screen = content::ui::MakeFullPanel(*canvas, "Screen", {0.1f, 0.2f, 0.3f, 1});
+    GameObject& view =
+        content::ui::MakePanel(screen, "List", {{0.5f, 0.5f}, {0, 0}, {1000, 500}}, {0, 0, 0, 1});
+    GameObject& rows = GameObject::Create("Rows", &view);
+    rows.AddComponent<engine::RectTransform>().Anchor({0, 1}, {1, 1}).pivot = {0.5f, 1};
+    auto& layout = rows.AddComponent<engine::LayoutGroup>();
+    layout.expandChildren = true;
+    layout.fitContent = true;
+    int clicks = 0;
+    for (int i = 0; i < 20; ++i)
+        content::ui::MakeButton(rows, "Row" + std::to_string(i), "Row " + std::to_string(i),
+                                {{0.5f, 1}, {0, 0}, {900, 110}}, [&] { ++clicks; });
+    auto& list = view.AddComponent<engine::ScrollView>();
+    list.content = &rows;
+    Frame(2);
+    ASSERT_GT(list.Overflow().y, 500.0f);
+
+    Move(X(0), Y(0));
+    Frame();
+    Button(X(0), Y(0), true);
+    Frame();
+    for (int step = 1; step <= 5; ++step) {
+        Move(X(0), Y(40.0f * static_cast<float>(step)));
+        Frame();
+    }
+    Button(X(0), Y(200), false);
+    Frame(2);
+    EXPECT_LT(list.normalizedPosition.y, 1.0f) << "dragged up, the list shows what lies further down";
+    EXPECT_NEAR((1.0f - list.normalizedPosition.y) * list.Overflow().y, 200.0f, 20.0f)
+        << "the rows follow the finger";
+    EXPECT_EQ(clicks, 0) << "a drag is no press of the row it began on";
+    Click(X(0), Y(0));
+    EXPECT_EQ(clicks, 1) << "a press that stays is the row's";
+    EXPECT_TRUE(probe->touches.empty());
+}
+
 TEST_F(WidgetInputTest, SpaceAndEscapeAreTheGamesKeys) {
     Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
     Frame(3);

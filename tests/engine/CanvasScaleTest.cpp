@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -93,6 +94,49 @@ TEST_F(CompactPlacementTest, WidgetsTakeTheirCompactPlaceAndSizeWhileTheCanvasIs
     engine::Screen::SetSize(1920, 1080, 1);
     EXPECT_EQ(rt.CanvasRect(), (engine::Rect{960 - 310, 540 - 135 - 345, 620, 690}));
     EXPECT_EQ(text.ShownFontSize(), 48);
+}
+
+// A list's rows a finger tall on a small screen only: the layout group stacks each at the size it has
+// on the canvas of the moment.
+TEST_F(CompactPlacementTest, ALayoutGroupsChildrenKeepTheirCompactSize) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<engine::RectTransform>().Stretch();
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& rows = GameObject::Create("rows", &canvas);
+    rows.AddComponent<engine::RectTransform>().At({0, 0}, {1000, 800});
+    auto& layout = rows.AddComponent<engine::LayoutGroup>();
+    layout.spacing = 4;
+    layout.padding = 10;
+    layout.expandChildren = true;
+    std::vector<engine::RectTransform*> children;
+    for (int i = 0; i < 3; ++i) {
+        auto& rt = GameObject::Create("row" + std::to_string(i), &rows).AddComponent<engine::RectTransform>();
+        rt.sizeDelta = {900, 60};
+        // The middle one has no size of its own on a small screen.
+        if (i != 1) rt.compact = engine::RectTransform::Placement{{}, {}, {}, {}, {900, 100}};
+        children.push_back(&rt);
+    }
+    struct Case {
+        const char* screen;
+        int width, height;
+        float density;
+        float heights[3];
+    };
+    for (const Case& c :
+         {Case{"desktop", 1920, 1080, 1, {60, 60, 60}}, Case{"phone", 2532, 1170, 3, {100, 60, 100}}}) {
+        SCOPED_TRACE(c.screen);
+        engine::Screen::SetSize(c.width, c.height, c.density);
+        layout.Arrange();
+        const engine::Rect box = rows.GetComponent<engine::RectTransform>()->CanvasRect();
+        float top = box.y + box.height - layout.padding;
+        for (int i = 0; i < 3; ++i) {
+            const engine::Rect r = children[static_cast<size_t>(i)]->CanvasRect();
+            EXPECT_NEAR(r.height, c.heights[i], 1e-3f) << i;
+            EXPECT_NEAR(r.y + r.height, top, 1e-3f) << i;
+            EXPECT_NEAR(r.width, 1000 - 2 * layout.padding, 1e-3f) << i;
+            top -= c.heights[i] + layout.spacing;
+        }
+    }
 }
 
 }  // namespace

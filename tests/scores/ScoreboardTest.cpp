@@ -1,6 +1,8 @@
 // The menu's scoreboards, the best-score display and the password-guarded administrator view.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScoreFixture.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
@@ -62,6 +64,9 @@ class ScoreboardTest : public ScoreGameTest {
     bool Shown(const std::string& object) { return FindAny(object)->activeInHierarchy(); }
     void TypePassword(const std::string& text) {
         FindAny(icefloe::names::InputPassword)->GetComponent<engine::InputField>()->SetText(text);
+    }
+    std::string PasswordField() {
+        return FindAny(icefloe::names::InputPassword)->GetComponent<engine::InputField>()->text();
     }
 };
 
@@ -137,8 +142,7 @@ TEST_F(ScoreboardTest, AWrongPasswordShowsTheErrorForFiveSecondsOfGameTime) {
         EXPECT_TRUE(Shown("ErrorPanel")) << wrong;
         EXPECT_TRUE(Shown(icefloe::names::PwdPopup));
         EXPECT_FALSE(Shown(icefloe::names::AdminViewPanel));
-        EXPECT_EQ(FindAny(icefloe::names::InputPassword)->GetComponent<engine::InputField>()->text(), wrong)
-            << "the text stays";
+        EXPECT_EQ(PasswordField(), "") << "a wrong password does not stay in the field either";
         engine::Time::SetTimeScale(0);
         RunFor(6.0f);
         EXPECT_TRUE(Shown("ErrorPanel")) << "the wait stands still while the game is paused";
@@ -148,8 +152,9 @@ TEST_F(ScoreboardTest, AWrongPasswordShowsTheErrorForFiveSecondsOfGameTime) {
         RunFor(0.2f);
         EXPECT_FALSE(Shown("ErrorPanel"));
     }
+    TypePassword("half-type");
     Click(icefloe::names::ClearBtn);
-    EXPECT_EQ(FindAny(icefloe::names::InputPassword)->GetComponent<engine::InputField>()->text(), "");
+    EXPECT_EQ(PasswordField(), "");
 }
 
 TEST_F(ScoreboardTest, TheRightPasswordOpensTheAdministratorViewWithEveryRow) {
@@ -175,7 +180,9 @@ TEST_F(ScoreboardTest, TheRightPasswordOpensTheAdministratorViewWithEveryRow) {
         "Level 3", "Zo\u00EB | zoe@ice.no | 7", "Level 4: no scores", "Level 5: no scores"};
     EXPECT_EQ(RowsUnder("AdminRows"), expected);
 
-    // Leaving and coming back reads the rows afresh, behind the password again.
+    EXPECT_EQ(PasswordField(), "") << "the password does not wait in the field for the next visitor";
+
+    // Leaving and coming back reads the rows afresh, behind the password again: OK alone opens nothing.
     Click(icefloe::names::BackBtn);
     Store(2, "Cy", "cy@ice.no", 5);
     ShowBoards();
@@ -183,9 +190,43 @@ TEST_F(ScoreboardTest, TheRightPasswordOpensTheAdministratorViewWithEveryRow) {
     EXPECT_FALSE(Shown(icefloe::names::AdminViewPanel));
     Click(icefloe::names::AdminBtn);
     Click(icefloe::names::OkBtn);
+    EXPECT_FALSE(Shown(icefloe::names::AdminViewPanel));
+    EXPECT_TRUE(Shown("ErrorPanel"));
+    TypePassword(kPassword);
+    Click(icefloe::names::OkBtn);
     Step();
     EXPECT_EQ(RowsUnder("AdminRows")[3], "Level 2");
     EXPECT_EQ(RowsUnder("AdminRows")[4], "Cy | cy@ice.no | 5");
+}
+
+TEST_F(ScoreboardTest, WhatWasTypedGoesWhenThePopupOrTheScreenCloses) {
+    BuildMenu();
+    ShowBoards();
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Cancel", [this] { Click(icefloe::names::CancelBtn); }},
+        {"the screen's Back", [this] { Click(icefloe::names::BackBtn); }},
+        {"the screen hidden by other means",
+         [this] { FindAny(icefloe::names::Scoreboards)->SetActive(false); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ShowBoards();
+        Click(icefloe::names::AdminBtn);
+        ASSERT_TRUE(Shown(icefloe::names::PwdPopup));
+        TypePassword(kPassword);
+        way.close();
+        Step();
+        EXPECT_EQ(PasswordField(), "");
+        ShowBoards();
+        Click(icefloe::names::AdminBtn);
+        Click(icefloe::names::OkBtn);
+        EXPECT_FALSE(Shown(icefloe::names::AdminViewPanel));
+        Click(icefloe::names::CancelBtn);
+    }
 }
 
 TEST(AdminPasswordTest, OnlyTheExactTextIsThePassword) {

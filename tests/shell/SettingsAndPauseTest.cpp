@@ -153,4 +153,34 @@ TEST_F(PauseTest, TheRecalibrateButtonHidesItselfWhileSteeringWithTheJoystick) {
     }
 }
 
+// Keys and a gamepad's stick hold no pose: without a motion sensor there is nothing to recalibrate,
+// until a sensor reads after all (a browser that finds one).
+class NoSensorTest : public testing_support::GameTest {
+  protected:
+    static headless::HeadlessGame::Options Desktop() {
+        headless::HeadlessGame::Options options;
+        options.tiltSensor = false;
+        return options;
+    }
+    NoSensorTest() : GameTest(Desktop()) {}
+    bool ButtonShows() {
+        GameObject& button = GameObject::Create("RecalibrateBtn");
+        button.AddComponent<icefloe::RecalibrateButton>();
+        Step();
+        return button.activeSelf();
+    }
+};
+
+TEST_F(NoSensorTest, WithoutAMotionSensorTheRecalibrateButtonHides) {
+    Settings::SetInt("RememberJoy", 0);
+    game().input().SetStandInTilt({0.5f, 0, -0.866f});
+    Step();
+    EXPECT_FALSE(ButtonShows()) << "the keys' tilt is no sensor";
+    game().input().SetAcceleration({0.1f, 0.2f, -0.97f});
+    Step();
+    EXPECT_TRUE(ButtonShows()) << "a sensor that reads";
+    Settings::SetInt("RememberJoy", 1);
+    EXPECT_FALSE(ButtonShows()) << "the joystick still has no use for it";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "WalrusFixture.h"
 #include "core/Events.h"
+#include "engine/Input.h"
 #include "walrus/TiltCalibration.h"
 
 namespace {
@@ -105,10 +106,61 @@ TEST_F(WalrusCalibrationTest, TheLevelWalrusCalibratesAtStartSilentlyAndAnnounce
     EXPECT_EQ(controller->getAccelerometer({}), Vector3{});
 }
 
+// The keys and a gamepad's stick tilt from level and hold no pose: whatever they hold while the walrus
+// calibrates (at the start, or on the button), the reference is the sensor's, and letting go is level.
+TEST_F(WalrusCalibrationTest, AKeyHeldAcrossACalibrationStillTiltsAndLettingGoIsLevel) {
+    const Vector3 level{0, 0, -1};
+    const Vector3 right30{std::sin(0.5236f), 0, -std::cos(0.5236f)};
+    struct Case {
+        const char* device;
+        bool sensor;
+        Vector3 pose;  // the sensor's reading
+    };
+    const Case cases[] = {
+        {"a phone held at 35 degrees", true, Quaternion::AngleAxis(35, Vector3::right()) * level},
+        {"a phone flat on the table", true, level},
+        {"a desktop without a sensor", false, level},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        headless::HeadlessGame::Options options;
+        options.tiltSensor = c.sensor;
+        Restart(options);
+        if (c.sensor) game().input().SetAcceleration(c.pose);
+        game().input().SetStandInTilt(right30);  // held down before the level starts
+        Step();
+        LoadWithWalrus();
+        Step();
+        ExpectNear(controller->wantedDeadZone, c.pose);
+        ExpectNear(controller->accelerometer, right30);
+        controller->reCalibrateAccelerometer();
+        // The keys' tilt never becomes the reference.
+        ExpectNear(controller->wantedDeadZone, c.pose);
+        Step();
+        // Held across the recalibration, it still tilts.
+        ExpectNear(controller->accelerometer, right30);
+        game().input().SetStandInTilt(level);
+        Step();
+        // Let go, the walrus feels no tilt.
+        ExpectNear(controller->accelerometer, level);
+        if (c.sensor) {
+            game().input().SetAcceleration(c.pose);
+            Step();
+            // And the sensor's pose is level again.
+            ExpectNear(controller->accelerometer, level);
+        }
+        EXPECT_EQ(engine::Input::tiltSensor(), c.sensor);
+    }
+}
+
 TEST_F(WalrusCalibrationTest, BeforeItsFirstCalibrationAWalrusFeelsNoTilt) {
     icefloe::WalrusController lone;
     EXPECT_EQ(lone.calibrationMatrix, engine::Matrix4x4::zero());
     EXPECT_EQ(lone.getAccelerometer({0.4f, -0.5f, -0.7f}), Vector3{});
+    // Nor the keys' tilt.
+    game().input().SetStandInTilt({0.5f, 0, -0.866f});
+    Step();
+    EXPECT_EQ(icefloe::CalibratedInput(lone.calibrationMatrix), Vector3{});
 }
 
 }  // namespace

@@ -60,6 +60,23 @@ TEST_F(WalrusMiniControllerTest, EveryShowingFreezesThenTakesThePoseOfThatMoment
     EXPECT_EQ(recorder.Count("event", "Recalibrate"), 0);
 }
 
+TEST_F(WalrusMiniControllerTest, AKeyHeldAtTheReleaseIsNoPose) {
+    LoadMini();
+    const Vector3 pose = Quaternion::AngleAxis(30, Vector3::right()) * Vector3{0, 0, -1};
+    const Vector3 left{-0.5f, 0, -0.866f};
+    game().input().SetAcceleration(pose);
+    Step();
+    game().input().SetStandInTilt(left);
+    RunPastFreeze();
+    Step();
+    EXPECT_NEAR((mini->wantedDeadZone - pose).magnitude(), 0.0f, 1e-5f) << "the sensor's pose";
+    EXPECT_NEAR((mini->accelerometer - left).magnitude(), 0.0f, 1e-5f) << "the key still tilts";
+    game().input().SetStandInTilt({0, 0, -1});
+    Step();
+    EXPECT_NEAR(mini->accelerometer.x, 0.0f, 1e-6f) << "let go: level";
+    EXPECT_NEAR(mini->accelerometer.y, 0.0f, 1e-6f);
+}
+
 TEST_F(WalrusMiniControllerTest, TheBodyKeepsItsDepthAndNothingJumps) {
     LoadMini();
     RunPastFreeze();

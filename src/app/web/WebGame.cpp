@@ -429,6 +429,9 @@ int main(int argc, char** argv) {
         config.platform.shell = &game.shell;
         config.platform.motionNeedsPermission = game.options.motionPermission;
         config.platform.touchScreen = game.options.touch;
+        // A phone or tablet has the motion sensor; elsewhere it shows only once it has read (a desktop
+        // browser may offer to ask for a sensor it does not have).
+        config.platform.tiltSensor = game.options.touch;
         config.logToStderr = !game.options.trace;
         game.storage = std::make_unique<web::StorageSync>(kDataDir);
         config.platform.keeper = game.storage.get();

@@ -152,6 +152,8 @@
     field = null;
     confirmed = false;
     if (!input) return;
+    // What was typed is the game's by now; a password does not stay behind in the page.
+    input.value = "";
     blurring = true;
     if (document.activeElement === input) input.blur();
     blurring = false;

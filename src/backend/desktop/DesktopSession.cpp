@@ -40,14 +40,17 @@ DesktopSession::~DesktopSession() {
 }
 
 engine::Platform DesktopSession::platform() {
-    return {input_.get(),
-            audio_.get(),
-            renderer_.get(),
-            &shell_,
-            window_->drawableWidth(),
-            window_->drawableHeight(),
-            window_->density(),
-            renderer_->software()};
+    engine::Platform p;
+    p.input = input_.get();
+    p.audio = audio_.get();
+    p.renderer = renderer_.get();
+    p.shell = &shell_;
+    p.screenWidth = window_->drawableWidth();
+    p.screenHeight = window_->drawableHeight();
+    p.screenDensity = window_->density();
+    p.drawnInSoftware = renderer_->software();
+    p.tiltSensor = input_->hasSensor();
+    return p;
 }
 
 void DesktopSession::PumpEvents(engine::Engine& engine) {

@@ -26,6 +26,8 @@ const char* KindName(DrawnWidget::Kind kind) {
             return "scrollview";
         case DrawnWidget::Kind::Label3D:
             return "label3d";
+        case DrawnWidget::Kind::Row:
+            return "row";
     }
     return "panel";
 }

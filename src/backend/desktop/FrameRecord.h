@@ -11,7 +11,8 @@
 namespace desktop {
 
 struct DrawnWidget {
-    enum class Kind { Panel, Picture, Text, Button, Slider, Toggle, Field, ScrollView, Label3D };
+    // Row: a widget the focus can be on with no face of its own (a row of a list).
+    enum class Kind { Panel, Picture, Text, Button, Slider, Toggle, Field, ScrollView, Label3D, Row };
     std::string object;  // the scene object's name
     std::string path;    // its names from the canvas down, "Canvas/MainMenu/PlayBtn"
     Kind kind = Kind::Panel;
@@ -51,7 +52,7 @@ struct FrameRecord {
 };
 
 // The record as a JSON object, for the browser tests: {width, height, windowWidth, windowHeight,
-// covered, widgets: [{object, path, kind ("button", "text", ...), order, rect: [x, y, w, h], clipped,
+// covered, widgets: [{object, path, kind ("button", "text", "row", ...), order, rect: [x, y, w, h], clipped,
 // alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}]}, the
 // rectangles in drawable pixels as above.
 std::string FrameRecordJson(const FrameRecord& record);

@@ -253,23 +253,37 @@ void SdlInput::Poll(std::vector<InputEvent>& out) {
         tilt_.SetSensitivity(engine::Settings::GetFloat(engine::SteeringSensitivity::key,
                                                         engine::SteeringSensitivity::standard));
     tilt_.Advance(std::min(seconds, 0.25f));
-    engine::Vector3 reading{0, 0, -1};
-    float data[3] = {0, 0, 0};
-    if (tilt_.active()) {
-        reading = tilt_.Reading();
-    } else if (sensor_ && SDL_SensorGetData(sensor_, data, 3) == 0) {
-        // SDL gives the push that holds the device up, in metres per second squared; the game wants
-        // gravity's pull in units of standard gravity.
-        reading = {-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY,
-                   -data[2] / SDL_STANDARD_GRAVITY};
-    }
-    if (!sentReading_ || !(reading == lastReading_)) {
+    auto send = [&out](const engine::Vector3& reading, bool standIn) {
         InputEvent e;
         e.kind = InputEvent::Kind::Acceleration;
         e.acceleration = reading;
+        e.standIn = standIn;
         out.push_back(e);
-        lastReading_ = reading;
-        sentReading_ = true;
+    };
+    // The sensor's reading goes to the engine even while the keys steer, so that a calibration then
+    // takes the pose the device is in; what steers is sent after it.
+    float data[3] = {0, 0, 0};
+    bool sensed = false;
+    if (sensor_ && SDL_SensorGetData(sensor_, data, 3) == 0) {
+        // SDL gives the push that holds the device up, in metres per second squared; the game wants
+        // gravity's pull in units of standard gravity.
+        const engine::Vector3 reading{-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY,
+                                      -data[2] / SDL_STANDARD_GRAVITY};
+        if (!sentSensor_ || !(reading == lastSensor_) || (lastStandIn_ && !tilt_.active())) {
+            send(reading, false);
+            lastSensor_ = reading;
+            sentSensor_ = sensed = true;
+        }
+        if (!tilt_.active()) lastStandIn_ = false;
+    }
+    if (tilt_.active() || !sensor_ || !sentSensor_) {
+        // Keys or a stick, or nothing that reads: level unless they tilt.
+        const engine::Vector3 reading = tilt_.active() ? tilt_.Reading() : engine::Vector3{0, 0, -1};
+        if (!sentReading_ || sensed || !lastStandIn_ || !(reading == lastReading_)) {
+            send(reading, true);
+            lastReading_ = reading;
+            lastStandIn_ = sentReading_ = true;
+        }
     }
     out.insert(out.end(), queued_.begin(), queued_.end());
     queued_.clear();

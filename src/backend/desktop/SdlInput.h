@@ -1,8 +1,8 @@
 // The player's input from SDL, in the engine's terms: the left mouse button is the first touch and
 // the fingers of a touch screen the others, space and escape are the jump and back keys, and the
-// accelerometer is a real sensor where there is one, otherwise the virtual tilt of the arrow keys,
-// W, A, S, D and a gamepad's left stick. Presses on usable widgets and keys typed into text fields
-// belong to the widgets and are no game input.
+// accelerometer is a real sensor where there is one, except while the virtual tilt of the arrow keys,
+// W, A, S, D and a gamepad's left stick steers (a stand-in reading, which no calibration takes). Presses on
+// usable widgets and keys typed into text fields belong to the widgets and are no game input.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +66,11 @@ class SdlInput final : public engine::InputSource {
     bool keyHeld_[2] = {false, false};
     std::vector<_SDL_GameController*> pads_;
     _SDL_Sensor* sensor_ = nullptr;
-    engine::Vector3 lastReading_{0, 0, -1};
+    engine::Vector3 lastReading_{0, 0, -1};  // the last stand-in reading sent
+    engine::Vector3 lastSensor_{0, 0, -1};
     bool sentReading_ = false;
+    bool sentSensor_ = false;
+    bool lastStandIn_ = false;  // what steers now is the stand-in reading
     uint64_t lastPoll_ = 0;
 };
 

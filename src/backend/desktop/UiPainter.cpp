@@ -13,6 +13,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "backend/desktop/Window.h"
 #include "engine/Engine.h"
@@ -334,6 +335,12 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
                 case SDLK_KP_ENTER:
                     nav = NavKey::Submit;
                     break;
+                case SDLK_PAGEUP:
+                    nav = NavKey::PageUp;
+                    break;
+                case SDLK_PAGEDOWN:
+                    nav = NavKey::PageDown;
+                    break;
                 default:
                     break;
             }
@@ -370,6 +377,13 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
                     break;
                 case SDL_CONTROLLER_BUTTON_A:
                     nav = NavKey::Submit;
+                    break;
+                // The shoulder buttons turn a list's pages.
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    nav = NavKey::PageUp;
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    nav = NavKey::PageDown;
                     break;
                 default:
                     break;
@@ -476,6 +490,11 @@ int UiPainter::Target(int hit) const {
     return hit;
 }
 
+namespace {
+// How far (window units) a press on a list's row moves before it drags the list instead.
+constexpr float kListDragUnits = 8.0f;
+}  // namespace
+
 void UiPainter::HandlePointer(const PointerEvent& event) {
     const int target = Target(engine::ui::HitTest(nodes_, event.at));
     GameObject* object = target >= 0 ? nodes_[static_cast<size_t>(target)].object : nullptr;
@@ -489,8 +508,17 @@ void UiPainter::HandlePointer(const PointerEvent& event) {
         case PointerEvent::Kind::Down: {
             if (editing_ && (!object || object != &editing_->gameObject())) StopEditing();
             pressed_ = object;
-            dragFrom_ = event.at;
+            dragFrom_ = pressFrom_ = event.at;
+            pressList_ = nullptr;
+            listDragged_ = false;
             if (!object) break;
+            // A press on a row of a list may become a drag of the list (a finger flicking through it).
+            if (!object->GetComponent<engine::ScrollView>() && !slider)
+                for (const engine::Transform* t = object->transform().parent(); t && !pressList_;
+                     t = t->parent())
+                    if (auto* list = t->gameObject().GetComponent<engine::ScrollView>();
+                        list && list->isActiveAndEnabled())
+                        pressList_ = list;
             if (auto* selectable = object->GetComponent<engine::Selectable>();
                 selectable && selectable->IsInteractable())
                 engine::ui::SetFocus(selectable);
@@ -509,6 +537,24 @@ void UiPainter::HandlePointer(const PointerEvent& event) {
         case PointerEvent::Kind::Move: {
             GameObject* held = pressed_.get();
             if (!held) break;
+            if (engine::ScrollView* list = pressList_.get()) {
+                const Vector2 moved = event.at - pressFrom_;
+                const float far = kListDragUnits / UnitsPerPixel(window_).y;
+                if (!listDragged_ && std::hypot(moved.x, moved.y) >= far) {
+                    listDragged_ = true;
+                    dragFrom_ = pressFrom_;
+                    QueueAction([ref = engine::Ref<engine::ScrollView>(list), at = pressFrom_] {
+                        if (auto* s = ref.get()) s->OnBeginDrag(at);
+                    });
+                }
+                if (listDragged_) {
+                    QueueAction([ref = engine::Ref<engine::ScrollView>(list), delta = event.at - dragFrom_] {
+                        if (auto* s = ref.get()) s->OnDrag(delta);
+                    });
+                    dragFrom_ = event.at;
+                    break;
+                }
+            }
             const int index = NodeOf(held);
             if (auto* s = held->GetComponent<engine::Slider>(); s && index >= 0 && s->IsInteractable())
                 QueueAction([ref = engine::Ref<engine::Slider>(s), v = sliderValue(*s, index)] {
@@ -527,6 +573,13 @@ void UiPainter::HandlePointer(const PointerEvent& event) {
             GameObject* held = pressed_.get();
             pressed_.reset();
             if (!held) break;
+            if (engine::ScrollView* list = pressList_.get(); list && listDragged_) {
+                listDragged_ = false;
+                QueueAction([ref = engine::Ref<engine::ScrollView>(list), at = event.at] {
+                    if (auto* s = ref.get()) s->OnEndDrag(at);
+                });
+                break;  // a drag of the list, no press of the row
+            }
             // A press counts as a click where it is let go over the widget it began on.
             if (held == object) {
                 if (auto* button = held->GetComponent<engine::Button>())
@@ -563,13 +616,17 @@ void UiPainter::HandleNavigation(NavKey key) {
     using engine::ui::Direction;
     const int focused = engine::ui::CheckFocus(nodes_);
     engine::Selectable* widget = focused >= 0 ? engine::ui::Focused() : nullptr;
+    if (key == NavKey::PageUp || key == NavKey::PageDown) {
+        engine::ui::ScrollPage(nodes_, key == NavKey::PageDown ? 1 : -1);
+        return;
+    }
     if (key == NavKey::Next || key == NavKey::Previous) {
         if (editing_) StopEditing();
         engine::ui::CycleFocus(nodes_, key == NavKey::Previous);
         return;
     }
     if (!widget) {
-        engine::ui::MoveFocus(nodes_, Direction::Down);  // the first widget of the screen
+        engine::ui::MoveFocus(nodes_, Direction::Down);  // where the screen's focus starts
         return;
     }
     if (key == NavKey::Submit) {
@@ -596,10 +653,12 @@ void UiPainter::HandleNavigation(NavKey key) {
         });
         return;
     }
-    engine::ui::MoveFocus(nodes_, key == NavKey::Up     ? Direction::Up
-                                  : key == NavKey::Down ? Direction::Down
-                                  : key == NavKey::Left ? Direction::Left
-                                                        : Direction::Right);
+    const Direction direction = key == NavKey::Up     ? Direction::Up
+                                : key == NavKey::Down ? Direction::Down
+                                : key == NavKey::Left ? Direction::Left
+                                                      : Direction::Right;
+    // Where the focus has nowhere to go, up and down scroll the list on show.
+    if (!engine::ui::MoveFocus(nodes_, direction)) engine::ui::ScrollStep(nodes_, direction);
 }
 
 void UiPainter::StartEditing(engine::InputField& field) {
@@ -624,7 +683,7 @@ void UiPainter::StopEditing() {
     focusField_ = false;
     if (systemEntry_) systemEntry_->Hide();
     if (!field) return;
-    QueueAction([ref = engine::Ref<engine::InputField>(field), text = editBuffer_] {
+    QueueAction([ref = engine::Ref<engine::InputField>(field), text = std::exchange(editBuffer_, {})] {
         engine::InputField* f = ref.get();
         if (!f) return;
         if (f->IsInteractable() && text != f->text()) f->SetText(text);
@@ -1009,7 +1068,8 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
             const int entry = at >= 0 ? drawnAt_[static_cast<size_t>(at)] : -1;
             if (entry < 0) continue;
             const DrawnWidget& below = record_.widgets[static_cast<size_t>(entry)];
-            if (below.kind != Kind::Text && below.kind != Kind::ScrollView && below.alpha >= 0.02f)
+            if (below.kind != Kind::Text && below.kind != Kind::ScrollView && below.kind != Kind::Row &&
+                below.alpha >= 0.02f)
                 drawn.panel = entry;
         }
     }
@@ -1019,6 +1079,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
                  : o.GetComponent<engine::InputField>() ? Kind::Field
                  : o.GetComponent<engine::ScrollView>() ? Kind::ScrollView
                  : o.GetComponent<engine::Image>()      ? Kind::Panel
+                 : o.GetComponent<engine::Selectable>() ? Kind::Row
                                                         : Kind::Text;
     if (withImage) PaintFace(index, list, drawn);
     if (o.GetComponent<engine::Slider>()) PaintSlider(index, list, drawn);

@@ -29,6 +29,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class InputField;
+class ScrollView;
 class Text;
 }  // namespace engine
 
@@ -89,7 +90,7 @@ class UiPainter {
         engine::Vector2 at;  // drawable pixels, origin bottom-left
         float wheel = 0;
     };
-    enum class NavKey { Up, Down, Left, Right, Next, Previous, Submit };
+    enum class NavKey { Up, Down, Left, Right, Next, Previous, Submit, PageUp, PageDown };
 
     engine::Vector2 ToPixel(int x, int y) const;
     int NodeOf(const engine::GameObject* object) const;
@@ -137,6 +138,9 @@ class UiPainter {
     bool focusField_ = false;  // the field being edited is to take the keyboard this frame
     engine::Vector2 pointer_{-1e6f, -1e6f};
     engine::Vector2 dragFrom_;
+    engine::Vector2 pressFrom_;
+    engine::Ref<engine::ScrollView> pressList_;  // the list a press on one of its rows began in
+    bool listDragged_ = false;                   // that press has become a drag of the list
     bool pointerDown_ = false;
     bool pointerInside_ = false;
     bool showFocus_ = false;  // the player is on the keys or the gamepad: the focus ring shows

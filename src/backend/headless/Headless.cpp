@@ -28,6 +28,14 @@ void ScriptedInput::SetAcceleration(engine::Vector3 a) {
     queued_.push_back(e);
 }
 
+void ScriptedInput::SetStandInTilt(engine::Vector3 a) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Acceleration;
+    e.acceleration = a;
+    e.standIn = true;
+    queued_.push_back(e);
+}
+
 void ScriptedInput::TouchBegin(int finger, engine::Vector2 position) {
     queued_.push_back({InputEvent::Kind::TouchBegin, finger, position, {}, {}});
 }
@@ -88,6 +96,7 @@ HeadlessGame::HeadlessGame(Options options) {
     config.platform.screenHeight = options.height;
     config.platform.screenDensity = options.density;
     config.platform.motionNeedsPermission = options.motionNeedsPermission;
+    config.platform.tiltSensor = options.tiltSensor;
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
 

@@ -17,7 +17,10 @@ namespace headless {
 class ScriptedInput final : public engine::InputSource {
   public:
     void Poll(std::vector<engine::InputEvent>& out) override;
+    // A reading of the device's motion sensor.
     void SetAcceleration(engine::Vector3 a);
+    // The keys' or a stick's stand-in tilt, as the desktop's virtual device reads.
+    void SetStandInTilt(engine::Vector3 a);
     void TouchBegin(int finger, engine::Vector2 position);
     void TouchMove(int finger, engine::Vector2 position);
     void TouchEnd(int finger, engine::Vector2 position);
@@ -77,6 +80,7 @@ class HeadlessGame {
         bool motionNeedsPermission = false;  // as a browser on iOS says
         // What keeps the data folder (a web page's, as a test plays it); none: files are kept as written.
         engine::DataKeeper* keeper = nullptr;
+        bool tiltSensor = true;  // false: as a desktop without a motion sensor says
     };
     HeadlessGame();
     explicit HeadlessGame(Options options);
