@@ -134,9 +134,12 @@ GameObject* WalrusNose(GameObject& walrus) {
     return nose ? &nose->gameObject() : nullptr;
 }
 
+// A mid brown: darker than the snow, lighter than the lava level's black rock.
 WalrusColors PlayerWalrusColors() {
-    return {
-        {0.56f, 0.38f, 0.27f, 1}, {0.74f, 0.56f, 0.43f, 1}, {0.42f, 0.28f, 0.2f, 1}, {0.8f, 0.64f, 0.52f, 1}};
+    return {{0.62f, 0.42f, 0.29f, 1},
+            {0.76f, 0.58f, 0.44f, 1},
+            {0.47f, 0.31f, 0.21f, 1},
+            {0.8f, 0.64f, 0.52f, 1}};
 }
 
 void RegisterWalrusTemplates() {
