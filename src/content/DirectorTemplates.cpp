@@ -11,10 +11,12 @@
 #include "engine/Resources.h"
 #include "engine/UI.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "level/GirlController.h"
 #include "level/MiniGirlController.h"
 #include "walrus/ItemController.h"
+#include "walrus/LandingMarkController.h"
 #include "walrus/RockController.h"
 
 namespace content {
@@ -164,6 +166,23 @@ void BuildMeteor(GameObject& root) {
     root.AddComponent<engine::Rigidbody>().SetMass(MeteorTuning::mass);
     root.AddComponent<engine::SphereCollider>().SetRadius(MeteorTuning::radius);
     root.AddComponent<icefloe::RockController>();
+
+    // Where it will come down: a scorch with a glowing rim, dark on snow, dust and lava, bright on
+    // black rock. At impact it covers the ground where the rock would hit a walrus.
+    GameObject& mark = GameObject::Create("LandingMark", &root);
+    const Color scorch{0.3f, 0.05f, 0.03f, 1}, rim{1.0f, 0.32f, 0.08f, 1};
+    MeshObject(mark, "LandingScorch", MakeRing(0, 0.82f, 24, scorch), {0, 0, 0});
+    MeshObject(mark, "LandingRim", MakeRing(0.8f, 1.0f, 24, rim), {0, 0.005f, 0});
+    for (auto* r : mark.GetComponentsInChildren<engine::MeshRenderer>()) {
+        r->surface = engine::Surface::Glow;
+        r->castShadows = false;
+        r->receiveShadows = false;
+    }
+    mark.SetActive(false);
+    auto& landing = root.AddComponent<icefloe::LandingMarkController>();
+    landing.mark = &mark;
+    landing.groundMask = engine::Physics::DefaultRaycastLayers & ~(1 << WalrusLayer);
+    landing.size = MeteorTuning::radius + WalrusTuning::bodyRadius;
 }
 
 }  // namespace

@@ -64,12 +64,14 @@ class LevelContrastTest : public GameWindowTest, public ::testing::WithParamInte
         int w = 0, h = 0;
         return session().renderer().ReadPixels(w, h);
     }
-    // Where the meshes of `object` and everything under it are seen, all together.
+    // Where the meshes of `object` and everything under it are seen, all together (a meteor's landing
+    // mark left out: it lies on the ground).
     Rect Seen(const GameObject& object) {
         const std::string path = object.path();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const DrawnObject& o : session().renderer().lastFrame().objects) {
             if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;
+            if (o.path.find("/LandingMark/") != std::string::npos) continue;
             x0 = std::min(x0, o.screen.x);
             y0 = std::min(y0, o.screen.y);
             x1 = std::max(x1, o.screen.x + o.screen.width);
@@ -81,6 +83,9 @@ class LevelContrastTest : public GameWindowTest, public ::testing::WithParamInte
     // left out), inside where the renderer says it is seen.
     Mask PixelsOf(GameObject& object, Rect& seen) {
         std::vector<engine::MeshRenderer*> meshes = object.GetComponentsInChildren<engine::MeshRenderer>();
+        std::erase_if(meshes, [](const engine::MeshRenderer* r) {
+            return r->gameObject().path().find("/LandingMark/") != std::string::npos;
+        });
         Picture();
         seen = Seen(object);
         for (engine::MeshRenderer* r : meshes) r->castShadows = false;
