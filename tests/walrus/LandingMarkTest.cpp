@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "WalrusFixture.h"
@@ -34,6 +35,10 @@ struct Throw {
     float gravity;
     bool intoTheSea;
 };
+
+void PrintTo(const Throw& t, std::ostream* os) {
+    *os << t.what;
+}
 
 // What the mark did over one fall.
 struct Fall {
