@@ -26,6 +26,9 @@ constexpr float StillSpeed = 3.0f;
 }  // namespace
 
 void LandingMarkController::Start() {
+    if (engine::GameObject* m = mark.get())
+        for (engine::MeshRenderer* r : m->GetComponentsInChildren<engine::MeshRenderer>(true))
+            parts_.emplace_back(r);
     if (const auto* sphere = GetComponent<engine::SphereCollider>()) {
         const Vector3 scale = transform().lossyScale();
         radius_ = sphere->radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
@@ -140,7 +143,8 @@ void LandingMarkController::LateUpdate() {
     const float across = size * (smallest + (1.0f - smallest) * progress);
     m->transform().SetLocalScale({across, 1.0f, across});
     const float opacity = faintest + (darkest - faintest) * progress;
-    for (engine::MeshRenderer* r : m->GetComponentsInChildren<engine::MeshRenderer>()) r->color.a = opacity;
+    for (const auto& part : parts_)
+        if (engine::MeshRenderer* r = part.get()) r->color.a = opacity;
 }
 
 void LandingMarkController::Hide() {

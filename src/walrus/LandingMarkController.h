@@ -8,11 +8,17 @@
 // without the mark.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/physics/Physics.h"
+
+namespace engine {
+class MeshRenderer;
+}  // namespace engine
 
 namespace icefloe {
 
@@ -50,6 +56,8 @@ class LandingMarkController : public engine::Component {
 
   private:
     void Hide();
+    // The mark's meshes, whose opacity follows the fall.
+    std::vector<engine::Ref<engine::MeshRenderer>> parts_;
     // The sea's resting height and how far its waves rise above it, when there is a sea.
     bool hasSea_ = false;
     float seaLevel_ = 0.0f;
