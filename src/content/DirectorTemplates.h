@@ -2,7 +2,7 @@
 //   "Prefabs/Collectibles/FatItem", ".../SpeedItem", ".../LongItem"  the items, tagged with their names
 //   "Prefabs/Girl/girlwalrus"          the girl walrus (tag "GirlWalrus")
 //   "Prefabs/MiniGirl/minigirlwalrus"  the minigame's girl (tag "MiniGirlWalrus")
-//   "Prefabs/Meteor/meteor"            the meteor rock
+//   "Prefabs/Meteor/meteor"            the meteor rock, with the mark of where it will land
 // Items and girls are triggers the walrus runs into; each carries a poof (the walrus's poof template).
 #pragma once
 

@@ -106,6 +106,7 @@ void ParsePalette(const json& p, PaletteLayout& palette) {
     };
     for (const auto& [key, field] : keys)
         if (const json* c = Key(p, key)) palette.*field = Rgb(*c, std::string("palette.") + key);
+    palette.actors = NumberOr(p, "actors", "palette", palette.actors, 0.3f, 1.0f);
 }
 
 void ParseSky(const json& j, SkyLayout& sky) {

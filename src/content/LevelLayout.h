@@ -20,6 +20,9 @@
 //                        "seaDeep", "seaShallow", "seaFoam"  open water, water over the ice near a
 //                                      floe, the band where the sea meets the ice
 //                        "bergs"       the icebergs (crags, peaks) on the horizon
+//                      and one number, "actors" (0.3-1, default 1): how much darker than their own
+//                      colours the walrus, the items, the girl walruses and the meteors are drawn on
+//                      this ground, so that they stand out from a light one
 //   "sky":             {"sun": [height, bearing], "sunStrength": s, "sunDisc": true|false,
 //                       "clouds": n, "stars": n, "haze": [start, end]}  the sun's height above the
 //                      horizon (5-90 degrees) and the bearing of its light (degrees from the camera's
@@ -141,6 +144,9 @@ struct PaletteLayout {
     engine::Color seaShallow{0.32f, 0.78f, 0.86f, 1.0f};
     engine::Color seaFoam{0.84f, 0.93f, 0.98f, 1.0f};
     engine::Color bergs{0.9f, 0.95f, 1.0f, 1.0f};
+    // How much the walrus, the items, the girl walruses and the meteors are darkened on this ground, so
+    // that they stand out from a light one (1: their own colours).
+    float actors = 1.0f;
 };
 
 // The level's sky: the sun, the clouds, the stars and the haze; the theme's own where the file does

@@ -426,6 +426,7 @@ std::vector<GameObject*> SpawnPoints(const std::string& group, const std::string
 
 void BuildLevelWorld(LevelContext& level) {
     const LevelLayout layout = LoadLevelLayout(level.level);
+    SetActorShade(layout.palette.actors);
     if (!engine::Resources::Load(WalrusTemplatePath)) RegisterWalrusTemplates();
     const engine::Prefab* poof = engine::Resources::Load(PoofTemplatePath);
 

@@ -8,6 +8,7 @@
 #include "content/ScoreUi.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
+#include "content/WalrusTemplates.h"
 #include "core/AudioManager.h"
 #include "core/Names.h"
 #include "core/SettingsKeys.h"
@@ -328,6 +329,7 @@ LoadingService& BuildLoadingScreen(GameObject& canvas) {
 }  // namespace
 
 void BuildMenuScene(engine::Scene&) {
+    SetActorShade(1.0f);
     BuildAudioManager();
     // Applies the stored volumes, then opens the score database before any board can be shown.
     auto& menu = GameObject::Create("MenuController").AddComponent<MenuController>();

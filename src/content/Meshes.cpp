@@ -205,6 +205,28 @@ std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, Color c
     return b.Finish("Cone");
 }
 
+std::shared_ptr<Mesh> MakeRing(float inner, float outer, int segments, Color color) {
+    segments = std::max(3, segments);
+    inner = std::clamp(inner, 0.0f, outer);
+    Builder b;
+    const Vector3 up = Vector3::up();
+    const int centre = inner > 0.0f ? -1 : b.Add({0, 0, 0}, up, color);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2.0f * PI * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const int o0 = b.Add(OnCircle(outer, a0, 0), up, color),
+                  o1 = b.Add(OnCircle(outer, a1, 0), up, color);
+        if (centre >= 0) {
+            b.Triangle(centre, o0, o1, up);
+        } else {
+            const int i0 = b.Add(OnCircle(inner, a0, 0), up, color);
+            const int i1 = b.Add(OnCircle(inner, a1, 0), up, color);
+            b.Quad(i0, o0, o1, i1, up);
+        }
+    }
+    return b.Finish("Ring");
+}
+
 std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ, Color color) {
     cellsX = std::max(1, cellsX);
     cellsZ = std::max(1, cellsZ);

@@ -27,6 +27,9 @@ std::shared_ptr<Mesh> MakeIcosphere(float radius, int subdivisions, Color color)
 std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, Color color);
 // Base down, tip up along y.
 std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, Color color);
+// A flat ring in the x-z plane facing up, from `inner` to `outer` round the origin, `segments`
+// corners (at least 3); an inner radius of 0 gives a disc.
+std::shared_ptr<Mesh> MakeRing(float inner, float outer, int segments, Color color);
 // A flat grid in the x-z plane facing up, `cellsX` by `cellsZ` squares, its vertices shared.
 std::shared_ptr<Mesh> MakeGrid(float width, float depth, int cellsX, int cellsZ, Color color);
 // A flat grid in the x-z plane facing up through the given lines (each list rising, at least two).

@@ -1,10 +1,13 @@
 #include "content/WalrusTemplates.h"
 
+#include <algorithm>
+
 #include "content/Effects.h"
 #include "content/Meshes.h"
 #include "core/Names.h"
 #include "engine/Animation.h"
 #include "engine/Rendering.h"
+#include "engine/ResetOnShutdown.h"
 #include "engine/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -134,9 +137,29 @@ GameObject* WalrusNose(GameObject& walrus) {
     return nose ? &nose->gameObject() : nullptr;
 }
 
+// A mid brown: darker than the snow, lighter than the lava level's black rock.
 WalrusColors PlayerWalrusColors() {
-    return {
-        {0.56f, 0.38f, 0.27f, 1}, {0.74f, 0.56f, 0.43f, 1}, {0.42f, 0.28f, 0.2f, 1}, {0.8f, 0.64f, 0.52f, 1}};
+    return {{0.62f, 0.42f, 0.29f, 1},
+            {0.76f, 0.58f, 0.44f, 1},
+            {0.47f, 0.31f, 0.21f, 1},
+            {0.8f, 0.64f, 0.52f, 1}};
+}
+
+namespace {
+float g_actorShade = 1.0f;
+engine::ResetOnShutdown resetActorShade{[] { g_actorShade = 1.0f; }};
+}  // namespace
+
+void SetActorShade(float shade) {
+    g_actorShade = std::clamp(shade, 0.0f, 1.0f);
+}
+
+void ShadeActor(GameObject& root) {
+    if (g_actorShade >= 1.0f) return;
+    for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        r->color = {r->color.r * g_actorShade, r->color.g * g_actorShade, r->color.b * g_actorShade,
+                    r->color.a};
+    }
 }
 
 void RegisterWalrusTemplates() {
@@ -145,10 +168,14 @@ void RegisterWalrusTemplates() {
     // The minigame's walrus is the same fellow in his lighter summer coat.
     const WalrusColors pale{
         {0.72f, 0.54f, 0.42f, 1}, {0.86f, 0.72f, 0.6f, 1}, {0.58f, 0.42f, 0.32f, 1}, {0.9f, 0.78f, 0.68f, 1}};
-    Resources::Register(WalrusTemplatePath,
-                        [brown](GameObject& root) { BuildWalrus<icefloe::WalrusController>(root, brown); });
-    Resources::Register(MiniWalrusTemplatePath,
-                        [pale](GameObject& root) { BuildWalrus<icefloe::WalrusMiniController>(root, pale); });
+    Resources::Register(WalrusTemplatePath, [brown](GameObject& root) {
+        BuildWalrus<icefloe::WalrusController>(root, brown);
+        ShadeActor(root);
+    });
+    Resources::Register(MiniWalrusTemplatePath, [pale](GameObject& root) {
+        BuildWalrus<icefloe::WalrusMiniController>(root, pale);
+        ShadeActor(root);
+    });
     Resources::Register(PoofTemplatePath, [](GameObject& root) { AddPoof(root); });
     Resources::Register(WaterSplashTemplatePath, [](GameObject& root) { AddWaterSplash(root); });
     Resources::Register(BroilSplashTemplatePath, [](GameObject& root) { AddBroil(root); });

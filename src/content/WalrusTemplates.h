@@ -50,6 +50,12 @@ struct WalrusColors {
 };
 // The player's walrus's coat.
 WalrusColors PlayerWalrusColors();
+
+// How much the walrus, the items, the girl walruses and the meteors built from now on are darkened: the
+// level's ground asks for it (its palette's "actors"); 1, their own colours, until a level says so.
+void SetActorShade(float shade);
+// Darkens every mesh under `root` by that shade (a meteor's glowing heart too: an ember in daylight).
+void ShadeActor(engine::GameObject& root);
 void AddWalrusBody(engine::GameObject& body, const WalrusColors& colors);
 void AddWalrusHead(engine::GameObject& head, const WalrusColors& colors, bool lady);
 void AddWalrusTail(engine::GameObject& tail, const WalrusColors& colors);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/Game.h"
@@ -99,6 +100,33 @@ TEST(MeshMakers, TheGridLiesFlatFacingUp) {
     EXPECT_FLOAT_EQ(grid->bounds().size().y, 0.0f);
     // Degenerate requests still give a grid.
     EXPECT_EQ(content::MakeGrid(1, 1, 0, -4, Color{})->triangles().size(), 6u);
+}
+
+// A meteor's landing mark: a disc, and a ring round it with its middle open.
+TEST(MeshMakers, RingsAndDiscsLieFlatFacingUpBetweenTheirRadii) {
+    for (const auto& [inner, outer, segments] :
+         {std::tuple{0.0f, 1.0f, 12}, std::tuple{0.8f, 1.0f, 24}, std::tuple{0.5f, 2.0f, 2}}) {
+        SCOPED_TRACE(inner);
+        const auto ring = content::MakeRing(inner, outer, segments, kIce);
+        const size_t corners = static_cast<size_t>(std::max(3, segments));
+        EXPECT_EQ(ring->triangles().size() / 3, inner > 0 ? corners * 2 : corners);
+        const auto& tris = ring->triangles();
+        for (size_t i = 0; i < tris.size(); i += 3) {
+            const Vector3 a = ring->vertices[tris[i]], b = ring->vertices[tris[i + 1]],
+                          c = ring->vertices[tris[i + 2]];
+            EXPECT_GT(Vector3::Cross(b - a, c - a).y, 0.0f);
+            // Nothing of it covers the open middle: each triangle's centre lies between the radii.
+            const Vector3 m = (a + b + c) / 3.0f;
+            EXPECT_GE(std::hypot(m.x, m.z), inner * std::cos(3.1416f / static_cast<float>(corners)) - 1e-4f);
+        }
+        for (const Vector3& v : ring->vertices) {
+            EXPECT_EQ(v.y, 0.0f);
+            EXPECT_LE(std::hypot(v.x, v.z), outer + 1e-4f);
+        }
+        // As wide as the outer circle (a triangle's corners reach one and a half radii across).
+        EXPECT_GE(ring->bounds().size().x, 1.5f * outer - 1e-4f);
+        EXPECT_LE(ring->bounds().size().x, 2.0f * outer + 1e-4f);
+    }
 }
 
 // The sea's grid: cells of one width over the stretch the camera sees, each cell beyond a fixed

@@ -318,6 +318,25 @@ TEST_F(PhysicsTest, RaysSeeCollidersWhereCodeMovedThemThisFrame) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
 }
 
+// A look that must leave the simulation alone sees the world as the last step left it: a collider moved
+// by code since is found where it was until the next step brings the move in; one destroyed is gone.
+TEST_F(PhysicsTest, RaysAsSteppedSeeCollidersWhereTheLastStepLeftThem) {
+    GameObject& box = MakeBox({0, 0, 0}, {1, 1, 1});
+    GameObject& gone = MakeBox({-10, 0, 0}, {1, 1, 1});
+    Steps(1);
+    box.transform().SetPosition({10, 0, 0});
+    engine::Destroy(&gone);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::RaycastAsStepped({0, 5, 0}, Vector3::down(), hit, 10.0f));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_FALSE(Physics::RaycastAsStepped({10, 5, 0}, Vector3::down(), hit, 10.0f));
+    Steps(1);
+    EXPECT_FALSE(Physics::RaycastAsStepped({-10, 5, 0}, Vector3::down(), hit, 10.0f));
+    EXPECT_FALSE(Physics::RaycastAsStepped({0, 5, 0}, Vector3::down(), hit, 10.0f));
+    ASSERT_TRUE(Physics::RaycastAsStepped({10, 5, 0}, Vector3::down(), hit, 10.0f));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, ScalingAnObjectResizesItsColliders) {
     MakeGround();
     GameObject& ball = MakeBall({0, 0.5f, 0});

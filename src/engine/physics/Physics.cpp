@@ -25,4 +25,10 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return detail::PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
 }
 
+bool Physics::RaycastAsStepped(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return detail::PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, &hit, triggers,
+                                                   false);
+}
+
 }  // namespace engine

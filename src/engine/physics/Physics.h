@@ -94,6 +94,14 @@ class Physics {
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return Raycast(origin, direction, maxDistance, layerMask, &hit, triggers);
     }
+    // As Raycast, against the world as the last physics step left it: what code has moved since is
+    // found where it was then. For a look from outside the simulation (a mark on the ground): bringing
+    // moved things into the world between steps changes the order in which the next step meets them,
+    // and with it how that step rounds, so a cast of this kind leaves every later step as it would have
+    // been without it.
+    static bool RaycastAsStepped(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                 float maxDistance, int layerMask = DefaultRaycastLayers,
+                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace engine

@@ -1120,11 +1120,11 @@ bool PhysicsWorld::Contains(const ColliderState& c, const btVector3& point) cons
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                           RaycastHit* hit, QueryTriggerInteraction triggers) {
+                           RaycastHit* hit, QueryTriggerInteraction triggers, bool bringInMoved) {
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.0f)) return false;
     const float length = direction.magnitude();
     if (!(length > 1e-12f)) return false;
-    SyncTransforms();
+    if (bringInMoved) SyncTransforms();
     const Vector3 d = direction / length;
     const float distance = std::min(maxDistance, Physics::MaxRayDistance);
     RayCallback callback;

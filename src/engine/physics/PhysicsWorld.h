@@ -140,8 +140,10 @@ class PhysicsWorld final : public PhysicsSystem {
     bool queriesHitTriggers = false;
     // Whether a point in the world lies inside a collider's (convex) shape.
     bool Contains(const ColliderState& c, const btVector3& point) const;
+    // With `bringInMoved` clear, the world is cast against as the last step left it. Whatever has been
+    // taken out since is out of it already (removals take effect at once), so nothing gone is hit.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                 RaycastHit* hit, QueryTriggerInteraction triggers);
+                 RaycastHit* hit, QueryTriggerInteraction triggers, bool bringInMoved = true);
 
     // Moves what code has moved and rebuilds what has changed, so that the world matches the scene.
     void SyncTransforms();
