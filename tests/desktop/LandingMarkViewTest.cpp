@@ -27,7 +27,6 @@
 
 namespace {
 
-using desktop::DrawnObject;
 using desktop_testing::GameWindowTest;
 using engine::GameObject;
 using engine::Rect;
@@ -50,19 +49,6 @@ class LandingMarkViewTest : public GameWindowTest, public ::testing::WithParamIn
         Frames(1);
         int w = 0, h = 0;
         return session().renderer().ReadPixels(w, h);
-    }
-    // Where the meshes of `object` and everything under it are seen this frame; empty when none is.
-    Rect Seen(const GameObject& object) {
-        const std::string path = object.path();
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const DrawnObject& o : session().renderer().lastFrame().objects) {
-            if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;
-            x0 = std::min(x0, o.screen.x);
-            y0 = std::min(y0, o.screen.y);
-            x1 = std::max(x1, o.screen.x + o.screen.width);
-            y1 = std::max(y1, o.screen.y + o.screen.height);
-        }
-        return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
     }
     // A place on a floe near the walrus, seen in the window clear of him and of the widgets, with ice
     // all round it.

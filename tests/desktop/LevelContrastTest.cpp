@@ -33,7 +33,6 @@
 
 namespace {
 
-using desktop::DrawnObject;
 using desktop_testing::ContrastRatio;
 using desktop_testing::GameWindowTest;
 using engine::Color;
@@ -64,21 +63,6 @@ class LevelContrastTest : public GameWindowTest, public ::testing::WithParamInte
         int w = 0, h = 0;
         return session().renderer().ReadPixels(w, h);
     }
-    // Where the meshes of `object` and everything under it are seen, all together (a meteor's landing
-    // mark left out: it lies on the ground).
-    Rect Seen(const GameObject& object) {
-        const std::string path = object.path();
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const DrawnObject& o : session().renderer().lastFrame().objects) {
-            if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;
-            if (o.path.find("/LandingMark/") != std::string::npos) continue;
-            x0 = std::min(x0, o.screen.x);
-            y0 = std::min(y0, o.screen.y);
-            x1 = std::max(x1, o.screen.x + o.screen.width);
-            y1 = std::max(y1, o.screen.y + o.screen.height);
-        }
-        return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
-    }
     // The pixels of `object`'s own meshes: those that change when they are not drawn (its shadow
     // left out), inside where the renderer says it is seen.
     Mask PixelsOf(GameObject& object, Rect& seen) {
@@ -87,7 +71,7 @@ class LevelContrastTest : public GameWindowTest, public ::testing::WithParamInte
             return r->gameObject().path().find("/LandingMark/") != std::string::npos;
         });
         Picture();
-        seen = Seen(object);
+        seen = Seen(object, "/LandingMark/");
         for (engine::MeshRenderer* r : meshes) r->castShadows = false;
         const std::vector<unsigned char> unshaded = Picture();
         std::vector<bool> enabled;
@@ -249,7 +233,7 @@ TEST_P(LevelContrastTest, TheWalrusItemsGirlsAndMeteorsStandOutFromTheGround) {
     Picture();
     widgets_ = record().widgets;
     // Where nothing else is seen: a place on the ice beside the walrus, `lift` above it.
-    std::vector<Rect> taken = {Seen(walrus), Seen(item)};
+    std::vector<Rect> taken = {Seen(walrus, "/LandingMark/"), Seen(item, "/LandingMark/")};
     auto place = [&](GameObject& o, float lift) {
         const Vector3 at = walrus.transform().position();
         for (const float radius : {4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f}) {
@@ -272,7 +256,7 @@ TEST_P(LevelContrastTest, TheWalrusItemsGirlsAndMeteorsStandOutFromTheGround) {
                 if (!onIce) continue;
                 o.transform().SetPosition(ground.point + Vector3{0, lift, 0});
                 Picture();
-                const Rect seen = Seen(o);
+                const Rect seen = Seen(o, "/LandingMark/");
                 auto apart = [&seen](const Rect& r) {
                     return seen.x + seen.width < r.x - 10 || r.x + r.width < seen.x - 10 ||
                            seen.y + seen.height < r.y - 10 || r.y + r.height < seen.y - 10;
@@ -294,7 +278,7 @@ TEST_P(LevelContrastTest, TheWalrusItemsGirlsAndMeteorsStandOutFromTheGround) {
     GameObject* girl = nullptr;
     if (const auto girls = engine::FindObjectsOfType<icefloe::GirlController>(); !girls.empty()) {
         girl = &girls[0]->gameObject();
-        taken.push_back(Seen(*girl));
+        taken.push_back(Seen(*girl, "/LandingMark/"));
     } else {
         girl = engine::Instantiate(*engine::Resources::Load(content::GirlTemplatePath), {0, -500, 0},
                                    engine::Quaternion::identity());

@@ -23,7 +23,6 @@
 
 namespace {
 
-using desktop::DrawnObject;
 using desktop::DrawnWidget;
 using engine::GameObject;
 using engine::Rect;
@@ -46,19 +45,6 @@ class LevelFramingTest : public desktop_testing::GameWindowTest, public ::testin
         engine::trace::SetObserver(nullptr);
         engine::QualitySettings::Pin(-1);
         GameWindowTest::TearDown();
-    }
-    // Where the meshes of `object` and everything under it are seen, together; empty when not in view.
-    Rect Seen(const GameObject& object) {
-        const std::string path = object.path();
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const DrawnObject& o : session().renderer().lastFrame().objects) {
-            if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;
-            x0 = std::min(x0, o.screen.x);
-            y0 = std::min(y0, o.screen.y);
-            x1 = std::max(x1, o.screen.x + o.screen.width);
-            y1 = std::max(y1, o.screen.y + o.screen.height);
-        }
-        return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
     }
     // In sight: its middle in the picture, under no panel, picture or text the painter drew.
     bool InSight(const Rect& seen) {

@@ -81,6 +81,20 @@ bool GameWindowTest::FramesUntil(const std::function<bool()>& done, int limit, f
     return done();
 }
 
+engine::Rect GameWindowTest::Seen(const engine::GameObject& object, const std::string& except) {
+    const std::string path = object.path();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const desktop::DrawnObject& o : session_->renderer().lastFrame().objects) {
+        if (!o.inView() || (o.path != path && o.path.rfind(path + "/", 0) != 0)) continue;
+        if (!except.empty() && o.path.find(except) != std::string::npos) continue;
+        x0 = std::min(x0, o.screen.x);
+        y0 = std::min(y0, o.screen.y);
+        x1 = std::max(x1, o.screen.x + o.screen.width);
+        y1 = std::max(y1, o.screen.y + o.screen.height);
+    }
+    return x1 > x0 ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
+}
+
 const desktop::DrawnWidget* GameWindowTest::Drawn(const std::string& object) {
     const desktop::DrawnWidget* found = nullptr;
     for (const auto& w : record().widgets)

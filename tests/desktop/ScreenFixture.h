@@ -34,6 +34,10 @@ class GameWindowTest : public ::testing::Test {
     // Frames until `done` holds (at most `limit` frames); false if it never did.
     bool FramesUntil(const std::function<bool()>& done, int limit = 600, float seconds = 1.0f / 60.0f);
 
+    // Where the renderer drew the meshes of `object` and everything under it in the last frame, all
+    // together (window pixels, origin top-left); empty when none is in view. Meshes whose path holds
+    // `except` are left out.
+    engine::Rect Seen(const engine::GameObject& object, const std::string& except = "");
     // The last drawn widget of that object name, or null.
     const desktop::DrawnWidget* Drawn(const std::string& object);
     // Whether an object of that name is active in the loaded scenes.
