@@ -9,27 +9,13 @@
 //    (the data folder came back from IndexedDB).
 // 5. Synthetic devicemotion events tilt the walrus of level 1 into the sea: one "Death".
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import * as H from "./harness.mjs";
 
 const source = H.source;
 const sleep = H.sleep;
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-browser-test")));
-const browser = H.findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`browser test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!browser) {
-  console.log("browser test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
+const { root, out, browser } = H.testSetup("browser-test");
 
 const results = new H.Results();
 const check = (...a) => results.check(...a);

@@ -3,7 +3,7 @@
 // presses as a player makes them. Chromium runs with the browser's own rules (no autoplay or
 // security flags): sound starts only in a user activation, as on a phone.
 import { spawn, spawnSync } from "node:child_process";
-import { chmodSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { cpus, tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -12,6 +12,27 @@ import { inflateSync } from "node:zlib";
 
 export const source = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// What every browser test starts with: its options (--root, the page's folder; --out, where its
+// pictures and traces go; any other, through option()) and the browser. Without the page or the browser
+// the test is skipped (exit code 77).
+export function testSetup(name) {
+  const args = process.argv.slice(2);
+  const option = (flag, fallback) => (args.indexOf(flag) >= 0 ? args[args.indexOf(flag) + 1] : fallback);
+  const root = resolve(option("--root", join(source, "build-web")));
+  const out = resolve(option("--out", join(tmpdir(), `icefloe-${name}`)));
+  const browser = findBrowser();
+  if (!existsSync(join(root, "icefloe.wasm"))) {
+    console.log(`${name} skipped: no web build in ${root} (make web)`);
+    process.exit(77);
+  }
+  if (!browser) {
+    console.log(`${name} skipped: no chromium (tools/web/setup-deps.sh installs it)`);
+    process.exit(77);
+  }
+  mkdirSync(out, { recursive: true });
+  return { root, out, browser, option };
+}
 
 export function findBrowser() {
   if (process.env.ICEFLOE_CHROMIUM) return process.env.ICEFLOE_CHROMIUM;

@@ -9,25 +9,11 @@
 // 4. The password, typed through the page's input element, opens the view; the element holds nothing
 //    afterwards; after leaving, OK alone opens nothing.
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import * as H from "./harness.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(H.source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-input-test")));
-const chromium = H.findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`input test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!chromium) {
-  console.log("input test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
+const { root, out, browser: chromium } = H.testSetup("input-test");
 const results = new H.Results();
 const check = (...a) => results.check(...a);
 const adminPassword = /^\s*admin_password\s*=\s*(.*?)\s*$/m.exec(readFileSync(join(H.source, "config/icefloe.conf"), "utf8"))[1];

@@ -14,26 +14,13 @@
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { Results, emulatePhone, findBrowser, openPage, sleep, source, startBrowser, startServer } from "./harness.mjs";
+import { Results, emulatePhone, openPage, sleep, source, startBrowser, startServer, testSetup } from "./harness.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-install-test")));
-const browserPath = findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`install test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!browserPath) {
-  console.log("install test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
+const { root, out, browser: browserPath } = testSetup("install-test");
 const results = new Results();
 const check = results.check.bind(results);
 

@@ -8,25 +8,11 @@
 //    and more of them as the rocks come on (moon-marks-1.png, moon-marks-2.png).
 // 3. No console error and no WebGL error all along.
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
-import { existsSync, mkdirSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import * as H from "./harness.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(H.source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-level-look-test")));
-const chromium = H.findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`level look test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!chromium) {
-  console.log("level look test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
+const { root, out, browser: chromium } = H.testSetup("level-look-test");
 const results = new H.Results();
 const check = (...a) => results.check(...a);
 

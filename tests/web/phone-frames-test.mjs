@@ -5,25 +5,11 @@
 // measures them).
 //   node tests/web/phone-frames-test.mjs --root build-web [--out DIR]
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
-import { existsSync, mkdirSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { Results, emulatePhone, findBrowser, openPage, pinnedBrowser, sleep, source, startBrowser, startServer } from "./harness.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-phone-frames")));
-const chromium = findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`phone frames test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!chromium) {
-  console.log("phone frames test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
+import { join } from "node:path";
+import { Results, emulatePhone, openPage, pinnedBrowser, sleep, startBrowser, startServer, testSetup } from "./harness.mjs";
+
+const { root, out, browser: chromium } = testSetup("phone-frames");
 
 // The canvas's cap (src/backend/web/Window.cpp): 1.5 pixels a CSS pixel, a full-HD screen's pixels.
 const capDensity = 1.5, capPixels = 1920 * 1080;

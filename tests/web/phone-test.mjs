@@ -16,25 +16,11 @@
 // 7. Where the player does not allow the motion sensor, the on-screen joystick steers, and the page
 //    says so.
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import * as H from "./harness.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(H.source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-phone-test")));
-const chromium = H.findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`phone test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!chromium) {
-  console.log("phone test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
+const { root, out, browser: chromium } = H.testSetup("phone-test");
 const results = new H.Results();
 const check = (...a) => results.check(...a);
 const adminPassword = /^\s*admin_password\s*=\s*(.*?)\s*$/m.exec(readFileSync(join(H.source, "config/icefloe.conf"), "utf8"))[1];

@@ -16,28 +16,13 @@
 //    paths) loads as it is, and the page's own copies keep that layout.
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import {
-  Results, emulatePhone, findBrowser, openPage, sleep, source, startBrowser, startBrowserWithPreferences, startServer,
-} from "./harness.mjs";
+import { Results, emulatePhone, openPage, sleep, source, startBrowser, startBrowserWithPreferences, startServer, testSetup } from "./harness.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-storage-test")));
+const { root, out, browser: chromium, option } = testSetup("storage-test");
 const sim = resolve(option("--sim", join(source, "build/bin/icefloe-sim")));
-const chromium = findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`storage test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!chromium) {
-  console.log("storage test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
 
 const results = new Results();
 const check = (name, ok, detail) => results.check(name, ok, detail);

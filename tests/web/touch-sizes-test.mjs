@@ -6,26 +6,11 @@
 // three sizes in turn (the page laid out anew as a phone turns), and pictured.
 //   node tests/web/touch-sizes-test.mjs --root build-web [--out DIR]
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
-import { existsSync, mkdirSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
 
-import { Results, emulatePhone, findBrowser, openPage, sleep, source, startBrowser, startServer } from "./harness.mjs";
+import { join } from "node:path";
+import { Results, emulatePhone, openPage, sleep, startBrowser, startServer, testSetup } from "./harness.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
-const root = resolve(option("--root", join(source, "build-web")));
-const out = resolve(option("--out", join(tmpdir(), "icefloe-touch-sizes")));
-const browserPath = findBrowser();
-if (!existsSync(join(root, "icefloe.wasm"))) {
-  console.log(`touch sizes test skipped: no web build in ${root} (make web)`);
-  process.exit(77);
-}
-if (!browserPath) {
-  console.log("touch sizes test skipped: no chromium (tools/web/setup-deps.sh installs it)");
-  process.exit(77);
-}
-mkdirSync(out, { recursive: true });
+const { root, out, browser: browserPath } = testSetup("touch-sizes");
 
 const FINGER = 44, EYE = 12, SLACK = 0.05;
 const SIZES = [{ width: 844, height: 390 }, { width: 640, height: 360 }, { width: 1024, height: 768 }];
