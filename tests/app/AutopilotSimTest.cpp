@@ -49,6 +49,7 @@ LevelRun Play(int level, int seed) {
     if (!out) return run;
     std::vector<std::pair<double, std::string>> touches;  // level time, the line
     std::vector<double> jumps;
+    double last = 0;  // level time of the run's last line
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, out)) {
         std::istringstream line(buffer);
@@ -56,6 +57,7 @@ LevelRun Play(int level, int seed) {
         double real, at;
         std::string kind, what;
         if (!(line >> frame >> real >> at >> kind >> what)) continue;
+        last = at;
         if (kind == "event" && what == "Recalibrate") {
             ++run.recalibrations;
         } else if (kind == "sound" && what == "play") {
@@ -75,9 +77,10 @@ LevelRun Play(int level, int seed) {
     }
     run.code = pclose(out);
     run.touchesOnIce = static_cast<int>(touches.size());
+    // A touch in the run's last second has no second left to be answered in.
     for (const auto& [at, text] : touches)
-        if (std::none_of(jumps.begin(), jumps.end(),
-                         [at = at](double j) { return j >= at && j - at <= 1.0; }))
+        if (at < last - 1.0 && std::none_of(jumps.begin(), jumps.end(),
+                                            [at = at](double j) { return j >= at && j - at <= 1.0; }))
             run.unanswered.push_back(text);
     return run;
 }

@@ -132,8 +132,7 @@ TEST_P(LevelFramingTest, TheWalrusAndTheItemStayInSightWithinTheZoom) {
         narrowest, widest);
     ASSERT_GT(samples, 100) << "the level was played";
     EXPECT_GE(share(walrusSeen, samples), 98.0f);
-    // A new item far away takes the camera's glide and zoom (half a second, a second) to come in.
-    EXPECT_GE(share(itemSeen, itemSamples), 97.0f);
+    EXPECT_GE(share(itemSeen, itemSamples), 98.0f);
     EXPECT_GE(share(girlSeen, girlSamples), 95.0f);
     EXPECT_GE(narrowest, 10.0f);
     EXPECT_LE(widest, 40.0f);
