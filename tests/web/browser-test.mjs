@@ -117,7 +117,15 @@ try {
     check("no error in the log", find(t, / log error /) < 0, t[find(t, / log error /)] || "");
     check("the data folder is stored after the save",
           await until("a store", async () => (await evaluate("window.icefloeStores")) > stores, 10));
-    await sleep(500);  // the copy of the last changes settles
+    // The menu's own changes after the level (it opens on the level selection once, then says so in the
+    // settings) are copied too before the page is loaded again: no copy for a second.
+    let quiet = 0, last = -1;
+    await until("the copies to settle", async () => {
+      const [copies, busy] = await evaluate("[window.icefloeStores, window.icefloeStorage.copying]");
+      quiet = copies === last && !busy ? quiet + 1 : 0;
+      last = copies;
+      return quiet >= 10;
+    }, 20);
   }
 
   // 4. After a reload: the board and the stars came back from IndexedDB.
