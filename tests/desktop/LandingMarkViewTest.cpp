@@ -6,13 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "backend/desktop/Screenshot.h"
 #include "content/DirectorTemplates.h"
 #include "core/Names.h"
 #include "engine/GameObject.h"
@@ -39,17 +36,6 @@ constexpr float kFall = 2.5f;
 
 class LandingMarkViewTest : public GameWindowTest, public ::testing::WithParamInterface<int> {
   protected:
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine::QualitySettings::Pin(-1);
-        GameWindowTest::TearDown();
-    }
-    std::vector<unsigned char> Picture() {
-        session().renderer().Invalidate();
-        Frames(1);
-        int w = 0, h = 0;
-        return session().renderer().ReadPixels(w, h);
-    }
     // A place on a floe near the walrus, seen in the window clear of him and of the widgets, with ice
     // all round it.
     bool OpenIce(const GameObject& walrus, Vector3& at) {
@@ -98,13 +84,7 @@ class LandingMarkViewTest : public GameWindowTest, public ::testing::WithParamIn
         for (engine::MeshRenderer* r : meshes) r->SetEnabled(false);
         const std::vector<unsigned char> without = Picture();
         for (engine::MeshRenderer* r : meshes) r->SetEnabled(true);
-        if (const char* folder = std::getenv("ICEFLOE_SCREENSHOTS"); folder && *folder) {
-            std::filesystem::create_directories(folder);
-            std::string error;
-            EXPECT_TRUE(
-                desktop::WritePng(std::string(folder) + "/" + name + ".png", shown, kWidth, kHeight, error))
-                << error;
-        }
+        KeepPicture(shown, name);
         const size_t size = static_cast<size_t>(kWidth) * kHeight * 4;
         if (shown.size() != size || without.size() != size) return 0;
         int changed = 0;
@@ -123,12 +103,8 @@ class LandingMarkViewTest : public GameWindowTest, public ::testing::WithParamIn
 
 TEST_P(LandingMarkViewTest, AMeteorsLandingMarkIsDrawnWhereItWillLandAndGrowsAsItFalls) {
     const int level = GetParam();
-    Open(kWidth, kHeight, R"({"ints": {"FirstRun": 1}})");
-    if (IsSkipped()) return;
-    engine::QualitySettings::Pin(2);
-    session().renderer().RecordFrames(true);
-    engine().scenes().LoadScene(level);
-    ASSERT_TRUE(FramesUntil([] { return Active(icefloe::names::PauseBtn); }, 300, 1.0f / 20));
+    OpenLevel(level, 2);
+    if (IsSkipped() || HasFatalFailure()) return;
     Frames(20, 1.0f / 20);
     const auto walruses = engine::FindObjectsOfType<icefloe::TriggerItemService>();
     ASSERT_EQ(walruses.size(), 1u);

@@ -9,14 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "backend/desktop/Screenshot.h"
 #include "content/DirectorTemplates.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -52,17 +49,6 @@ struct Mask {
 
 class LevelContrastTest : public GameWindowTest, public ::testing::WithParamInterface<int> {
   protected:
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine::QualitySettings::Pin(-1);
-        GameWindowTest::TearDown();
-    }
-    std::vector<unsigned char> Picture() {
-        session().renderer().Invalidate();
-        Frames(1);
-        int w = 0, h = 0;
-        return session().renderer().ReadPixels(w, h);
-    }
     // The pixels of `object`'s own meshes: those that change when they are not drawn (its shadow
     // left out), inside where the renderer says it is seen.
     Mask PixelsOf(GameObject& object, Rect& seen) {
@@ -188,17 +174,6 @@ class LevelContrastTest : public GameWindowTest, public ::testing::WithParamInte
         }
     }
 
-    // Saves the picture where $ICEFLOE_SCREENSHOTS says, as "<name>.png".
-    static void Keep(const std::vector<unsigned char>& picture, const std::string& name) {
-        const char* folder = std::getenv("ICEFLOE_SCREENSHOTS");
-        if (!folder || !*folder) return;
-        std::filesystem::create_directories(folder);
-        std::string error;
-        EXPECT_TRUE(
-            desktop::WritePng(std::string(folder) + "/" + name + ".png", picture, kWidth, kHeight, error))
-            << error;
-    }
-
     std::vector<desktop::DrawnWidget> widgets_;
 };
 
@@ -210,12 +185,8 @@ std::string Rgb(const Color& c) {
 
 TEST_P(LevelContrastTest, TheWalrusItemsGirlsAndMeteorsStandOutFromTheGround) {
     const int level = GetParam();
-    Open(kWidth, kHeight, R"({"ints": {"FirstRun": 1}})");
-    if (IsSkipped()) return;
-    engine::QualitySettings::Pin(2);
-    session().renderer().RecordFrames(true);
-    engine().scenes().LoadScene(level);
-    ASSERT_TRUE(FramesUntil([] { return Active(icefloe::names::PauseBtn); }, 300, 1.0f / 20));
+    OpenLevel(level, 2);
+    if (IsSkipped() || HasFatalFailure()) return;
     // A few seconds of play with nobody steering, then a girl walrus comes out and the camera takes
     // her in.
     Frames(40, 1.0f / 20);
@@ -302,7 +273,7 @@ TEST_P(LevelContrastTest, TheWalrusItemsGirlsAndMeteorsStandOutFromTheGround) {
     const std::vector<unsigned char> shown = Picture();
     ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth) * kHeight * 4);
     Measure(all, shown);
-    Keep(shown, "contrast-" + std::to_string(level));
+    KeepPicture(shown, "contrast-" + std::to_string(level));
     // The other kinds of item, each in the current one's place.
     item.SetActive(false);
     for (const char* kind :
@@ -320,7 +291,7 @@ TEST_P(LevelContrastTest, TheWalrusItemsGirlsAndMeteorsStandOutFromTheGround) {
         all.push_back(std::move(m));
         const std::vector<unsigned char> withIt = Picture();
         Measure(all, withIt, all.size() - 1);
-        Keep(withIt, "contrast-" + std::to_string(level) + "-" + other->tag());
+        KeepPicture(withIt, "contrast-" + std::to_string(level) + "-" + other->tag());
         engine::Destroy(other);
         Frames(1);
     }

@@ -35,17 +35,6 @@ class InViewTest : public GameWindowTest {
         engine::QualitySettings::Pin(2);
         session().renderer().RecordFrames(true);
     }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine::QualitySettings::Pin(-1);
-        GameWindowTest::TearDown();
-    }
-    std::vector<unsigned char> Picture() {
-        session().renderer().Invalidate();
-        Frames(1);
-        int w = 0, h = 0;
-        return session().renderer().ReadPixels(w, h);
-    }
     // Checks that `object` is drawn with its middle in the window; returns where it is seen.
     Rect ExpectInView(const GameObject& object, const char* what) {
         SCOPED_TRACE(what);

@@ -8,9 +8,12 @@
 #include "WindowEvents.h"
 #include "backend/desktop/Screenshot.h"
 #include "content/Game.h"
+#include "core/Names.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/Time.h"
 
 namespace desktop_testing {
 
@@ -60,6 +63,8 @@ void GameWindowTest::Open(int width, int height, const std::string& settingsJson
 }
 
 void GameWindowTest::TearDown() {
+    engine::Time::SetTimeScale(1);
+    engine::QualitySettings::Pin(-1);
     if (engine_) engine_->Shutdown();
     engine_.reset();
     session_.reset();
@@ -79,6 +84,34 @@ bool GameWindowTest::FramesUntil(const std::function<bool()>& done, int limit, f
         Frames(1, seconds);
     }
     return done();
+}
+
+void GameWindowTest::OpenLevel(int level, int preset) {
+    Open(1280, 720, R"({"ints": {"FirstRun": 1}})");
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine::QualitySettings::Pin(preset);
+    session_->renderer().RecordFrames(true);
+    engine_->scenes().LoadScene(level);
+    ASSERT_TRUE(FramesUntil([] { return Active(icefloe::names::PauseBtn); }, 300, 1.0f / 20))
+        << "level " << level << " never shows its pause button";
+}
+
+std::vector<unsigned char> GameWindowTest::Picture() {
+    session_->renderer().Invalidate();
+    Frames(1);
+    int w = 0, h = 0;
+    return session_->renderer().ReadPixels(w, h);
+}
+
+void GameWindowTest::KeepPicture(const std::vector<unsigned char>& rgba, const std::string& name) {
+    const char* folder = std::getenv("ICEFLOE_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_TRUE(desktop::WritePng(std::string(folder) + "/" + name + ".png", rgba,
+                                  session_->window().drawableWidth(), session_->window().drawableHeight(),
+                                  error))
+        << error;
 }
 
 engine::Rect GameWindowTest::Seen(const engine::GameObject& object, const std::string& except) {

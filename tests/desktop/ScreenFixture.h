@@ -38,6 +38,13 @@ class GameWindowTest : public ::testing::Test {
     // together (window pixels, origin top-left); empty when none is in view. Meshes whose path holds
     // `except` are left out.
     engine::Rect Seen(const engine::GameObject& object, const std::string& except = "");
+    // Opens the game at 1280x720 (no welcome) straight into `level`, held at quality preset `preset`,
+    // the renderer keeping its record of what it draws, and plays until the level's pause button shows.
+    void OpenLevel(int level, int preset);
+    // The window's pixels after the frame is drawn once more, RGBA, top row first.
+    std::vector<unsigned char> Picture();
+    // Saves a picture of the window (RGBA, top row first) as "<name>.png" where $ICEFLOE_SCREENSHOTS says.
+    void KeepPicture(const std::vector<unsigned char>& rgba, const std::string& name);
     // The last drawn widget of that object name, or null.
     const desktop::DrawnWidget* Drawn(const std::string& object);
     // Whether an object of that name is active in the loaded scenes.
