@@ -8,7 +8,16 @@ if ! command -v clang-format >/dev/null; then
   echo "clang-format is missing (Debian package clang-format)" >&2
   exit 1
 fi
-mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
+# The list is taken whole first: a failing git (no repository, no git) stops here.
+if ! listed=$(git ls-files '*.c' '*.cpp' '*.h'); then
+  echo "format: git cannot list the code's files here" >&2
+  exit 1
+fi
+mapfile -t files <<<"$listed"
+if [[ -z "$listed" ]]; then
+  echo "format: git lists no C or C++ files here" >&2
+  exit 1
+fi
 if [[ "${1:-}" == "--check" ]]; then
   drift=()
   for f in "${files[@]}"; do

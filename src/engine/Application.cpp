@@ -10,9 +10,6 @@ namespace engine {
 void Application::Quit() {
     Engine::Current().RequestQuit();
 }
-bool Application::isQuitting() {
-    return Engine::Current().quitRequested();
-}
 
 namespace {
 // Only web pages: an http or https address without spaces or control characters.

@@ -9,7 +9,6 @@ class Application {
   public:
     // Ends the application after the current frame.
     static void Quit();
-    static bool isQuitting();
     // Opens an address in the system browser (through the platform).
     static void OpenURL(const std::string& url);
     static int targetFrameRate();

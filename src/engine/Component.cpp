@@ -33,10 +33,6 @@ void Component::StopSequence(SequenceHandle handle) {
     if (handle) EngineInternals::StopSequence(handle.id);
 }
 
-void Component::StopAllSequences() {
-    EngineInternals::StopSequencesOf(*this);
-}
-
 void Component::Invoke(std::function<void()> call, float delay) {
     EngineInternals::Invoke(*this, std::move(call), delay);
 }

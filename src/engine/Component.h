@@ -41,7 +41,6 @@ class Component : public Object {
     // Runs the sequence at once up to its first wait; it belongs to this component from then on.
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle handle);
-    void StopAllSequences();
 
     // Calls `call` once after `delay` seconds of game time, unless this component is destroyed first.
     void Invoke(std::function<void()> call, float delay);

@@ -231,7 +231,6 @@ class Engine {
     uint64_t effectsSeeds_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
-    int logSink_ = 0;
 };
 
 }  // namespace engine

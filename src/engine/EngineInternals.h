@@ -27,7 +27,6 @@ class EngineInternals {
         return Current().StartSequence(owner, std::move(sequence));
     }
     static void StopSequence(uint64_t id) { Current().StopSequence(id); }
-    static void StopSequencesOf(const Component& owner) { Current().StopSequencesOf(owner); }
     static void Invoke(Component& owner, std::function<void()> call, float delay) {
         Current().Invoke(owner, std::move(call), delay);
     }

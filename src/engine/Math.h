@@ -141,7 +141,6 @@ struct Quaternion {
     // Rotation whose forward (z) axis looks along `forward` with `up` as the upward hint.
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
     static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }

@@ -84,12 +84,6 @@ void Transform::SetAsLastSibling() {
     siblings.push_back(this);
 }
 
-bool Transform::IsChildOf(const Transform& other) const {
-    for (const Transform* p = this; p; p = p->parent_)
-        if (p == &other) return true;
-    return false;
-}
-
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     Touch();
@@ -153,10 +147,6 @@ void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
         SetLocalRotation(localRotation_ * r);
     else
         SetRotation(r * rotation());
-}
-
-void Transform::Translate(const Vector3& delta, Space relativeTo) {
-    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {

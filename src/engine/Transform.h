@@ -30,7 +30,6 @@ class Transform {
     const std::vector<Transform*>& children() const { return children_; }
     // A child by name, or by a path of names separated by "/".
     Transform* Find(std::string_view path) const;
-    bool IsChildOf(const Transform& other) const;
     // Moves this object to the end of its parent's children (drawn last, on top of its siblings).
     void SetAsLastSibling();
 
@@ -67,7 +66,6 @@ class Transform {
     // Turns by Euler angles (z, then x, then y) about this object's own axes or the world's.
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
     void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
-    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
     // Points the forward axis at `target`.
     void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
 

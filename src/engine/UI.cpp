@@ -225,10 +225,6 @@ void InputField::SetText(const std::string& value) {
     if (text_ != before) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(const std::string& value) {
-    Apply(value);
-}
-
 void InputField::EndEdit() {
     isFocused = false;
     onEndEdit.Invoke(text_);

@@ -168,7 +168,6 @@ class Image : public Graphic {
   public:
     // Name of the picture the image shows (drawn by the backend); empty: a plain coloured panel.
     std::string sprite;
-    bool preserveAspect = false;
     // Sets the picture; traced (with --trace-ui) when it changes.
     void SetSprite(std::string name);
 };
@@ -240,7 +239,6 @@ class InputField : public Selectable {
     // Sets the field's text (cut at the limit, invalid UTF-8 replaced, control characters and bidi
     // overrides and isolates dropped), updates the display and calls the value-changed handlers.
     void SetText(const std::string& value);
-    void SetTextWithoutNotify(const std::string& value);
     // The player has finished editing (the field lost focus).
     void EndEdit();
     bool isFocused = false;

@@ -204,10 +204,10 @@ TEST(MeshMakers, TintingShiftsColoursWithinRange) {
     EXPECT_TRUE(changed);
 }
 
-class LevelViewTest : public testing_support::GameTest {};
+class LevelCameraTest : public testing_support::GameTest {};
 
 // The level's sea and floes are where its camera looks, from the opening on.
-TEST_F(LevelViewTest, TheCameraSeesTheSeaAndTheFloes) {
+TEST_F(LevelCameraTest, TheCameraSeesTheSeaAndTheFloes) {
     content::RegisterGame();
     engine().LoadFirstScene(1);
     Step();

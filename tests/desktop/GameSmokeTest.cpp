@@ -115,7 +115,8 @@ bool Near(const unsigned char* p, int r, int g, int b, int tolerance = 24) {
 class GameSmokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const std::string why = desktop_testing::UseVirtualDisplay(); !why.empty()) GTEST_SKIP() << why;
+        if (const std::string why = desktop_testing::UseVirtualDisplay(); !why.empty())
+            SKIP_TEST_BECAUSE(why);
         setenv("ALSOFT_DRIVERS", "null", 1);  // quiet, whatever sound card the machine has
     }
     // Runs the game in `scene` until it has shown a frame that is not black, and returns that

@@ -212,7 +212,7 @@ TEST_F(GlRendererDialectTest, EveryProgramCompilesAndLinksInBothDialects) {
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && major * 10 + minor < 43)
-        GTEST_SKIP() << "this driver takes no OpenGL ES 3.0 shaders";
+        SKIP_TEST_BECAUSE("this driver takes no OpenGL ES 3.0 shaders");
     for (desktop::ShaderKind kind : desktop::AllShaderKinds()) {
         for (desktop::ShaderDialect dialect :
              {desktop::ShaderDialect::Desktop, desktop::ShaderDialect::Embedded}) {

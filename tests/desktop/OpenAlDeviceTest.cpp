@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "VirtualDisplay.h"
 #include "backend/desktop/OpenAlDevice.h"
 
 namespace {
@@ -35,7 +36,7 @@ class OpenAlDeviceTest : public ::testing::Test {
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 0);
         device = OpenAlDevice::Open();
-        if (!device) GTEST_SKIP() << "OpenAL Soft has no output here, not even its null output";
+        if (!device) SKIP_TEST_BECAUSE("OpenAL Soft has no output here, not even its null output");
     }
     std::unique_ptr<OpenAlDevice> device;
 };

@@ -18,7 +18,7 @@
 namespace desktop_testing {
 
 void GameWindowTest::Open(int width, int height, const std::string& settingsJson, int scene) {
-    if (const std::string why = UseVirtualDisplay(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = UseVirtualDisplay(); !why.empty()) SKIP_TEST_BECAUSE(why);
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     width_ = width;
     height_ = height;

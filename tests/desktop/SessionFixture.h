@@ -22,7 +22,7 @@ class SessionTest : public ::testing::Test {
     static constexpr int kHeight = 360;
 
     void SetUp() override {
-        if (const std::string why = UseVirtualDisplay(); !why.empty()) GTEST_SKIP() << why;
+        if (const std::string why = UseVirtualDisplay(); !why.empty()) SKIP_TEST_BECAUSE(why);
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         desktop::WindowOptions options;
         options.title = "Icefloe test";

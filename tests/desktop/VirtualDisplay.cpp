@@ -93,6 +93,11 @@ class Xvfb {
 
 }  // namespace
 
+bool CannotRunFails() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
 std::string UseVirtualDisplay() {
     static Xvfb display;
     return display.error();

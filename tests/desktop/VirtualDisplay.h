@@ -2,6 +2,8 @@
 // test program, ended with it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace desktop_testing {
@@ -10,4 +12,17 @@ namespace desktop_testing {
 // is no display (the caller skips its test with that message).
 std::string UseVirtualDisplay();
 
+// Under CI=true, where the set-up installs everything the tests need, a test that cannot run here
+// fails instead of passing as skipped.
+bool CannotRunFails();
+
 }  // namespace desktop_testing
+
+// Skips the test (or, under CI=true, fails it) for the reason given.
+#define SKIP_TEST_BECAUSE(why)                                                  \
+    do {                                                                        \
+        if (desktop_testing::CannotRunFails())                                  \
+            FAIL() << (why) << " (under CI=true a test that cannot run fails)"; \
+        else                                                                    \
+            GTEST_SKIP() << (why);                                              \
+    } while (false)

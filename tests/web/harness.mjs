@@ -15,7 +15,7 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // What every browser test starts with: its options (--root, the page's folder; --out, where its
 // pictures and traces go; any other, through option()) and the browser. Without the page or the browser
-// the test is skipped (exit code 77).
+// the test is skipped (exit code 77), except under CI=true, where a test that cannot run fails.
 export function testSetup(name) {
   const args = process.argv.slice(2);
   const option = (flag, fallback) => (args.indexOf(flag) >= 0 ? args[args.indexOf(flag) + 1] : fallback);
@@ -23,15 +23,22 @@ export function testSetup(name) {
   const out = resolve(option("--out", join(tmpdir(), `icefloe-${name}`)));
   const browser = findBrowser();
   if (!existsSync(join(root, "icefloe.wasm"))) {
-    console.log(`${name} skipped: no web build in ${root} (make web)`);
-    process.exit(77);
+    skip(`${name}: no web build in ${root} (make web)`);
   }
   if (!browser) {
-    console.log(`${name} skipped: no chromium (tools/web/setup-deps.sh installs it)`);
-    process.exit(77);
+    skip(`${name}: no chromium (tools/web/setup-deps.sh installs it)`);
   }
   mkdirSync(out, { recursive: true });
   return { root, out, browser, option };
+}
+
+function skip(why) {
+  if (process.env.CI === "true") {
+    console.log(`FAIL ${why} (under CI=true a test that cannot run fails)`);
+    process.exit(1);
+  }
+  console.log(`skipped: ${why}`);
+  process.exit(77);
 }
 
 export function findBrowser() {

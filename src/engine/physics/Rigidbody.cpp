@@ -147,8 +147,4 @@ bool Rigidbody::IsSleeping() const {
     return state_ && !state_->body->isActive();
 }
 
-void Rigidbody::WakeUp() {
-    if (state_) state_->body->activate(true);
-}
-
 }  // namespace engine

@@ -93,7 +93,6 @@ class Rigidbody final : public Component {
 
     // Bodies at rest for a while stop being simulated until something touches or moves them.
     bool IsSleeping() const;
-    void WakeUp();
 
     void OnEnable() override;
     void OnDisable() override;
