@@ -3,14 +3,18 @@
 
 #include <string>
 
+#include "backend/desktop/WindowPlace.h"
+
 struct SDL_Window;
 
 namespace desktop {
 
 struct WindowOptions {
     std::string title = "Icefloe";
-    int width = 1280;  // windowed size in screen units
+    int width = 1280;  // windowed size in screen units, centred on the display
     int height = 720;
+    // Without a size (0 x 0): the window fits the display, or comes back as the player left it.
+    RememberedPlace remembered;
     bool fullscreen = false;
     bool vsync = true;
 };
@@ -54,6 +58,11 @@ class Window {
     bool minimized() const;
 
     void Swap();
+
+    // Where the window is on the desktop: its frame's top-left corner (the window manager's title
+    // bar and borders included) and the size of what it shows, in screen units.
+    WindowArea place() const;
+    bool maximized() const;
 
   private:
     SDL_Window* window_ = nullptr;
