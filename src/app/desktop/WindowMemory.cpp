@@ -26,9 +26,10 @@ void RecallWindowPlace(engine::SettingsStore& store, WindowOptions& options) {
 void RememberWindowPlace(DesktopSession& session) {
     session.onPlaced = [](const WindowArea& place) {
         bool changed = false;
-        for (const auto& [key, value] : {std::pair{settings::WindowX, place.x}, std::pair{settings::WindowY, place.y},
-                                         std::pair{settings::WindowWidth, place.width},
-                                         std::pair{settings::WindowHeight, place.height}}) {
+        for (const auto& [key, value] :
+             {std::pair{settings::WindowX, place.x}, std::pair{settings::WindowY, place.y},
+              std::pair{settings::WindowWidth, place.width},
+              std::pair{settings::WindowHeight, place.height}}) {
             if (key.Has() && key.Get() == value) continue;
             key.Set(value);
             changed = true;

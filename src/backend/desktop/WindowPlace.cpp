@@ -77,10 +77,9 @@ WindowArea PlaceWindow(const RememberedPlace& remembered, const std::vector<Disp
         const WindowArea fitting = FittingWindow(display);
         return {remembered.corner->x, remembered.corner->y, fitting.width, fitting.height};
     }
-    const RememberedPlace::Size size =
-        Bounded({std::min(remembered.size->width, display.usable.width),
-                 std::min(remembered.size->height, display.usable.height)},
-                display);
+    const RememberedPlace::Size size = Bounded({std::min(remembered.size->width, display.usable.width),
+                                                std::min(remembered.size->height, display.usable.height)},
+                                               display);
     if (!on) return CentredOn(display.usable, size);
     WindowArea place{remembered.corner->x, remembered.corner->y, size.width, size.height};
     if (size.width < remembered.size->width || size.height < remembered.size->height) {
@@ -99,7 +98,8 @@ std::vector<DisplayArea> Displays() {
         SDL_Rect bounds{}, usable{};
         if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
         if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = bounds;
-        displays.push_back({{bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}});
+        displays.push_back(
+            {{bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}});
     }
     return displays;
 }
