@@ -1335,15 +1335,17 @@ void UiPainter::Submit() {
 // --- the notice ------------------------------------------------------------------------------------
 
 namespace {
-// The look of the game's hint panels: white text on a dark panel, a dark red one for a failure.
-constexpr float kNoticeText = 36;       // canvas units
+// The look of the game's hint panels, white text on a dark panel (a dark red one for a failure),
+// with a light rim.
+constexpr float kNoticeText = 42;       // canvas units
 constexpr float kNoticeLeastText = 16;  // window units
-// Its middle, as a share of the window's height from the top: below the titles, the HUD and the
-// cards, above the buttons along the bottom.
-constexpr float kNoticeMiddle = 0.78f;
+// Its bottom edge, as a share of the window's height from the top: along the bottom, where a level
+// shows the least of what matters (the HUD and the titles are along the top).
+constexpr float kNoticeBottom = 0.975f;
 constexpr double kNoticeFade = 0.4;  // seconds of fading out at its end
 constexpr Color kNoticePanel{0.05f, 0.09f, 0.16f, 0.9f};
 constexpr Color kNoticeFailurePanel{0.45f, 0.07f, 0.07f, 0.92f};
+constexpr Color kNoticeFailureRim{1.0f, 0.55f, 0.45f, 1};
 }  // namespace
 
 void UiPainter::ShowNotice(std::string text, bool failure, double seconds) {
@@ -1373,12 +1375,15 @@ void UiPainter::PaintNotice(ImDrawList& list) {
     const char* text = notice_.text.c_str();
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text);
     const float width = static_cast<float>(window_.width()), height = static_cast<float>(window_.height());
-    const float padX = size * 0.9f, padY = size * 0.45f;
+    const float padX = size * 0.9f, padY = size * 0.35f;
     const float boxWidth = std::min(extent.x + 2 * padX, width), boxHeight = extent.y + 2 * padY;
-    const Box box{{(width - boxWidth) * 0.5f, height * kNoticeMiddle - boxHeight * 0.5f},
-                  {(width + boxWidth) * 0.5f, height * kNoticeMiddle + boxHeight * 0.5f}};
+    const Box box{{(width - boxWidth) * 0.5f, height * kNoticeBottom - boxHeight},
+                  {(width + boxWidth) * 0.5f, height * kNoticeBottom}};
     const Color panel = notice_.failure ? kNoticeFailurePanel : kNoticePanel;
     list.AddRectFilled(box.min, box.max, ToU32(panel, panel.a * alpha), boxHeight * 0.3f);
+    // A light rim, so that it stands out on a dark panel of the game's too.
+    const Color rim = notice_.failure ? kNoticeFailureRim : kTheme.accent;
+    list.AddRect(box.min, box.max, ToU32(rim, alpha), boxHeight * 0.3f, 0, std::max(1.5f, size * 0.08f));
     const ImVec2 at(std::round((width - extent.x) * 0.5f), std::round(box.min.y + padY));
     if (!textsHidden_) list.AddText(font, size, at, ToU32(Color::white(), alpha), text);
     if (!recording_) return;
