@@ -98,7 +98,8 @@ double Differing(const Image& a, const Image& b, engine::Rect box = {}) {
     long differing = 0, all = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
             bool differs = false;
             for (int c = 0; c < 3; ++c) differs = differs || std::abs(a.rgba[i + c] - b.rgba[i + c]) > 24;
             differing += differs;
@@ -305,8 +306,8 @@ TEST_F(ScreenshotKeyTest, AFolderThatCannotBeMadeIsToldOfAndTheGameGoesOn) {
         SCOPED_TRACE(pictures);
         setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
         const std::string said = PressF12();
-        EXPECT_EQ(said.rfind(std::string(ScreenshotKey::kFailed) + ": the folder " + pictures + "/Icefloe", 0),
-                  0u)
+        EXPECT_EQ(
+            said.rfind(std::string(ScreenshotKey::kFailed) + ": the folder " + pictures + "/Icefloe", 0), 0u)
             << said;
         EXPECT_NE(said.find("cannot be made"), std::string::npos) << said;
         const desktop::DrawnWidget* notice = Notice();
