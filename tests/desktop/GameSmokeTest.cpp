@@ -217,7 +217,9 @@ TEST_F(GameSmokeTest, TheWindowFitsTheDisplayOrOpensAsItWasLeft) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir.file("data"));
         std::filesystem::create_directories(dir.file("data"));
-        if (c.settings) ASSERT_TRUE(engine::files::WriteAtomic(dir.file("data/settings.json"), c.settings));
+        if (c.settings) {
+            ASSERT_TRUE(engine::files::WriteAtomic(dir.file("data/settings.json"), c.settings));
+        }
         const std::string png = dir.file("window.png");
         std::vector<std::string> args = {"--data-dir", dir.file("data"), "--screenshot",
                                          png,          "--quit-after",   "1"};
