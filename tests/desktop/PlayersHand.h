@@ -19,6 +19,10 @@ class PlayersHand {
     bool ready() const { return display_ != nullptr; }
     // Moves and resizes the window, and waits until the display has done it; false if it cannot.
     bool MoveTo(SDL_Window* window, const desktop::WindowArea& area);
+    // What a window manager does as it puts its frame around a window that has just opened: it says
+    // how thick the frame is (_NET_FRAME_EXTENTS) and moves the window inside it, the frame's corner
+    // where the window's was. False if it cannot.
+    bool Frame(SDL_Window* window, int left, int top);
 
   private:
     _XDisplay* display_;

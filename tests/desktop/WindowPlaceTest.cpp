@@ -237,6 +237,32 @@ TEST_F(WindowPlaceTest, APlayersDragIsRememberedOnceItIsOverAndTheNextRunOpensTh
     EXPECT_EQ(engine::Screen::height(), last.height);
 }
 
+TEST_F(WindowPlaceTest, AWindowManagerFramingTheNewWindowIsNotRememberedButThePlayersMoveIs) {
+    OpenOnDisplay(1366, 768);
+    if (IsSkipped() || HasFatalFailure()) return;
+    PlayersHand hand;
+    if (!hand.ready()) GTEST_SKIP() << "no second connection to the display";
+    const WindowArea opened = session().window().place();
+    EXPECT_EQ(opened, (WindowArea{69, 39, 1228, 690})) << Describe(opened);
+    const auto before = Written();
+
+    // The window manager's frame goes round the window where it opened: the game is told the window
+    // moved, but the player has not moved it, and a first run leaves no place behind.
+    ASSERT_TRUE(hand.Frame(session().window().handle(), 4, 28));
+    ASSERT_TRUE(WaitUntil([&] { return Place().x == opened.x + 4 && Place().y == opened.y + 28; }))
+        << "the framing never reached the game: " << Describe(Place());
+    EXPECT_EQ(session().window().place(), opened) << Describe(session().window().place());
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_EQ(Written(), before) << "the place it opened at was written: " << Describe(Stored());
+    session().SettlePlace();
+    EXPECT_EQ(Written(), before) << "written at quit";
+
+    // The player's own move is remembered, by the frame's corner.
+    ASSERT_TRUE(hand.MoveTo(session().window().handle(), {304, 228, 640, 360}));
+    ASSERT_TRUE(WaitUntil([&] { return Written() != before; })) << "the player's move was never written";
+    EXPECT_EQ(Stored(), (WindowArea{300, 200, 640, 360})) << Describe(Stored());
+}
+
 TEST_F(WindowPlaceTest, FullScreenAndBackLeavesTheRememberedPlaceAsThePlayerLeftIt) {
     OpenOnDisplay(1366, 768);
     if (IsSkipped() || HasFatalFailure()) return;

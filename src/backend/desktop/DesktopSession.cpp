@@ -130,8 +130,11 @@ PresentTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
 void DesktopSession::SettlePlace() {
     if (!placeMoved_) return;
     placeMoved_ = false;
-    if (onPlaced && !window_->fullscreen() && !window_->minimized() && !window_->maximized())
-        onPlaced(window_->place());
+    if (!onPlaced || window_->fullscreen() || window_->minimized() || window_->maximized()) return;
+    const WindowArea place = window_->place();
+    if (!placeLeft_ && place == window_->openedAt()) return;
+    placeLeft_ = true;
+    onPlaced(place);
 }
 
 bool DesktopSession::SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {

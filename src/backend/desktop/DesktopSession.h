@@ -64,7 +64,8 @@ class DesktopSession {
 
     // What the game does with the window's place (Window::place) once the player has moved or resized
     // the window and left it so for kPlaceSettles seconds: once for a whole drag. Not told while the
-    // window is on the whole screen, minimised or maximised.
+    // window is on the whole screen, minimised or maximised, nor of the place the window opened at
+    // (where a window manager, framing it, moves it there again) before the player first leaves it.
     std::function<void(const WindowArea&)> onPlaced;
     static constexpr double kPlaceSettles = 0.75;
     // Tells onPlaced now of a move or resize that has not settled yet (at quit).
@@ -81,6 +82,7 @@ class DesktopSession {
     std::unique_ptr<engine::AudioDevice> audio_;
     DesktopShell shell_;
     bool hadFocus_ = false;
+    bool placeLeft_ = false;  // the player has moved the window from where it opened
     bool placeMoved_ = false;
     std::chrono::steady_clock::time_point placeMovedAt_{};
     ScreenshotKey screenshots_;

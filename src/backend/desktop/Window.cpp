@@ -140,6 +140,7 @@ Window::Window(const WindowOptions& options) {
         throw std::runtime_error("The game's window cannot open: " + error);
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    openedAt_ = place();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         const std::string error = SDL_GetError();

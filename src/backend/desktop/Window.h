@@ -62,6 +62,8 @@ class Window {
     // Where the window is on the desktop: its frame's top-left corner (the window manager's title
     // bar and borders included) and the size of what it shows, in screen units.
     WindowArea place() const;
+    // Its place as it opened, before any full screen.
+    const WindowArea& openedAt() const { return openedAt_; }
     bool maximized() const;
 
   private:
@@ -72,6 +74,7 @@ class Window {
     bool vsync_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // where to go back to from full screen
     int windowedX_ = 0, windowedY_ = 0;
+    WindowArea openedAt_;
 };
 
 }  // namespace desktop
