@@ -36,7 +36,7 @@ TEST(PicturesFolder, TheUserDirectoriesFileIsReadAsItsFormatIsWritten) {
     };
     const Case cases[] = {
         {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/ann/Pictures"},
-        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+        {"# the desktop's own folders\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
          "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n",
          "/home/ann/Bilder"},
         {"  XDG_PICTURES_DIR = \"/srv/pictures/\"", "/srv/pictures"},
@@ -203,7 +203,7 @@ TEST_F(ScreenshotKeyTest, F12SavesTheFrameInThePicturesFolderThePlayerHas) {
              setenv("XDG_CONFIG_HOME", config.c_str(), 1);
              fs::create_directories(config);
              ASSERT_TRUE(engine::files::WriteAtomic(config + "/user-dirs.dirs",
-                                                    "# xdg-user-dirs\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+                                                    "# folders\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
          },
          home() + "/Bilder/Icefloe"},
         {"~/.config/user-dirs.dirs",
