@@ -80,9 +80,9 @@ void BM_MediumLevelBesideBareWindow(benchmark::State& state) {
         const Measured bare = Run({ICEFLOE_BARE_WINDOW, "--seconds", "16", "--stats-after", "2"});
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        const Measured level =
-            Run({ICEFLOE_GAME, "--windowed", "--data-dir", data.string(), "--seed", "1", "--scene", "1",
-                 "--quality", "Medium", "--quit-after", "37", "--frame-stats", "--stats-after", "23"});
+        const Measured level = Run({ICEFLOE_GAME, "--windowed", "--size", "1280x720", "--data-dir",
+                                    data.string(), "--seed", "1", "--scene", "1", "--quality", "Medium",
+                                    "--quit-after", "37", "--frame-stats", "--stats-after", "23"});
         std::filesystem::remove_all(data);
         if (!bare.ok || !level.ok) {
             std::fputs((bare.ok ? level.output : bare.output).c_str(), stdout);

@@ -27,7 +27,7 @@ after=23
 run() {  # scene seconds [more options] -> frame stats and /usr/bin/time lines
   local s="$1" t="$2"
   shift 2
-  xvfb-run -a -s '-screen 0 1280x720x24' /usr/bin/time -v "$game" --windowed --data-dir "$data" --seed 1 \
+  xvfb-run -a -s '-screen 0 1280x720x24' /usr/bin/time -v "$game" --windowed --size 1280x720 --data-dir "$data" --seed 1 \
     --scene "$s" --quit-after "$t" --frame-stats "$@" 2>&1
 }
 field() { sed -n "s/.*$2 *//p" <<<"$1" | head -n 1; }

@@ -67,6 +67,15 @@ inline constexpr FloatKey SteeringSensitivity{
     engine::SteeringSensitivity::key, engine::SteeringSensitivity::standard,
     engine::SteeringSensitivity::lowest, engine::SteeringSensitivity::highest};
 
+// The desktop window where the player last left it: its frame's top-left corner on the desktop and
+// the size of what it shows, in screen units. Absent: the window fits the display.
+inline constexpr IntKey WindowX{"WindowX", 0, -1000000, 1000000};
+inline constexpr IntKey WindowY{"WindowY", 0, -1000000, 1000000};
+inline constexpr IntKey WindowWidth{"WindowWidth", 0, 1, 1000000};
+inline constexpr IntKey WindowHeight{"WindowHeight", 0, 1, 1000000};
+// Gives the window's keys their ranges (LimitRanges does too; the window opens before the game runs).
+void LimitWindowRanges(engine::SettingsStore& store);
+
 // The best star count of each level: "Level" + the level's scene index + "Stars", 0 to 3, 0 when absent.
 struct LevelStars {
     static constexpr int fallback = 0;

@@ -41,9 +41,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     g_current = this;
     Log::SetStderr(config_.logToStderr);
     if (!config_.dataDir.empty()) files::CreateDirectories(config_.dataDir);
-    settings_ = std::make_unique<SettingsStore>(
-        config_.dataDir.empty() ? std::string() : files::Join(config_.dataDir, "settings.json"));
-    settings_->Load();
+    settings_ = std::move(config_.settings);
+    if (!settings_) {
+        settings_ = std::make_shared<SettingsStore>(SettingsStore::PathIn(config_.dataDir));
+        settings_->Load();
+    }
     if (!config_.platform.audio) {
         ownedAudio_ = std::make_unique<SilentAudioDevice>();
         config_.platform.audio = ownedAudio_.get();

@@ -46,6 +46,9 @@ struct EngineConfig {
     uint64_t seed = 0;
     Platform platform;
     bool logToStderr = true;
+    // The settings store when the program has read it already (for what it needs before the engine
+    // starts: where its window opens); none: the engine reads the one of `dataDir`.
+    std::shared_ptr<SettingsStore> settings;
 };
 
 class Engine {
@@ -201,7 +204,7 @@ class Engine {
     EngineConfig config_;
     SceneManager sceneManager_;
     PrefabRegistry prefabs_;
-    std::unique_ptr<SettingsStore> settings_;
+    std::shared_ptr<SettingsStore> settings_;
     std::unique_ptr<AudioDevice> ownedAudio_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsSystem> physics_;

@@ -24,6 +24,10 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
 
 SettingsStore::~SettingsStore() = default;
 
+std::string SettingsStore::PathIn(const std::string& dataDir) {
+    return dataDir.empty() ? std::string() : files::Join(dataDir, "settings.json");
+}
+
 namespace {
 struct TooDeep {};
 

@@ -36,6 +36,8 @@ class SettingsStore {
 
     // A store kept in `path`; an empty path keeps it in memory only.
     explicit SettingsStore(std::string path);
+    // Where the settings of a data folder are kept: "<dataDir>/settings.json" (none without a folder).
+    static std::string PathIn(const std::string& dataDir);
     ~SettingsStore();
 
     // Reads the file (and first removes temporary files that a killed save left beside it). A missing

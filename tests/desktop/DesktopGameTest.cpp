@@ -26,7 +26,7 @@ desktop::ParsedCommandLine Parse(std::vector<const char*> args) {
 TEST(CommandLine, ReadsEveryOption) {
     const auto parsed = Parse({"--fullscreen", "--data-dir", "/tmp/d", "--assets-dir", "/tmp/a", "--seed",
                                "42", "--screenshot", "s.png", "--quit-after", "2.5", "--frame-stats",
-                               "--scene", "3", "--no-vsync"});
+                               "--scene", "3", "--no-vsync", "--size", "1024x600"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const desktop::Options& o = *parsed.options;
     EXPECT_TRUE(o.fullscreen);
@@ -38,6 +38,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.frameStats);
     EXPECT_EQ(o.scene, 3);
     EXPECT_FALSE(o.vsync);
+    EXPECT_EQ(o.width, 1024);
+    EXPECT_EQ(o.height, 600);
     // The last of --windowed and --fullscreen wins.
     EXPECT_FALSE(Parse({"--fullscreen", "--windowed"}).options->fullscreen);
 }
@@ -50,6 +52,7 @@ TEST(CommandLine, DefaultsPlayTheMenuInAWindowUntilTheEnd) {
     EXPECT_LT(parsed.options->quitAfter, 0);
     EXPECT_EQ(parsed.options->scene, 0);
     EXPECT_TRUE(parsed.options->screenshot.empty());
+    EXPECT_EQ(parsed.options->width, 0) << "the window fits the display";
 }
 
 TEST(CommandLine, HelpStopsWithTheUsage) {
@@ -70,6 +73,10 @@ TEST(CommandLine, FaultsStopWithAMessage) {
         {"--scene", "one"},
         {"--screenshot"},
         {"--data-dir", ""},
+        {"--size", "1280"},
+        {"--size", "1280x"},
+        {"--size", "100x100"},
+        {"--size", "1280x720x2"},
     };
     for (const auto& args : faults) {
         const auto parsed = Parse(args);

@@ -126,9 +126,10 @@ class GameSmokeTest : public ::testing::Test {
         double seconds = 1.5;
         for (int attempt = 0; attempt < 3; ++attempt, seconds *= 2) {
             std::vector<std::string> args = {
-                "--windowed", "--data-dir",   dir.file("data"),       "--seed",
-                "7",          "--scene",      std::to_string(scene),  "--screenshot",
-                png,          "--quit-after", std::to_string(seconds)};
+                "--windowed",           "--size",       "1280x720", "--data-dir",
+                dir.file("data"),       "--seed",       "7",        "--scene",
+                std::to_string(scene),  "--screenshot", png,        "--quit-after",
+                std::to_string(seconds)};
             args.insert(args.end(), extra.begin(), extra.end());
             last = Start(args, dir.file("log.txt"));
             EXPECT_EQ(last.exitCode, 0) << last.output;
@@ -185,6 +186,54 @@ TEST_F(GameSmokeTest, ARunningLevelShowsTheSeaTheFloesAndTheHud) {
     EXPECT_GT(level.Count(320, 360, 960, 720, ice), 25000) << "the floes";
     // The countdown at the top reads white digits on its dark panel.
     EXPECT_GT(level.Count(570, 15, 710, 85, White), 200) << "the countdown";
+}
+
+TEST_F(GameSmokeTest, TheWindowFitsTheDisplayOrOpensAsItWasLeft) {
+    // The virtual display is 1920x1200: a first run takes 90 % of its width at 16:9.
+    struct Case {
+        const char* what;
+        const char* settings;  // null: none stored
+        std::vector<std::string> extra;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"a first run", nullptr, {}, 1728, 972},
+        {"as it was left",
+         R"({"ints": {"WindowX": 30, "WindowY": 40, "WindowWidth": 1000, "WindowHeight": 600}})",
+         {},
+         1000,
+         600},
+        {"larger than the display",
+         R"({"ints": {"WindowX": 0, "WindowY": 0, "WindowWidth": 4000, "WindowHeight": 3000}})",
+         {},
+         1920,
+         1200},
+        {"the command line's size",
+         R"({"ints": {"WindowX": 30, "WindowY": 40, "WindowWidth": 1000, "WindowHeight": 600}})",
+         {"--size", "900x500"},
+         900,
+         500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.file("data"));
+        std::filesystem::create_directories(dir.file("data"));
+        if (c.settings) {
+            ASSERT_TRUE(engine::files::WriteAtomic(dir.file("data/settings.json"), c.settings));
+        }
+        const std::string png = dir.file("window.png");
+        std::vector<std::string> args = {"--data-dir", dir.file("data"), "--screenshot",
+                                         png,          "--quit-after",   "1"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        last = Start(args, dir.file("log.txt"));
+        EXPECT_EQ(last.exitCode, 0) << last.output;
+        const Image shown = Load(png);
+        EXPECT_EQ(shown.width, c.width) << last.output;
+        EXPECT_EQ(shown.height, c.height) << last.output;
+    }
+    const GameRun bad = Start({"--size", "1280"}, dir.file("log.txt"));
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--size needs a width and a height"), std::string::npos) << bad.output;
 }
 
 TEST_F(GameSmokeTest, ABadCommandLineOrSceneStopsWithAMessage) {

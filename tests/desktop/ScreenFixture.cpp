@@ -6,6 +6,8 @@
 
 #include "VirtualDisplay.h"
 #include "WindowEvents.h"
+#include "app/desktop/DesktopGame.h"
+#include "app/desktop/WindowMemory.h"
 #include "backend/desktop/Screenshot.h"
 #include "content/Game.h"
 #include "core/Names.h"
@@ -13,29 +15,47 @@
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 
 namespace desktop_testing {
 
 void GameWindowTest::Open(int width, int height, const std::string& settingsJson, int scene) {
     if (const std::string why = UseVirtualDisplay(); !why.empty()) SKIP_TEST_BECAUSE(why);
-    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    width_ = width;
-    height_ = height;
     desktop::WindowOptions options;
-    options.title = "Icefloe test";
     options.width = width;
     options.height = height;
-    options.vsync = false;
-    session_ = std::make_unique<desktop::DesktopSession>(options, desktop::RendererOptions{},
-                                                         std::make_unique<engine::SilentAudioDevice>());
+    Start(options, settingsJson, scene);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(session_->window().drawableWidth(), width);
     ASSERT_EQ(session_->window().drawableHeight(), height);
+}
+
+void GameWindowTest::OpenOnDisplay(int width, int height, const std::string& settingsJson, int scene) {
+    if (const std::string why = UseVirtualDisplay(width, height); !why.empty()) SKIP_TEST_BECAUSE(why);
+    desktop::WindowOptions options;
+    options.width = options.height = 0;
+    Start(options, settingsJson, scene);
+}
+
+void GameWindowTest::Start(desktop::WindowOptions options, const std::string& settingsJson, int scene) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     const std::string data = dir_.file("data");
     std::filesystem::create_directories(data);
     if (!settingsJson.empty()) {
         ASSERT_TRUE(engine::files::WriteAtomic(data + "/settings.json", settingsJson));
     }
+    auto settings = std::make_shared<engine::SettingsStore>(engine::SettingsStore::PathIn(data));
+    settings->Load();
+    options.title = "Icefloe test";
+    options.vsync = false;
+    desktop::RecallWindowPlace(*settings, options);
+    session_ = std::make_unique<desktop::DesktopSession>(options, desktop::RendererOptions{},
+                                                         std::make_unique<engine::SilentAudioDevice>());
+    desktop::RememberWindowPlace(*session_);
+    desktop::TakeScreenshotsWithF12(*session_);
+    width_ = session_->window().drawableWidth();
+    height_ = session_->window().drawableHeight();
 
     const std::string assets = std::string(ICEFLOE_BINARY_DIR) + "/share/icefloe";
     std::ostringstream messages;
@@ -51,6 +71,7 @@ void GameWindowTest::Open(int width, int height, const std::string& settingsJson
     drawingGate_ = std::make_unique<Drawing>(session_->renderer(), drawing_);
     config.platform.renderer = drawingGate_.get();
     config.logToStderr = false;
+    config.settings = settings;
     engine_ = std::make_unique<engine::Engine>(std::move(config));
     content::RegisterGame();
     // Whatever the window system sent while the window opened is not part of a test.
@@ -62,10 +83,30 @@ void GameWindowTest::Open(int width, int height, const std::string& settingsJson
     Frames(3);
 }
 
+void GameWindowTest::ExpectWindowOnDisplay() {
+    SDL_Window* window = session_->window().handle();
+    int x = 0, y = 0, width = 0, height = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display), 0)
+        << SDL_GetError();
+    SCOPED_TRACE("the window at " + std::to_string(x) + "," + std::to_string(y) + ", " +
+                 std::to_string(width) + "x" + std::to_string(height) + " on a display's usable " +
+                 std::to_string(display.w) + "x" + std::to_string(display.h));
+    EXPECT_GE(x - left, display.x) << "its left edge";
+    EXPECT_GE(y - top, display.y) << "its top edge";
+    EXPECT_LE(x + width + right, display.x + display.w) << "its right edge";
+    EXPECT_LE(y + height + bottom, display.y + display.h) << "its bottom edge";
+}
+
 void GameWindowTest::TearDown() {
-    engine::Time::SetTimeScale(1);
-    engine::QualitySettings::Pin(-1);
-    if (engine_) engine_->Shutdown();
+    if (engine_) {
+        engine::Time::SetTimeScale(1);
+        engine::QualitySettings::Pin(-1);
+        engine_->Shutdown();
+    }
     engine_.reset();
     session_.reset();
     SDL_Quit();

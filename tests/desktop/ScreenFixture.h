@@ -23,7 +23,13 @@ class GameWindowTest : public ::testing::Test {
     // Opens the game at `width` x `height` with these settings already stored (a JSON document, or
     // empty), and starts it in `scene` (0: the menu).
     void Open(int width, int height, const std::string& settingsJson = "", int scene = 0);
+    // Opens the game as a player starts it, on a display of `width` x `height` of its own: the window
+    // fits the display, or opens where the stored settings say it was left.
+    void OpenOnDisplay(int width, int height, const std::string& settingsJson = "", int scene = 0);
     void TearDown() override;
+    // Whether the whole window, its frame included (from SDL's place and size of it), lies on the
+    // usable area of its display; a test failure for each edge that does not.
+    void ExpectWindowOnDisplay();
 
     engine::Engine& engine() { return *engine_; }
     desktop::DesktopSession& session() { return *session_; }
@@ -76,6 +82,8 @@ class GameWindowTest : public ::testing::Test {
     std::vector<unsigned char> lastShown_;
 
   private:
+    // Opens the window, then the game in it, as DesktopGame's Run does.
+    void Start(desktop::WindowOptions options, const std::string& settingsJson, int scene);
     // The session's renderer, drawing only while `drawing_` holds.
     class Drawing final : public engine::Renderer {
       public:

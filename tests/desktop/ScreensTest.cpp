@@ -28,6 +28,8 @@ using desktop_testing::GameWindowTest;
 
 struct WindowSize {
     int width, height;
+    // The size is the display's, and the window opens on it as the game opens it (fitting it).
+    bool display = false;
 };
 
 class ScreensTest : public GameWindowTest, public ::testing::WithParamInterface<WindowSize> {
@@ -71,7 +73,13 @@ class ScreensTest : public GameWindowTest, public ::testing::WithParamInterface<
 const char* kSettings = R"({"ints": {"Level1Stars": 3, "Level2Stars": 1, "RememberEmail": 1}})";
 
 TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
-    Open(GetParam().width, GetParam().height, kSettings);
+    if (GetParam().display) {
+        OpenOnDisplay(GetParam().width, GetParam().height, kSettings);
+        if (IsSkipped() || HasFatalFailure()) return;
+        ExpectWindowOnDisplay();
+    } else {
+        Open(GetParam().width, GetParam().height, kSettings);
+    }
     if (IsSkipped()) return;
 
     // The welcome over the main menu: a click on its text or beside its buttons reaches nothing behind.
@@ -213,6 +221,16 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreensTest,
 // canvas the compact placements are made for (1400 x 720 units).
 INSTANTIATE_TEST_SUITE_P(SmallWindowSizes, ScreensTest,
                          ::testing::Values(WindowSize{844, 390}, WindowSize{640, 360}, WindowSize{616, 317}),
+                         [](const ::testing::TestParamInfo<WindowSize>& size) {
+                             return std::to_string(size.param.width) + "x" +
+                                    std::to_string(size.param.height);
+                         });
+
+// Displays of their own, the window opening on each as the game opens it: whole on the display, 16:9
+// as far as the display allows, every control in reach (an upright screen too).
+INSTANTIATE_TEST_SUITE_P(Displays, ScreensTest,
+                         ::testing::Values(WindowSize{800, 600, true}, WindowSize{1366, 768, true},
+                                           WindowSize{720, 1280, true}),
                          [](const ::testing::TestParamInfo<WindowSize>& size) {
                              return std::to_string(size.param.width) + "x" +
                                     std::to_string(size.param.height);

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace desktop_testing {
 
@@ -31,7 +34,7 @@ bool OnPath(const std::string& program) {
 
 class Xvfb {
   public:
-    Xvfb() {
+    Xvfb(int width, int height) {
         if (!OnPath("Xvfb")) {
             error_ = "Xvfb is not installed (Debian package xvfb): the desktop tests need a virtual display";
             return;
@@ -52,7 +55,8 @@ class Xvfb {
             close(fds[0]);
             const int quiet = open("/dev/null", O_WRONLY);
             if (quiet >= 0) dup2(quiet, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                    "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -74,9 +78,7 @@ class Xvfb {
             error_ = "Xvfb did not start a display";
             return;
         }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
+        name_ = ":" + number;
     }
     ~Xvfb() {
         if (pid_ <= 0) return;
@@ -85,10 +87,12 @@ class Xvfb {
         waitpid(pid_, &status, 0);
     }
     const std::string& error() const { return error_; }
+    const std::string& name() const { return name_; }
 
   private:
     pid_t pid_ = -1;
     std::string error_;
+    std::string name_;
 };
 
 }  // namespace
@@ -99,8 +103,19 @@ bool CannotRunFails() {
 }
 
 std::string UseVirtualDisplay() {
-    static Xvfb display;
-    return display.error();
+    return UseVirtualDisplay(1920, 1200);
+}
+
+std::string UseVirtualDisplay(int width, int height) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Xvfb>> displays;
+    auto& display = displays[{width, height}];
+    if (!display) display = std::make_unique<Xvfb>(width, height);
+    if (display->error().empty()) {
+        setenv("DISPLAY", display->name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    return display->error();
 }
 
 }  // namespace desktop_testing

@@ -1,5 +1,5 @@
-// A virtual X display (Xvfb, 1920x1200) for the tests that open windows; the same one for the whole
-// test program, ended with it.
+// A virtual X display (Xvfb, 1920x1200 unless a test asks for another screen) for the tests that open
+// windows; one of each size for the whole test program, ended with it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@ namespace desktop_testing {
 // Starts the display on first use and points DISPLAY at it. Returns an empty string, or why there
 // is no display (the caller skips its test with that message).
 std::string UseVirtualDisplay();
+// The same with a screen of `width` x `height` (SDL must not be running: it reads DISPLAY as it starts).
+std::string UseVirtualDisplay(int width, int height);
 
 // Under CI=true, where the set-up installs everything the tests need, a test that cannot run here
 // fails instead of passing as skipped.

@@ -94,6 +94,31 @@ void CommandLine::Whole(const std::string& name, long long min, long long max,
         }));
 }
 
+void CommandLine::Size(const std::string& name, int min, int max, std::function<void(int, int)> store,
+                       const std::string& meaning) {
+    auto read = [min, max](const std::string& s, long long& width, long long& height) {
+        const size_t x = s.find_first_of("xX");
+        return x != std::string::npos && ReadWhole(s.substr(0, x), width) &&
+               ReadWhole(s.substr(x + 1), height) && width >= min && width <= max && height >= min &&
+               height <= max;
+    };
+    app_->add_option_function<std::string>(
+            name,
+            [store, read](const std::string& s) {
+                long long width = 0, height = 0;
+                read(s, width, height);
+                store(static_cast<int>(width), static_cast<int>(height));
+            },
+            meaning)
+        ->type_name("WxH")
+        ->check(Check([name, min, max, read](const std::string& s) {
+            long long width = 0, height = 0;
+            if (read(s, width, height)) return std::string();
+            return name + " needs a width and a height from " + std::to_string(min) + " to " +
+                   std::to_string(max) + ", written WxH, not \"" + s + "\"";
+        }));
+}
+
 void CommandLine::Number(const std::string& name, double& to, double min, bool aboveMin, double max,
                          const std::string& value, const std::string& meaning) {
     app_->add_option_function<std::string>(

@@ -26,6 +26,9 @@ class CommandLine {
     // A whole number from `min` to `max`, given to `store`.
     void Whole(const std::string& name, long long min, long long max, std::function<void(long long)> store,
                const std::string& value, const std::string& meaning);
+    // Two whole numbers written "WxH" (a size), each from `min` to `max`, given to `store`.
+    void Size(const std::string& name, int min, int max, std::function<void(int, int)> store,
+              const std::string& meaning);
     // A number (finite) from `min`, above it when `aboveMin`, up to `max`.
     void Number(const std::string& name, double& to, double min, bool aboveMin, double max,
                 const std::string& value, const std::string& meaning);

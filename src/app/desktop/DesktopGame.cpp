@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "app/cli/CommandLine.h"
+#include "app/desktop/WindowMemory.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/FramePacer.h"
 #include "backend/desktop/FrameStats.h"
+#include "backend/desktop/Screenshot.h"
 #include "content/Game.h"
 #include "content/Sounds.h"
 #include "core/Names.h"
@@ -22,6 +24,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Rendering.h"
+#include "engine/Settings.h"
 #include "shell/BackButtonController.h"
 
 namespace desktop {
@@ -48,10 +51,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "Controls: the mouse (or a touch screen) taps and drags the on-screen joystick; the arrow keys,\n"
         "W A S D or a gamepad's left stick tilt; space jumps; escape goes back or pauses; on the menus\n"
         "the arrows, Tab and Enter move between the buttons and press them; F11 or Alt+Enter switches\n"
-        "to full screen and back.");
+        "to full screen and back; F12 saves a picture of the screen in the pictures folder.");
     line.Flag("--windowed", options.fullscreen, false, "play in a window (the default)");
     line.Flag("--fullscreen", options.fullscreen, true,
               "play on the whole screen (F11 or Alt+Enter switches while playing)");
+    line.Size(
+        "--size", kMinWindowWidth, 16384,
+        [&](int width, int height) {
+            options.width = width;
+            options.height = height;
+        },
+        "the window's size in screen units (default: it fits the display, or is as it was left)");
     line.Path("--data-dir", options.dataDir, "DIR",
               "where settings and scores are kept (default ~/.local/share/icefloe)");
     line.Path("--assets-dir", options.assetsDir, "DIR",
@@ -89,6 +99,13 @@ void PauseWhenLeft(DesktopSession& session) {
     session.onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
 }
 
+void TakeScreenshotsWithF12(DesktopSession& session) {
+    session.screenshots().folder = [] {
+        const std::string pictures = PicturesFolder();
+        return pictures.empty() ? pictures : engine::files::Join(pictures, "Icefloe");
+    };
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     // The settings of the build. A file named on the command line or in the environment must be
@@ -107,14 +124,25 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     int code = 0;
     try {
+        const std::string dataDir =
+            options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
+        // The settings are read before the window opens: it opens where the player left it.
+        auto settings = std::make_shared<engine::SettingsStore>(engine::SettingsStore::PathIn(dataDir));
+        settings->Load();
         WindowOptions windowOptions;
         windowOptions.fullscreen = options.fullscreen;
         windowOptions.vsync = options.vsync;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        RecallWindowPlace(*settings, windowOptions);
         DesktopSession session(windowOptions);
         PauseWhenLeft(session);
+        RememberWindowPlace(session);
+        TakeScreenshotsWithF12(session);
 
         engine::EngineConfig config;
-        config.dataDir = options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
+        config.dataDir = dataDir;
+        config.settings = settings;
         config.assetsDir = assetsDir;
         config.configuration = std::move(*configuration);
         config.seed = options.seed ? *options.seed
@@ -161,6 +189,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             if (!drawn) std::this_thread::sleep_until(pacer.due());
         }
 
+        session.SettlePlace();
         if (!options.screenshot.empty()) {
             std::string why;
             if (!session.SaveScreenshot(engine, options.screenshot, why)) {

@@ -13,6 +13,7 @@ struct Options {
     std::string assetsDir;  // empty: the packaged assets beside the program
     std::string config;     // the settings of the build; empty: $ICEFLOE_CONFIG, else beside the assets
     bool fullscreen = false;
+    int width = 0, height = 0;  // the window's size; 0: it fits the display, or opens as it was left
     bool vsync = true;
     std::optional<uint64_t> seed;  // none: a new seed every run
     std::string screenshot;        // where to save the frame drawn at quit (PNG)
@@ -36,6 +37,8 @@ class DesktopSession;
 // A game left alone (its window loses the focus or is minimised) pauses, as the back key would: where
 // its pause button shows and can be pressed.
 void PauseWhenLeft(DesktopSession& session);
+// F12 saves a picture of the screen in the player's pictures folder, in a folder "Icefloe" of its own.
+void TakeScreenshotsWithF12(DesktopSession& session);
 
 // Plays the game until the player quits (or --quit-after runs out); returns the exit code.
 int Run(const Options& options, std::ostream& out, std::ostream& err);

@@ -56,6 +56,9 @@ engine::Platform DesktopSession::platform() {
 void DesktopSession::PumpEvents(engine::Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, engine);
+    if (placeMoved_ &&
+        std::chrono::steady_clock::now() - placeMovedAt_ >= std::chrono::duration<double>(kPlaceSettles))
+        SettlePlace();
     // Whatever changed the window's size (the player, full screen, the window manager or none), the
     // game lays itself out for the size it has.
     window_->UpdateSize();
@@ -77,6 +80,8 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
         window_->ToggleFullscreen();
         renderer_->Invalidate();
     }
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F12)
+        screenshots_.Press(*renderer_);
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -87,6 +92,15 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             hadFocus_ = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_RESIZED:
+            // The player's doing (or the window manager's): SDL tells of the game's own changes only
+            // as SIZE_CHANGED. Remembered once the drag is over.
+            if (!window_->fullscreen()) {
+                placeMoved_ = true;
+                placeMovedAt_ = std::chrono::steady_clock::now();
+            }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -105,15 +119,29 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
 PresentTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
                                     std::chrono::steady_clock::time_point presentAt) {
     painter_->RunActions();
+    screenshots_.BeforeFrame(*painter_);
     engine.Frame(seconds);
+    screenshots_.AfterFrame(*renderer_, *painter_);
     if (!renderer_->drawn()) return {};
     return Present(
         presentAt, [this] { renderer_->Flush(); }, [this] { window_->Swap(); });
 }
 
+void DesktopSession::SettlePlace() {
+    if (!placeMoved_) return;
+    placeMoved_ = false;
+    if (!onPlaced || window_->fullscreen() || window_->minimized() || window_->maximized()) return;
+    const WindowArea place = window_->place();
+    if (!placeLeft_ && place == window_->openedAt()) return;
+    placeLeft_ = true;
+    onPlaced(place);
+}
+
 bool DesktopSession::SaveScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {
     renderer_->Invalidate();
+    painter_->SetNoticeHidden(true);
     renderer_->DrawFrame(engine);
+    painter_->SetNoticeHidden(false);
     int width = 0, height = 0;
     const std::vector<unsigned char> pixels = renderer_->ReadPixels(width, height);
     return WritePng(path, pixels, width, height, error);

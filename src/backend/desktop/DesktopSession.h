@@ -1,7 +1,7 @@
 // Everything the game needs of the desktop, opened together and closed in the right order: the
 // window, the renderer with its widget painter, the input, the sound card and the system shell.
-// It also knows what the window's own events mean: quitting, full screen, and pausing a game that
-// the player has left.
+// It also knows what the window's own events mean: quitting, full screen, pausing a game that the
+// player has left, where the player put the window, and the screenshot key.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "backend/desktop/DesktopShell.h"
 #include "backend/desktop/FramePacer.h"
 #include "backend/desktop/GlRenderer.h"
+#include "backend/desktop/ScreenshotKey.h"
 #include "backend/desktop/SdlInput.h"
 #include "backend/desktop/UiPainter.h"
 #include "backend/desktop/Window.h"
@@ -61,6 +62,18 @@ class DesktopSession {
     // out between frames: a game pauses itself.
     std::function<void()> onLeft;
 
+    // What the game does with the window's place (Window::place) once the player has moved or resized
+    // the window and left it so for kPlaceSettles seconds: once for a whole drag. Not told while the
+    // window is on the whole screen, minimised or maximised, nor of the place the window opened at
+    // (where a window manager, framing it, moves it there again) before the player first leaves it.
+    std::function<void(const WindowArea&)> onPlaced;
+    static constexpr double kPlaceSettles = 0.75;
+    // Tells onPlaced now of a move or resize that has not settled yet (at quit).
+    void SettlePlace();
+
+    // F12 (see ScreenshotKey); it does nothing until given a folder.
+    ScreenshotKey& screenshots() { return screenshots_; }
+
   private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<UiPainter> painter_;
@@ -69,6 +82,10 @@ class DesktopSession {
     std::unique_ptr<engine::AudioDevice> audio_;
     DesktopShell shell_;
     bool hadFocus_ = false;
+    bool placeLeft_ = false;  // the player has moved the window from where it opened
+    bool placeMoved_ = false;
+    std::chrono::steady_clock::time_point placeMovedAt_{};
+    ScreenshotKey screenshots_;
 };
 
 }  // namespace desktop

@@ -327,6 +327,7 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
             glUseProgram(0);
         }
     }
+    painter_.SubmitNotice();
     if (frame_ % 120 == 0) meshes_.Collect(frame_);
 }
 

@@ -1,7 +1,7 @@
 // Draws a frame with OpenGL 3.3: the sun's shadow map and the sea's coverage map first, then what the
 // main camera sees (flat-shaded meshes in the sun and the sky's light, the sea, clouds, the sky and
 // its stars, the haze far away), the particles of the effects, then the widgets and 3D texts through
-// the painter, and the particles drawn over the widgets last.
+// the painter, the particles drawn over the widgets, and the painter's notice over everything.
 #pragma once
 
 #include <array>

@@ -1283,6 +1283,7 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     if (!cover) PaintText3D(list, view);
     for (size_t i = 0; i < nodes_.size(); ++i) Paint(i, list, !(cover && i == 0));
+    PaintNotice(*ImGui::GetForegroundDrawList());
     wantsKeyboard_ = editing_.alive() || io.WantTextInput;
     return cover;
 }
@@ -1311,8 +1312,107 @@ uint64_t UiPainter::Finish() {
     return hash;
 }
 
+namespace {
+// The frame's draw lists with the notice's (ImGui's foreground list) left out, or that alone.
+ImDrawData Lists(bool notice, std::vector<ImDrawList*>& lists) {
+    ImDrawData data = *ImGui::GetDrawData();
+    const ImDrawList* foreground = ImGui::GetForegroundDrawList();
+    lists.clear();
+    for (int i = 0; i < data.CmdListsCount; ++i)
+        if ((data.CmdLists[i] == foreground) == notice) lists.push_back(data.CmdLists[i]);
+    data.CmdLists = lists.data();
+    data.CmdListsCount = static_cast<int>(lists.size());
+    return data;
+}
+}  // namespace
+
 void UiPainter::Submit() {
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    std::vector<ImDrawList*> lists;
+    ImDrawData data = Lists(false, lists);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+}
+
+// --- the notice ------------------------------------------------------------------------------------
+
+namespace {
+// The look of the game's hint panels, white text on a dark panel (a dark red one for a failure),
+// with a light rim.
+constexpr float kNoticeText = 42;       // canvas units
+constexpr float kNoticeLeastText = 16;  // window units
+// Its bottom edge, as a share of the window's height from the top: along the bottom, where a level
+// shows the least of what matters (the HUD and the titles are along the top).
+constexpr float kNoticeBottom = 0.975f;
+constexpr double kNoticeFade = 0.4;  // seconds of fading out at its end
+constexpr Color kNoticePanel{0.05f, 0.09f, 0.16f, 0.9f};
+constexpr Color kNoticeFailurePanel{0.45f, 0.07f, 0.07f, 0.92f};
+constexpr Color kNoticeFailureRim{1.0f, 0.55f, 0.45f, 1};
+}  // namespace
+
+void UiPainter::ShowNotice(std::string text, bool failure, double seconds) {
+    using namespace std::chrono;
+    notice_ = {std::move(text), failure,
+               steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds))};
+}
+
+void UiPainter::PaintNotice(ImDrawList& list) {
+    using namespace std::chrono;
+    if (notice_.text.empty()) return;
+    const double left = duration<double>(notice_.until - steady_clock::now()).count();
+    if (left <= 0) {
+        notice_ = {};
+        return;
+    }
+    if (noticeHidden_ || window_.width() <= 0 || window_.height() <= 0) return;
+    const float alpha = static_cast<float>(std::min(1.0, left / kNoticeFade));
+    const ImVec2 f = UnitsPerPixel(window_);
+    const float scale =
+        engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
+                               static_cast<float>(window_.drawableHeight()), window_.density());
+    const float pixels = std::max(kNoticeText * scale, kNoticeLeastText * window_.density());
+    ImFont* font = fonts_.Pick(pixels, false, notice_.text);
+    if (!font) return;
+    const float size = pixels * f.y;
+    const char* text = notice_.text.c_str();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text);
+    const float width = static_cast<float>(window_.width()), height = static_cast<float>(window_.height());
+    const float padX = size * 0.9f, padY = size * 0.35f;
+    const float boxWidth = std::min(extent.x + 2 * padX, width), boxHeight = extent.y + 2 * padY;
+    const Box box{{(width - boxWidth) * 0.5f, height * kNoticeBottom - boxHeight},
+                  {(width + boxWidth) * 0.5f, height * kNoticeBottom}};
+    const Color panel = notice_.failure ? kNoticeFailurePanel : kNoticePanel;
+    list.AddRectFilled(box.min, box.max, ToU32(panel, panel.a * alpha), boxHeight * 0.3f);
+    // A light rim, so that it stands out on a dark panel of the game's too.
+    const Color rim = notice_.failure ? kNoticeFailureRim : kTheme.accent;
+    list.AddRect(box.min, box.max, ToU32(rim, alpha), boxHeight * 0.3f, 0, std::max(1.5f, size * 0.08f));
+    const ImVec2 at(std::round((width - extent.x) * 0.5f), std::round(box.min.y + padY));
+    if (!textsHidden_) list.AddText(font, size, at, ToU32(Color::white(), alpha), text);
+    if (!recording_) return;
+    DrawnWidget face;
+    face.object = face.path = "Notice";
+    face.kind = DrawnWidget::Kind::Panel;
+    face.rect = {box.min.x / f.x, box.min.y / f.y, boxWidth / f.x, boxHeight / f.y};
+    face.color = panel;
+    face.alpha = panel.a * alpha;
+    const int faceIndex = static_cast<int>(record_.widgets.size());
+    Record(face);
+    DrawnWidget words;
+    words.object = "NoticeText";
+    words.path = "Notice/NoticeText";
+    words.kind = DrawnWidget::Kind::Text;
+    words.rect = face.rect;
+    words.color = Color::white();
+    words.alpha = alpha;
+    words.text = notice_.text;
+    words.ink = {at.x / f.x, at.y / f.y, extent.x / f.x, extent.y / f.y};
+    words.fontPixels = pixels;
+    words.panel = faceIndex;
+    Record(words);
+}
+
+void UiPainter::SubmitNotice() {
+    std::vector<ImDrawList*> lists;
+    ImDrawData data = Lists(true, lists);
+    if (data.CmdListsCount > 0) ImGui_ImplOpenGL3_RenderDrawData(&data);
 }
 
 }  // namespace desktop

@@ -8,6 +8,7 @@
 // are in headless runs, so that no handler changes the scene while it is drawn.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -84,6 +85,18 @@ class UiPainter {
 
     FontAtlas& fonts() { return fonts_; }
 
+    // A short message over everything else the frame draws, for `seconds` of real time ("Screenshot
+    // saved"): no widget of the game's, it takes no presses. A `failure` reads as something that went
+    // wrong. A new one takes the place of the one on show.
+    void ShowNotice(std::string text, bool failure = false, double seconds = 2.5);
+    // Leaves the notice out of the frames drawn while set (a picture of what the game shows).
+    void SetNoticeHidden(bool hidden) { noticeHidden_ = hidden; }
+    // The notice on show, empty when there is none.
+    const std::string& notice() const { return notice_.text; }
+    // Draws the notice laid out by Prepare, over whatever is in the window (after Submit and
+    // whatever the renderer draws over the widgets).
+    void SubmitNotice();
+
   private:
     struct PointerEvent {
         enum class Kind { Down, Move, Up, Wheel } kind;
@@ -114,6 +127,7 @@ class UiPainter {
                    const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt);
     void PaintText3D(ImDrawList& list, const SceneView& view);
     void Record(DrawnWidget drawn);
+    void PaintNotice(ImDrawList& list);
 
     Window& window_;
     FontAtlas fonts_;
@@ -151,6 +165,13 @@ class UiPainter {
     bool recording_ = false;
     bool textsHidden_ = false;
     FrameRecord record_;
+    struct Notice {
+        std::string text;
+        bool failure = false;
+        std::chrono::steady_clock::time_point until;
+    };
+    Notice notice_;
+    bool noticeHidden_ = false;
 };
 
 }  // namespace desktop

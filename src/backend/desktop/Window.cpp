@@ -124,14 +124,23 @@ Window::Window(const WindowOptions& options) {
     // F11 switches it: where no window manager runs, asking for full screen at creation reports the
     // display's size while the window stays as large as it was made.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(320, options.width), std::max(240, options.height), flags);
+    // A size asked for (the command line's) is kept; without one the window fits its display.
+    const bool sized = options.width > 0 && options.height > 0;
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    WindowArea area{centred, centred, sized ? std::max(kMinWindowWidth, options.width) : 1280,
+                    sized ? std::max(kMinWindowHeight, options.height) : 720};
+    if (!sized) {
+        const std::vector<DisplayArea> displays = Displays();
+        if (!displays.empty()) area = PlaceWindow(options.remembered, displays);
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), area.x, area.y, area.width, area.height, flags);
     if (!window_) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("The game's window cannot open: " + error);
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    openedAt_ = place();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         const std::string error = SDL_GetError();

@@ -3,14 +3,18 @@
 
 #include <string>
 
+#include "backend/desktop/WindowPlace.h"
+
 struct SDL_Window;
 
 namespace desktop {
 
 struct WindowOptions {
     std::string title = "Icefloe";
-    int width = 1280;  // windowed size in screen units
+    int width = 1280;  // windowed size in screen units, centred on the display
     int height = 720;
+    // Without a size (0 x 0): the window fits the display, or comes back as the player left it.
+    RememberedPlace remembered;
     bool fullscreen = false;
     bool vsync = true;
 };
@@ -55,6 +59,13 @@ class Window {
 
     void Swap();
 
+    // Where the window is on the desktop: its frame's top-left corner (the window manager's title
+    // bar and borders included) and the size of what it shows, in screen units.
+    WindowArea place() const;
+    // Its place as it opened, before any full screen.
+    const WindowArea& openedAt() const { return openedAt_; }
+    bool maximized() const;
+
   private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -63,6 +74,7 @@ class Window {
     bool vsync_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // where to go back to from full screen
     int windowedX_ = 0, windowedY_ = 0;
+    WindowArea openedAt_;
 };
 
 }  // namespace desktop
