@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/PhysicsSystem.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
@@ -16,6 +17,23 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+// The data folder, made if it is missing. Empty (nothing is read or kept there) when other users
+// could plant links and files in it under the names the game writes.
+std::string PrepareDataFolder(const std::string& dir) {
+    if (dir.empty()) return dir;
+    std::string why;
+    if (!files::CreateDirectories(dir, &why)) {
+        Log::Error("The data folder " + dir + " cannot be made (" + why + "); nothing can be saved there");
+        return dir;
+    }
+    if (const std::string problem = files::DataFolderProblem(dir); !problem.empty()) {
+        Log::Error("The data folder " + dir + " is not used: " + problem +
+                   ". The game starts from the default settings and saves nothing in this run");
+        return {};
+    }
+    return dir;
+}
 
 std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
@@ -40,7 +58,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     assert(g_current == nullptr && "one engine at a time");
     g_current = this;
     Log::SetStderr(config_.logToStderr);
-    if (!config_.dataDir.empty()) files::CreateDirectories(config_.dataDir);
+    config_.dataDir = PrepareDataFolder(config_.dataDir);
     settings_ = std::make_unique<SettingsStore>(
         config_.dataDir.empty() ? std::string() : files::Join(config_.dataDir, "settings.json"));
     settings_->Load();
