@@ -21,6 +21,7 @@
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "shell/BackButtonController.h"
 
@@ -121,7 +122,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                                    : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                          static_cast<uint64_t>(start.time_since_epoch().count());
         config.platform = session.platform();
+        const bool noDataFolder = config.dataDir.empty();
         engine::Engine engine(std::move(config));
+        if (noDataFolder)
+            engine::Log::Warning(
+                "No home folder is known (HOME is not set and the user's entry names none): nothing is "
+                "saved in this run");
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
         sounds.join();
