@@ -1,7 +1,9 @@
 // icefloe-sim: its scripts, its trace, and a minimal level played from a script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -101,6 +103,36 @@ TEST(SimRunnerTest, BadScriptsStopBeforeTheRunWithTheLineNamed) {
     EXPECT_EQ(sim::Run(o, out, err), 2);
     EXPECT_NE(err.str().find("bad.script:2"), std::string::npos);
     EXPECT_TRUE(out.str().empty()) << "nothing ran";
+}
+
+// A script is read only from a regular file within its bound: a FIFO used to hang the runner, a link
+// to a device to be read without end.
+TEST(SimRunnerTest, AScriptThatIsNoRegularFileOrTooLargeIsNotRead) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("s.script");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"a character device", [&] { std::filesystem::create_symlink("/dev/urandom", path); }},
+        {"larger than 4 MiB",
+         [&] {
+             ASSERT_TRUE(engine::files::WriteAtomic(path, "0 quit\n"));
+             std::filesystem::resize_file(path, sim::MaxScriptBytes + 1);
+         }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        std::filesystem::remove(path);
+        make();
+        sim::Options o;
+        o.script = path;
+        std::ostringstream out, err;
+        const testing_support::HangGuard guard(20);
+        EXPECT_EQ(sim::Run(o, out, err), 2);
+        EXPECT_NE(err.str().find("icefloe-sim: cannot read the script " + path + " ("), std::string::npos)
+            << err.str();
+        EXPECT_NE(err.str().find(why), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty()) << "nothing ran";
+    }
 }
 
 // A level file nested 100,000 brackets deep used to crash the runner while it built the level; the
