@@ -6,6 +6,7 @@
 #include "content/Meshes.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace content {
@@ -70,13 +71,16 @@ const json& Object(const json& j, const std::string& where) {
 
 // A colour: three channels from 0 to 1, named in full when one is wrong.
 engine::Color Rgb(const json& j, const std::string& where) {
-    const std::string what = where + " must be a colour: three numbers from 0 to 1 (red, green, blue)";
-    if (!j.is_array() || j.size() != 3) throw Fault{what + ", not " + j.dump()};
+    const auto fault = [&] {
+        return Fault{where + " must be a colour: three numbers from 0 to 1 (red, green, blue), not " +
+                     engine::json_text::Shown(j)};
+    };
+    if (!j.is_array() || j.size() != 3) throw fault();
     float c[3];
     for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) throw Fault{what + ", not " + j.dump()};
+        if (!j[i].is_number()) throw fault();
         const double v = j[i].get<double>();
-        if (!std::isfinite(v) || v < 0 || v > 1) throw Fault{what + ", not " + j.dump()};
+        if (!std::isfinite(v) || v < 0 || v > 1) throw fault();
         c[i] = static_cast<float>(v);
     }
     return {c[0], c[1], c[2], 1};
@@ -327,13 +331,10 @@ LevelLayout DefaultLayout() {
 }
 
 std::optional<LevelLayout> ParseLevelLayout(const std::string& text, std::string& error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
+    const std::optional<json> root = engine::json_text::Parse(text, MaxLevelFileDepth, error);
+    if (!root) return std::nullopt;
     try {
-        return Parse(root);
+        return Parse(*root);
     } catch (const Fault& fault) {
         error = fault.what;
         return std::nullopt;
@@ -347,14 +348,16 @@ LevelLayout LoadLevelLayout(int level) {
     const std::string path =
         engine::files::Join(engine::files::Join(engine::Application::packagedAssetsPath(), "levels"),
                             "level" + std::to_string(level) + ".json");
-    const auto text = engine::files::Read(path);
-    if (!text) {
+    const engine::files::ReadResult read = engine::files::ReadFile(path, MaxLevelFileBytes);
+    if (read.status == engine::files::ReadResult::Status::Missing ||
+        read.status == engine::files::ReadResult::Status::Failed) {
         engine::Log::Warning("Level " + std::to_string(level) + ": cannot read " + path +
+                             (read.error.empty() ? std::string() : " (" + read.error + ")") +
                              "; using the default layout");
         return DefaultLayout();
     }
-    std::string error;
-    auto layout = ParseLevelLayout(*text, error);
+    std::string error = read.error;
+    auto layout = read.ok() ? ParseLevelLayout(read.bytes, error) : std::nullopt;
     if (!layout) {
         engine::Log::Warning("Level " + std::to_string(level) + ": " + path + " is damaged (" + error +
                              "); using the default layout");

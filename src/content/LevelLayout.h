@@ -209,7 +209,14 @@ struct LevelLayout {
 // the default sea and look.
 LevelLayout DefaultLayout();
 
-// Parses a level file's text; on a fault returns nothing and sets `error`.
+// The largest level file read (the levels' own are a few kilobytes); a larger one is damaged.
+inline constexpr size_t MaxLevelFileBytes = size_t{1} << 20;
+// The deepest nesting of brackets a level file may have, its own object counted (the levels go four
+// deep); a deeper file is damaged, refused while it is parsed.
+inline constexpr int MaxLevelFileDepth = 32;
+
+// Parses a level file's text; on a fault returns nothing and sets `error`. Messages name the key at
+// fault and show at most a short piece of its value.
 std::optional<LevelLayout> ParseLevelLayout(const std::string& text, std::string& error);
 
 // "<packaged assets>/levels/level<N>.json", or DefaultLayout() with a warning in the log.

@@ -63,16 +63,16 @@ std::optional<Configuration> Configuration::Parse(std::string_view text, const s
 }
 
 std::optional<Configuration> Configuration::Load(const std::string& path, std::string& error) {
-    if (!files::Exists(path)) {
+    const files::ReadResult read = files::ReadFile(path, MaxFileBytes);
+    if (read.status == files::ReadResult::Status::Missing) {
         error = "The configuration file " + path + " does not exist";
         return std::nullopt;
     }
-    const auto text = files::Read(path);
-    if (!text) {
-        error = "The configuration file " + path + " cannot be read";
+    if (!read.ok()) {
+        error = "The configuration file " + path + " cannot be read (" + read.error + ")";
         return std::nullopt;
     }
-    return Parse(*text, path, error);
+    return Parse(read.bytes, path, error);
 }
 
 std::optional<std::string> Configuration::Get(const std::string& key) const {

@@ -30,7 +30,10 @@ class Configuration {
     // returned and `error` names the file and the line (never what the line holds).
     static std::optional<Configuration> Parse(std::string_view text, const std::string& source,
                                               std::string& error);
-    // Reads and parses a file; `error` says whether it is missing, unreadable or damaged.
+    // The largest configuration file read (its lines are a few dozen bytes).
+    static constexpr size_t MaxFileBytes = 64 * 1024;
+    // Reads and parses a file; `error` says whether it is missing, unreadable (also when it is no
+    // regular file, or larger than MaxFileBytes) or damaged.
     static std::optional<Configuration> Load(const std::string& path, std::string& error);
 
     // The file the values came from (for messages); empty when none was read.

@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/PhysicsSystem.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
@@ -40,7 +41,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     assert(g_current == nullptr && "one engine at a time");
     g_current = this;
     Log::SetStderr(config_.logToStderr);
-    if (!config_.dataDir.empty()) files::CreateDirectories(config_.dataDir);
+    config_.dataDir = files::PrepareDataFolder(config_.dataDir);
     settings_ = std::move(config_.settings);
     if (!settings_) {
         settings_ = std::make_shared<SettingsStore>(SettingsStore::PathIn(config_.dataDir));

@@ -131,7 +131,7 @@ void SettingsStore::Load() {
     if (path_.empty()) return;
     if (const int stale = files::RemoveStaleTemporaries(path_); stale > 0)
         Log::Info("Removed " + std::to_string(stale) + " unfinished settings file(s) left beside " + path_);
-    files::ReadResult read = files::ReadFile(path_);
+    files::ReadResult read = files::ReadFile(path_, MaxFileBytes);
     if (read.status == files::ReadResult::Status::Missing) return;
     if (read.status == files::ReadResult::Status::Failed) {
         readFailed_ = true;
@@ -142,7 +142,8 @@ void SettingsStore::Load() {
     }
     std::vector<std::string> dropped;
     std::string error;
-    auto parsed = Parse(read.bytes, dropped, error);
+    auto parsed = read.ok() ? Parse(read.bytes, dropped, error) : std::nullopt;
+    if (!read.ok()) error = read.error;
     if (!parsed) {
         const std::string aside = files::MoveAside(path_);
         if (aside.empty()) readFailed_ = true;  // still there: never save over it
@@ -173,8 +174,8 @@ bool SettingsStore::Save() {
         return false;
     }
     if (!dirty_ && files::Exists(path_)) return true;
-    if (!files::WriteAtomic(path_, Serialize(values_))) {
-        Log::Error("The settings could not be saved to " + path_);
+    if (std::string why; !files::WriteAtomic(path_, Serialize(values_), &why)) {
+        Log::Error("The settings could not be saved to " + path_ + " (" + why + ")");
         return false;
     }
     dirty_ = false;

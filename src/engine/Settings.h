@@ -23,6 +23,8 @@ class SettingsStore {
     // The deepest nesting of brackets the reader accepts; a deeper file is damaged. The file itself
     // is two levels deep.
     static constexpr int MaxDepth = 16;
+    // The largest settings file read; a larger one (or anything but a regular file) is damaged.
+    static constexpr size_t MaxFileBytes = size_t{1} << 20;
 
     // The text of a settings file: {"ints": {...}, "floats": {...}, "strings": {...}}. Nothing when
     // the document itself is damaged (not JSON, too deep, not an object, a section that is not an

@@ -1,5 +1,7 @@
 #include "level/Timer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/AudioManager.h"
@@ -29,7 +31,9 @@ void Timer::Update() {
     timer -= engine::Time::deltaTime() * timerSpeed;
     timeRound = engine::mathf::RoundToEven(timer);
     engine::Text* text = TimerTxt.get();
-    if (text) text->SetText(std::to_string(static_cast<long long>(timeRound)));
+    // A huge time scale can take the countdown to infinity in one frame, which no whole number holds.
+    const float shown = std::isfinite(timeRound) ? std::clamp(timeRound, -1e9f, 1e9f) : 0.0f;
+    if (text) text->SetText(std::to_string(static_cast<long long>(shown)));
     if (timeRound > 6.0f) {
         if (text) text->color = Color::white();
         if (auto* a = TimerNoti.get()) a->SetBool("Bigger", false);

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 namespace icefloe {
 
 namespace {
@@ -54,9 +58,29 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 }
 }  // namespace
 
+size_t DatabaseConnection::MaxPathLength() {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    // Within its bound SQLite keeps room for the journal's "-journal".
+    return static_cast<size_t>(vfs ? vfs->mxPathname : 512) - 8;
+}
+
+bool DatabaseConnection::PathFits(const std::string& path) {
+    size_t length = path.size();
+    if (path.empty() || path[0] != '/') {
+        std::error_code ec;
+        length += std::filesystem::current_path(ec).string().size() + 1;
+    }
+    return length <= MaxPathLength();
+}
+
 std::shared_ptr<DatabaseConnection> DatabaseConnection::Open(const std::string& path,
                                                              const std::optional<std::string>& key,
                                                              int flags) {
+    if (!PathFits(path))
+        throw DatabaseError(SQLITE_CANTOPEN, "the path " + path + " is longer than the " +
+                                                 std::to_string(MaxPathLength()) +
+                                                 " characters the database library takes (" +
+                                                 std::strerror(ENAMETOOLONG) + ")");
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -47,6 +47,11 @@ class DatabaseConnection {
                                                     const std::optional<std::string>& key,
                                                     int flags = ReadWriteCreate);
 
+    // The longest path of a database file SQLite opens (its own bound, far below the system's); a
+    // relative path counts from the working folder.
+    static size_t MaxPathLength();
+    static bool PathFits(const std::string& path);
+
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;

@@ -1,5 +1,8 @@
 #include "scores/ScoreDatabase.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/Application.h"
@@ -11,6 +14,7 @@
 namespace icefloe::ScoreDatabase {
 
 namespace files = engine::files;
+namespace fs = std::filesystem;
 
 namespace {
 void RemoveOrThrow(const std::string& path) {
@@ -78,9 +82,9 @@ void Install(const std::string& packagedPath, const std::string& encryptedPath, 
                                  (packaged.error.empty() ? std::string() : " (" + packaged.error + ")"));
     // Only a checked copy takes the place of SHS.db: a half-written file would look installed.
     const std::string temp = files::TemporaryPathFor(encryptedPath);
-    if (!files::WriteDurably(temp, packaged.bytes)) {
+    if (std::string why; !files::WriteDurably(temp, packaged.bytes, &why)) {
         files::Remove(temp);
-        throw std::runtime_error("the score database " + encryptedPath + " cannot be written");
+        throw std::runtime_error("the score database " + encryptedPath + " cannot be written (" + why + ")");
     }
     const Health health = CheckFile(temp, key);
     if (!health.sound()) {
@@ -88,9 +92,9 @@ void Install(const std::string& packagedPath, const std::string& encryptedPath, 
         throw std::runtime_error("the packaged score database " + packagedPath +
                                  " does not pass its check: " + health.reason);
     }
-    if (!files::Replace(temp, encryptedPath)) {
+    if (std::string why; !files::Replace(temp, encryptedPath, &why)) {
         files::Remove(temp);
-        throw std::runtime_error("the score database " + encryptedPath + " cannot be written");
+        throw std::runtime_error("the score database " + encryptedPath + " cannot be written (" + why + ")");
     }
 }
 
@@ -121,20 +125,51 @@ void SetAside(const std::string& path, const Health& health) {
     engine::Log::Warning("The score database " + path + " is damaged (" + health.reason +
                          "); it was kept as " + aside + " and a new one takes its place");
 }
+
+// SQLite opens paths up to a bound of its own: past it every open fails, and would look like a fault
+// of whichever file was opened first (the packaged copy's check).
+void CheckPathLength(const std::string& encryptedPath) {
+    // The temporary copy of an install has the longest name (a process id has up to seven digits).
+    const std::string longest = encryptedPath + ".tmp-0000000";
+    if (DatabaseConnection::PathFits(longest)) return;
+    throw std::runtime_error("the score database cannot be kept in the data folder " +
+                             fs::path(encryptedPath).parent_path().string() + ": its path is too long (" +
+                             std::strerror(ENAMETOOLONG) + "); the paths of its files must fit in " +
+                             std::to_string(DatabaseConnection::MaxPathLength()) + " characters");
+}
 }  // namespace
 
 void ConnectionDB() {
     const std::string plainPath = SQLiteHelper::DataPath(PlainFile);
-    const std::string encryptedPath = SQLiteHelper::DataPath(EncryptedFile);
+    const std::string linkPath = SQLiteHelper::DataPath(EncryptedFile);
     const std::string key = SQLiteHelper::DatabaseKey();
-    files::RemoveStaleTemporaries(encryptedPath);
-    const bool hasPlain = files::Exists(plainPath);
+    const files::FileInfo found = files::Inspect(linkPath);
+    // Scores that may be back later (a drive plugged in again, a folder opened up) are not replaced by
+    // a fresh copy that would hide them.
+    if (found.kind == files::FileInfo::Kind::Unreachable || found.kind == files::FileInfo::Kind::Folder)
+        throw std::runtime_error("the score database " + linkPath + " cannot be read now (" +
+                                 files::Describe(found) + "); it is left as it is and no score is saved");
+    // Through a link, the file it leads to is checked, replaced and kept aside, beside itself.
+    const std::string encryptedPath = found.kind == files::FileInfo::Kind::Regular ? found.target : linkPath;
+    CheckPathLength(linkPath);
+    CheckPathLength(encryptedPath);
+    files::RemoveStaleTemporaries(linkPath);
+    // Nothing but a regular file holds scores: a FIFO would hang the reader, a device feed it forever.
+    if (found.kind == files::FileInfo::Kind::Other)
+        SetAside(linkPath, {Health::State::Damaged, files::Describe(found)});
+    const files::FileInfo plain = files::Inspect(plainPath);
+    if (plain.kind == files::FileInfo::Kind::Unreachable)
+        engine::Log::Warning("The plain score database " + plainPath + " cannot be read now (" +
+                             files::Describe(plain) + "); it is left as it is");
+    const bool hasPlain = plain.kind == files::FileInfo::Kind::Regular;
     // A damaged database would make the export into it fail at every start: it goes first.
     if (hasPlain && files::Exists(encryptedPath)) {
         const Health health = CheckFile(encryptedPath, key);
         if (health.state == Health::State::Damaged) SetAside(encryptedPath, health);
     }
-    if (!hasPlain && !files::Exists(encryptedPath)) {
+    // A database that is not there now is made at this start, from the packaged copy or the plain one.
+    const bool madeNow = files::Inspect(encryptedPath).kind == files::FileInfo::Kind::Missing;
+    if (!hasPlain && madeNow) {
         Install(PackagedCopy(), encryptedPath, key);
     } else if (hasPlain) {
         Migrate(plainPath, encryptedPath, key);
@@ -146,7 +181,12 @@ void ConnectionDB() {
                            "); it is left as it is");
     } else if (health.state == Health::State::Damaged) {
         SQLiteHelper::Close();
-        SetAside(encryptedPath, health);
+        // One made at this start (by an export that failed: the plain file, still there, holds every
+        // row) holds nothing to keep; a copy of it at every start would only fill the folder.
+        if (madeNow)
+            RemoveOrThrow(encryptedPath);
+        else
+            SetAside(encryptedPath, health);
         // A plain database still waiting for its migration fills the new one; otherwise the packaged
         // copy is installed.
         if (files::Exists(plainPath)) {

@@ -1,6 +1,9 @@
 // icefloe-sim: its scripts, its trace, and a minimal level played from a script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -63,6 +66,17 @@ TEST(SimRunnerTest, BadScriptsStopBeforeTheRunWithTheLineNamed) {
         {"1 touch press 10 10\n", ":1: touch begin|move|end"},
         {"1 key enter\n", ":1: key space|escape"},
         {"1 timescale -1\n", ":1: timescale needs"},
+        // Values beyond what the game's numbers hold (1e39 became an infinite time scale).
+        {"1 timescale 1e39\n", ":1: timescale needs a number from 0 to 100"},
+        {"1 timescale 100.5\n", ":1: timescale needs a number from 0 to 100"},
+        {"1 timescale nan\n", ":1: timescale needs"},
+        {"1 tilt 0 0 1e39\n", ":1: tilt needs three numbers from -16 to 16"},
+        {"1 tilt 0 -17 0\n", ":1: tilt needs three numbers from -16 to 16"},
+        {"1 touch begin 1e39 10\n", ":1: touch needs pixel coordinates from -100000 to 100000"},
+        {"1 touch end 10 -100001\n", ":1: touch needs pixel coordinates"},
+        {"1 touch begin 10 10 99999999999\n", ":1: the finger is a whole number from 0 to 99"},
+        {"1 touch begin 10 10 100\n", ":1: the finger is a whole number from 0 to 99"},
+        {"inf quit\n", ":1: a line starts with its time"},
     };
     for (const auto& [script, message] : cases) {
         std::string error;
@@ -70,6 +84,10 @@ TEST(SimRunnerTest, BadScriptsStopBeforeTheRunWithTheLineNamed) {
         EXPECT_NE(error.find(std::string("s.script") + message), std::string::npos) << error;
     }
     std::string error;
+    EXPECT_TRUE(sim::ParseScript(
+        "0 timescale 100\n0 timescale 0\n0 tilt -16 16 0\n0 touch begin 100000 0 99\n0 touch end -100000 0\n",
+        "s", error))
+        << "the bounds themselves are taken: " << error;
     const auto ok =
         sim::ParseScript("2 type NameInput Zoë O'Brien  # not a comment? yes it is\n0 quit\n", "s", error);
     ASSERT_TRUE(ok) << error;
@@ -85,6 +103,59 @@ TEST(SimRunnerTest, BadScriptsStopBeforeTheRunWithTheLineNamed) {
     EXPECT_EQ(sim::Run(o, out, err), 2);
     EXPECT_NE(err.str().find("bad.script:2"), std::string::npos);
     EXPECT_TRUE(out.str().empty()) << "nothing ran";
+}
+
+// A script is read only from a regular file within its bound: a FIFO used to hang the runner, a link
+// to a device to be read without end.
+TEST(SimRunnerTest, AScriptThatIsNoRegularFileOrTooLargeIsNotRead) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("s.script");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"a character device", [&] { std::filesystem::create_symlink("/dev/urandom", path); }},
+        {"larger than 4 MiB",
+         [&] {
+             ASSERT_TRUE(engine::files::WriteAtomic(path, "0 quit\n"));
+             std::filesystem::resize_file(path, sim::MaxScriptBytes + 1);
+         }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        std::filesystem::remove(path);
+        make();
+        sim::Options o;
+        o.script = path;
+        std::ostringstream out, err;
+        const testing_support::HangGuard guard(20);
+        EXPECT_EQ(sim::Run(o, out, err), 2);
+        EXPECT_NE(err.str().find("icefloe-sim: cannot read the script " + path + " ("), std::string::npos)
+            << err.str();
+        EXPECT_NE(err.str().find(why), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty()) << "nothing ran";
+    }
+}
+
+// A level file nested 100,000 brackets deep used to crash the runner while it built the level; the
+// level is built from the default layout and the run ends as usual.
+TEST(SimRunnerTest, ADeeplyNestedLevelFileGivesTheDefaultLayout) {
+    testing_support::TempDir assets;
+    std::filesystem::copy(ICEFLOE_BINARY_DIR "/share/icefloe", assets.path(),
+                          std::filesystem::copy_options::recursive);
+    const std::string level = assets.file("levels/level1.json");
+    ASSERT_TRUE(engine::files::WriteAtomic(level, R"({"floes": [], "palette": {"floe": )" +
+                                                      std::string(100000, '[') + std::string(100000, ']') +
+                                                      "}}"));
+    sim::Options o;
+    o.scene = 1;
+    o.seconds = 0.5;
+    o.assetsDir = assets.path();
+    const Trace t = RunSim(o);
+    EXPECT_EQ(t.code, 0) << t.err;
+    EXPECT_GE(t.Find("log warning Level 1: " + level +
+                     " is damaged (nested more than 32 levels deep); using the default layout"),
+              0)
+        << t.out.substr(0, 2000);
+    EXPECT_GE(t.Find("scene 1"), 0);
 }
 
 TEST(SimRunnerTest, OptionsAreChecked) {

@@ -1,7 +1,10 @@
 // The reader of the build's configuration file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "engine/Configuration.h"
 #include "engine/Files.h"
@@ -65,6 +68,41 @@ TEST(ConfigurationTest, MissingFilesAndSettingsGetClearMessages) {
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].second,
               "The setting database_key is missing from the configuration file " + dir.file("icefloe.conf"));
+}
+
+// The build settings are read only from a regular file of at most 64 KiB: a FIFO in their place used
+// to hang the start, a link to a device to be read without end.
+TEST(ConfigurationTest, WhatIsNoRegularFileOrTooLargeIsNotRead) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("icefloe.conf");
+    const std::string line = "maker_url = https://x.example/\n";
+    std::string large;
+    while (large.size() <= Configuration::MaxFileBytes) large += "# " + std::string(60, 'c') + "\n";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"a character device", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"larger than 64 KiB", [&] { ASSERT_TRUE(engine::files::WriteAtomic(path, large + line)); }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        std::filesystem::remove(path);
+        make();
+        const testing_support::HangGuard guard(20);
+        std::string error;
+        EXPECT_FALSE(Configuration::Load(path, error));
+        EXPECT_NE(error.find("The configuration file " + path + " cannot be read ("), std::string::npos)
+            << error;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+    // As large as the bound is read.
+    std::filesystem::remove(path);
+    large.resize(Configuration::MaxFileBytes - line.size());
+    large.back() = '\n';
+    ASSERT_TRUE(engine::files::WriteAtomic(path, large + line));
+    std::string error;
+    const auto config = Configuration::Load(path, error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ(config->Get("maker_url"), "https://x.example/");
 }
 
 TEST(ConfigurationTest, TheFlagComesBeforeTheEnvironmentAndTheEnvironmentBeforeTheDefault) {

@@ -1,9 +1,11 @@
 // The settings store on real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "engine/Files.h"
@@ -13,6 +15,7 @@
 namespace {
 
 using engine::SettingsStore;
+namespace fs = std::filesystem;
 
 TEST(SettingsStoreTest, ValuesSurviveASaveAndAKeyHoldsOneType) {
     testing_support::TempDir dir;
@@ -201,6 +204,103 @@ TEST(SettingsStoreTest, ADeeplyNestedFileIsDamagedNotACrash) {
     SettingsStore store(path);
     store.Load();
     EXPECT_EQ(store.GetInt("FirstRun"), 1);
+}
+
+// A settings file that is no regular file, or larger than any the game writes, is damaged: it is kept
+// aside as it is (a FIFO as a FIFO, a link as the link), never read. A FIFO used to hang the start, a
+// link to a device to be read without end, a huge file to be read whole.
+TEST(SettingsStoreTest, WhatIsNoRegularFileOrTooLargeIsKeptAsideUnread) {
+    const std::string note = "{\"strings\": {\"Notes\": \"";
+    const auto noteOf = [&](size_t size) { return note + std::string(size - note.size() - 3, 'n') + "\"}}"; };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, fs::file_type::fifo},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         fs::file_type::symlink},
+        {"a link to /dev/urandom", [](const std::string& p) { fs::create_symlink("/dev/urandom", p); },
+         fs::file_type::symlink},
+        {"a file of 2 GiB",
+         [](const std::string& p) {
+             ASSERT_TRUE(engine::files::WriteAtomic(p, "{}"));
+             fs::resize_file(p, size_t{2} << 30);
+         },
+         fs::file_type::regular},
+        {"a byte more than the largest settings file",
+         [&](const std::string& p) {
+             ASSERT_TRUE(engine::files::WriteAtomic(p, noteOf(SettingsStore::MaxFileBytes + 1)));
+         },
+         fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const std::string path = dir.file("settings.json");
+        c.make(path);
+        testing_support::LogCapture log;
+        SettingsStore store(path);
+        {
+            const testing_support::HangGuard guard(20);
+            store.Load();
+        }
+        EXPECT_TRUE(log.Contains("is damaged")) << c.what;
+        EXPECT_FALSE(store.readFailed());
+        EXPECT_EQ(fs::symlink_status(path + ".damaged").type(), c.kept);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+        store.SetInt("Level1Stars", 2);
+        ASSERT_TRUE(store.Save());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        SettingsStore again(path);
+        again.Load();
+        EXPECT_EQ(again.GetInt("Level1Stars"), 2);
+    }
+    // A file as large as the bound is read.
+    testing_support::TempDir dir;
+    ASSERT_TRUE(engine::files::WriteAtomic(dir.file("settings.json"), noteOf(SettingsStore::MaxFileBytes)));
+    SettingsStore store(dir.file("settings.json"));
+    store.Load();
+    EXPECT_EQ(store.GetString("Notes").size(), SettingsStore::MaxFileBytes - note.size() - 3);
+}
+
+// Settings kept elsewhere through a link stay there: a save replaces the file the link leads to. A
+// link whose target cannot be reached now (a drive that is away) used to be taken for a first run and
+// replaced by a file of default settings; it is left as it is until its target is back.
+TEST(SettingsStoreTest, ALinkStaysALinkAndOneThatLeadsNowhereIsLeftAlone) {
+    testing_support::TempDir data, drive;
+    const std::string path = data.file("settings.json"), target = drive.file("icefloe/settings.json");
+    fs::create_symlink(target, path);
+    testing_support::LogCapture log;
+    {
+        SettingsStore store(path);
+        store.Load();
+        EXPECT_TRUE(store.readFailed());
+        EXPECT_TRUE(log.Contains("could not be read (its link leads to " + target +
+                                 ", which cannot be reached: No such file or directory)"));
+        store.SetInt("Level1Stars", 1);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(fs::read_symlink(path), target);
+    EXPECT_FALSE(fs::exists(drive.file("icefloe")));
+
+    // The drive is back.
+    ASSERT_TRUE(engine::files::CreateDirectories(drive.file("icefloe")));
+    ASSERT_TRUE(engine::files::WriteAtomic(target, R"({"ints": {"Level1Stars": 3, "Level2Stars": 2}})"));
+    SettingsStore store(path);
+    store.Load();
+    EXPECT_FALSE(store.readFailed());
+    EXPECT_EQ(store.GetInt("Level1Stars"), 3);
+    store.SetInt("Level3Stars", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(fs::read_symlink(path), target) << "still a link";
+    SettingsStore again(target);
+    again.Load();
+    EXPECT_EQ(again.GetInt("Level2Stars"), 2);
+    EXPECT_EQ(again.GetInt("Level3Stars"), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(drive.file("icefloe")), {}), 1)
+        << "no temporary file left";
 }
 
 // A save killed between writing its temporary file and renaming it leaves "settings.json.tmp-<pid>";

@@ -3,6 +3,7 @@
 // a file, or another process holds the score database locked. In each the game runs to its end, logs,
 // and loses no stored value: the settings file and the score database hold what they held.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Settings.h"
 #include "scores/Database.h"
+#include "scores/ScoreFixture.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -67,7 +69,8 @@ class FaultInjectionTest : public ::testing::Test {
         bool Has(const std::string& text) const { return trace.find(text) != std::string::npos; }
     };
 
-    Run Play(const std::string& dataDir, const std::map<std::string, std::string>& fault) {
+    Run Play(const std::string& dataDir, const std::map<std::string, std::string>& fault,
+             std::optional<uid_t> user = std::nullopt) {
         std::map<std::string, std::string> env = fault;
         if (!fault.empty()) {
             env["LD_PRELOAD"] = ICEFLOE_FAULT_SHIM;
@@ -79,7 +82,7 @@ class FaultInjectionTest : public ::testing::Test {
         files::Remove(dir.file("faults.log"));
         const Started game = Start({"--scene", "1", "--seconds", "4", "--trace-ui", "--data-dir", dataDir,
                                     "--script", dir.file("save.script")},
-                                   env, dir.file("trace.txt"));
+                                   env, dir.file("trace.txt"), user);
         Run run;
         run.code = Wait(game);
         run.trace = files::Read(dir.file("trace.txt")).value_or("");
@@ -195,6 +198,111 @@ TEST_F(FaultInjectionTest, AFailedReadOfThePackagedCopyInstallsNothing) {
     EXPECT_EQ(again.code, 0);
     EXPECT_TRUE(again.Has("active PlayerInfoPanel 0")) << "the score was saved";
     EXPECT_EQ(Level1Scores(fresh.file("SHS.db")).size(), 1u);
+}
+
+// The settings and the scores kept on another drive through links. When the drive cannot be reached
+// (it is away, its folder cannot be searched, it answers with I/O errors) the links used to be taken
+// for a first run and replaced: default settings and a fresh database, the player's own hidden for
+// good. The game now plays without them, says why, and changes nothing; once the drive is back its
+// settings and scores are there and the next score joins them, the links still links.
+TEST_F(FaultInjectionTest, LinksToADriveThatCannotBeReachedAreLeftAsTheyAre) {
+    struct Case {
+        const char* what;
+        bool away;  // the drive's files are not there at all
+        const char* fault;
+        mode_t driveMode;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a drive that is away", true, "", 0755, "which cannot be reached: No such file or directory"},
+        {"a folder that cannot be searched", false, "", 0, "which cannot be reached: Permission denied"},
+        {"a drive that answers with I/O errors", false, "path-eio", 0755,
+         "which cannot be reached: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        testing_support::TempDir mount;
+        const std::string drive = mount.file("icefloe-drive");
+        ASSERT_TRUE(files::CreateDirectories(drive));
+        const std::string driveSettings = drive + "/settings.json", driveScores = drive + "/SHS.db";
+        ASSERT_TRUE(files::Replace(settings, driveSettings));
+        ASSERT_TRUE(files::Replace(database, driveScores));
+        std::filesystem::create_symlink(driveSettings, settings);
+        std::filesystem::create_symlink(driveScores, database);
+        // When the tests run as root, the game runs as another user, whom a closed folder keeps out.
+        const std::optional<uid_t> user = OtherUserIfRoot();
+        if (user) {
+            for (const std::string& path : {data.path(), drive, driveSettings, driveScores})
+                ASSERT_EQ(::chown(path.c_str(), *user, *user), 0);
+            ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+            ASSERT_EQ(::chmod(mount.path().c_str(), 0755), 0);
+        }
+        const std::string away = mount.file("elsewhere");
+        ASSERT_EQ(::chmod(drive.c_str(), c.driveMode), 0);
+        if (c.away) std::filesystem::rename(drive, away);
+        std::map<std::string, std::string> fault;
+        if (*c.fault) fault = {{"ICEFLOE_FAULT", c.fault}, {"ICEFLOE_FAULT_PATH", "icefloe-drive"}};
+
+        const Run run = Play(data.path(), fault, user);
+        EXPECT_EQ(run.code, 0) << run.trace.substr(0, 2000);
+        EXPECT_TRUE(run.Has("The settings file " + settings + " could not be read (its link leads to " +
+                            driveSettings + ", " + c.logged))
+            << run.trace.substr(0, 3000);
+        EXPECT_TRUE(run.Has("the score database " + database + " cannot be read now (its link leads to " +
+                            driveScores + ", " + c.logged))
+            << run.trace.substr(0, 3000);
+        EXPECT_TRUE(run.Has(kNotSaved));
+        EXPECT_EQ(Names(data.path()), (std::vector<std::string>{"SHS.db", "settings.json"}))
+            << "nothing added";
+        EXPECT_EQ(std::filesystem::read_symlink(settings), driveSettings);
+        EXPECT_EQ(std::filesystem::read_symlink(database), driveScores);
+
+        // The drive is back.
+        ASSERT_EQ(::chmod(c.away ? away.c_str() : drive.c_str(), 0755), 0);
+        if (c.away) std::filesystem::rename(away, drive);
+        EXPECT_EQ(Names(drive), (std::vector<std::string>{"SHS.db", "settings.json"})) << "nothing added";
+        EXPECT_EQ(files::Read(driveSettings), settingsBefore);
+        const Run back = Play(data.path(), {}, user);
+        EXPECT_EQ(back.code, 0);
+        EXPECT_TRUE(back.Has("active PlayerInfoPanel 0")) << back.trace.substr(0, 2000);
+        EXPECT_EQ(Level1Scores(driveScores).size(), 2u) << "the new score joins the drive's";
+        const auto now = ReadSettings(driveSettings);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->ints.at("Level2Stars"), 2);
+        EXPECT_EQ(now->strings.at("Notes"), StoredSettings().strings.at("Notes"));
+        EXPECT_EQ(std::filesystem::read_symlink(settings), driveSettings) << "still a link";
+        EXPECT_EQ(std::filesystem::read_symlink(database), driveScores) << "still a link";
+    }
+}
+
+// A plain score database waiting to be migrated on a full disk: each start's export fails and makes
+// an empty database, which used to be kept as "SHS.db.damaged-N", one more at every start. The plain
+// file keeps every row, nothing is added, and the first start with room migrates it.
+TEST_F(FaultInjectionTest, AFullDiskWithAPlainDatabaseWaitingAddsNothingAtEachStart) {
+    ASSERT_TRUE(files::Remove(database));
+    const std::string plain = data.file("HS.db");
+    score_testing::MakeScoreDatabase(plain, std::nullopt);
+    score_testing::AddRow(plain, std::nullopt, 1, "Bo", "", 25);
+    const std::string plainBefore = files::Read(plain).value();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const Run run = Play(
+            data.path(),
+            {{"ICEFLOE_FAULT", "enospc"}, {"ICEFLOE_FAULT_PATH", data.path()}, {"ICEFLOE_FAULT_AFTER", "0"}});
+        EXPECT_EQ(run.code, 0) << run.trace.substr(0, 2000);
+        EXPECT_FALSE(run.faults.empty());
+        EXPECT_TRUE(run.Has(kNotSaved));
+        EXPECT_FALSE(run.Has("damaged")) << run.trace.substr(0, 3000);
+        EXPECT_EQ(Names(data.path()), (std::vector<std::string>{"HS.db", "settings.json"}));
+        EXPECT_EQ(files::Read(plain), plainBefore);
+    }
+    const Run room = Play(data.path(), {});
+    EXPECT_EQ(room.code, 0);
+    EXPECT_TRUE(room.Has("active PlayerInfoPanel 0")) << room.trace.substr(0, 2000);
+    EXPECT_EQ(Names(data.path()), (std::vector<std::string>{"SHS.db", "settings.json"}));
+    EXPECT_EQ(Level1Scores(database).size(), 2u);
+    EXPECT_EQ(Level1Scores(database).front(), 25);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,8 +43,16 @@ struct Started {
     pid_t pid = -1;
 };
 
+// A user the game can be run as, so that a folder closed to the player (chmod 000) is closed to it
+// even when the tests run as root; nothing when they run as another user already.
+inline constexpr uid_t kNobody = 65534;
+inline std::optional<uid_t> OtherUserIfRoot() {
+    return ::geteuid() == 0 ? std::optional<uid_t>(kNobody) : std::nullopt;
+}
+
+// `user`: the game runs as that user (and its group of the same number) instead of ours.
 inline Started Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                     const std::string& tracePath) {
+                     const std::string& tracePath, std::optional<uid_t> user = std::nullopt) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -52,6 +62,7 @@ inline Started Start(const std::vector<std::string>& args, const std::map<std::s
             dup2(out, 1);
             dup2(out, 2);
         }
+        if (user && (setgroups(0, nullptr) != 0 || setgid(*user) != 0 || setuid(*user) != 0)) _exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(kSim.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -99,6 +99,21 @@ TEST_F(TimerTest, TicksWhileSixIsShownAndAnnouncesTimeOverBelowZero) {
     EXPECT_EQ(std::count(events.names.begin(), events.names.end(), "TimeOver"), 2);
 }
 
+// A countdown beyond what a whole number holds (a huge time scale takes it to minus infinity in one
+// frame) used to be converted regardless, which is undefined; it shows a number and ends as usual.
+TEST_F(TimerTest, ACountdownBeyondAnyWholeNumberStillShowsOne) {
+    timer->timerRuns = true;
+    timer->timer = 1e30f;
+    Step();
+    EXPECT_EQ(timerText->text(), "1000000000");
+    timer->timer = 20.0f;
+    engine::Time::SetTimeScale(3e38f);
+    Step();
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(timerText->text(), "0");
+    EXPECT_EQ(std::count(events.names.begin(), events.names.end(), "TimeOver"), 1);
+}
+
 TEST_F(TimerTest, ToggleStartsAStoppedCountdownAndClearsBigger) {
     timer->TimerNoti->SetBool("Bigger", true);
     timer->ToggleTimer();

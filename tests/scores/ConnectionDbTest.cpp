@@ -2,14 +2,17 @@
 // development-time conversion.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "ScoreFixture.h"
 #include "engine/Files.h"
+#include "engine/Settings.h"
 #include "scores/Database.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreDatabase.h"
@@ -336,3 +339,143 @@ TEST_F(FirstRunTest, ThePackagedCopyIsInstalledByteForByte) {
 }
 
 }  // namespace
+
+// Scores kept elsewhere through a link stay there. A link to a sound database is used as it is; one to
+// a damaged database has the file it leads to kept aside and replaced, beside itself; a link to a FIFO
+// is damage and kept aside itself. A link whose target cannot be reached now (a drive that is away)
+// used to be taken for a first run: the link was replaced by a fresh database, and the scores on the
+// drive were hidden for good. It is left alone, and no score is saved until the target is back.
+TEST_F(ConnectionDbTest, ALinkedDatabaseStaysALinkAndOneThatLeadsNowhereIsLeftAlone) {
+    MakeScoreDatabase(assets.file("SHS.db"), kKey);
+    testing_support::TempDir drive;
+    const std::string target = drive.file("SHS.db");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool opens;
+        std::vector<int> scores;  // in the file the link leads to, after a result of 20 was stored
+    };
+    const Case cases[] = {
+        {"a link to a sound database",
+         [&] {
+             MakeScoreDatabase(target, kKey);
+             AddRow(target, kKey, 1, "Ann", "", 12);
+         },
+         true,
+         {12, 20}},
+        {"a link to a damaged database",
+         [&] { ASSERT_TRUE(files::WriteAtomic(target, "not a database")); },
+         true,
+         {20}},
+        {"a link to a drive that is away", [] {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SQLiteHelper::Close();
+        fs::remove_all(data.path()), fs::create_directory(data.path());
+        fs::remove_all(drive.path()), fs::create_directory(drive.path());
+        c.make();
+        fs::create_symlink(target, encrypted);
+        MakeScoreDatabase(plain, std::nullopt);
+        AddRow(plain, std::nullopt, 2, "Bo", "", 7);
+        if (c.opens) {
+            ASSERT_TRUE(files::Remove(plain));
+        }
+        testing_support::LogCapture log;
+        MenuStart();
+        EXPECT_EQ(fs::read_symlink(encrypted), target) << "still the same link";
+        if (!c.opens) {
+            EXPECT_TRUE(log.Contains("The score database could not be opened: the score database " +
+                                     encrypted + " cannot be read now (its link leads to " + target +
+                                     ", which cannot be reached: No such file or directory)"));
+            EXPECT_FALSE(SQLiteHelper::connection);
+            EXPECT_FALSE(fs::exists(target)) << "nothing was made in its place";
+            EXPECT_EQ(Scores(RowsOf(plain, std::nullopt, 2)), (std::vector<int>{7}))
+                << "the plain file waits";
+            EXPECT_EQ(std::distance(fs::directory_iterator(data.path()), {}), 2) << "no file was added";
+            continue;
+        }
+        ASSERT_TRUE(SQLiteHelper::connection);
+        icefloe::ScoreQueries::StoreResult(SQLiteHelper::Shared(), 1, "Cy", "", 20);
+        EXPECT_EQ(Scores(RowsOf(target, kKey, 1)), c.scores);
+        if (c.scores.size() == 1) {
+            EXPECT_EQ(files::Read(target + ".damaged"), "not a database");
+        }
+    }
+
+    // The drive is back: its scores are there, and the next result joins them.
+    SQLiteHelper::Close();
+    ASSERT_TRUE(files::Remove(plain));
+    MakeScoreDatabase(target, kKey);
+    AddRow(target, kKey, 1, "Ann", "", 12);
+    MenuStart();
+    ASSERT_TRUE(SQLiteHelper::connection);
+    icefloe::ScoreQueries::StoreResult(SQLiteHelper::Shared(), 1, "Cy", "", 20);
+    EXPECT_EQ(Scores(RowsOf(target, kKey, 1)), (std::vector<int>{12, 20}));
+    EXPECT_EQ(fs::read_symlink(encrypted), target);
+}
+
+// Nothing but a regular file holds scores: a FIFO in its place (or a link to one) would hang the first
+// read. It is kept aside as it is, and the packaged copy takes its place.
+TEST_F(ConnectionDbTest, AFifoInPlaceOfTheDatabaseIsKeptAside) {
+    MakeScoreDatabase(assets.file("SHS.db"), kKey);
+    testing_support::TempDir elsewhere;
+    ASSERT_EQ(::mkfifo(elsewhere.file("fifo").c_str(), 0644), 0);
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a FIFO" : "a FIFO");
+        SQLiteHelper::Close();
+        fs::remove_all(data.path()), fs::create_directory(data.path());
+        if (link)
+            fs::create_symlink(elsewhere.file("fifo"), encrypted);
+        else
+            ASSERT_EQ(::mkfifo(encrypted.c_str(), 0644), 0);
+        testing_support::LogCapture log;
+        {
+            const testing_support::HangGuard guard(20);
+            MenuStart();
+        }
+        EXPECT_TRUE(log.Contains("a FIFO"));
+        EXPECT_EQ(fs::symlink_status(encrypted + ".damaged").type(),
+                  link ? fs::file_type::symlink : fs::file_type::fifo);
+        EXPECT_EQ(files::Read(encrypted), files::Read(assets.file("SHS.db")));
+        ASSERT_TRUE(SQLiteHelper::connection);
+        EXPECT_NO_THROW(icefloe::ScoreQueries::StoreResult(SQLiteHelper::Shared(), 1, "Ann", "", 5));
+    }
+}
+
+// The install's temporary file is created anew: a link planted under its name does not lead the copy
+// into another file.
+TEST_F(ConnectionDbTest, TheInstallNeverWritesThroughAPlantedLink) {
+    MakeScoreDatabase(assets.file("SHS.db"), kKey);
+    testing_support::TempDir elsewhere;
+    ASSERT_TRUE(files::WriteAtomic(elsewhere.file("victim"), "someone's file"));
+    fs::create_symlink(elsewhere.file("victim"), files::TemporaryPathFor(encrypted));
+    MenuStart();
+    EXPECT_EQ(files::Read(elsewhere.file("victim")), "someone's file");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(encrypted)));
+    EXPECT_EQ(files::Read(encrypted), files::Read(assets.file("SHS.db")));
+    EXPECT_EQ(Snapshot(data.path()).size(), 1u);
+}
+
+// SQLite opens paths of up to about 500 characters; in a data folder with a longer path every score
+// used to fail with the blame on the packaged copy ("does not pass its check").
+TEST(ConnectionDbLongPathTest, ADataFolderWithTooLongAPathIsNamedAsTheCause) {
+    testing_support::TempDir root;
+    std::string folder = root.path();
+    while (folder.size() < 500) folder += "/" + std::string(100, 'd');
+    ASSERT_TRUE(files::CreateDirectories(folder));
+    auto options = PackagedGameOptions(folder);
+    headless::HeadlessGame game(options);
+    testing_support::LogCapture log;
+    icefloe::MenuController menu;
+    menu.ConnectionDB();
+    EXPECT_TRUE(log.Contains("the score database cannot be kept in the data folder " + folder +
+                             ": its path is too long (File name too long)"))
+        << (log.lines.empty() ? "" : log.lines.front().second);
+    EXPECT_FALSE(log.Contains("packaged"));
+    EXPECT_FALSE(SQLiteHelper::connection);
+    EXPECT_TRUE(fs::is_empty(folder));
+    // The settings have no such bound.
+    game.engine().settings().SetInt("Level1Stars", 1);
+    EXPECT_TRUE(game.engine().settings().Save());
+}

@@ -6,7 +6,9 @@
  *   ICEFLOE_FAULT=read-eio     reads fail with EIO once ICEFLOE_FAULT_AFTER bytes came through
  *   ICEFLOE_FAULT=write-eio    writes fail with EIO once ICEFLOE_FAULT_AFTER bytes went through
  *   ICEFLOE_FAULT=enospc       writes fail with ENOSPC once ICEFLOE_FAULT_AFTER bytes went through
- *   ICEFLOE_FAULT=readonly     opening for writing, creating, renaming, removing: EROFS
+ *   ICEFLOE_FAULT=readonly     opening for writing, creating, renaming, linking, removing: EROFS
+ *   ICEFLOE_FAULT=path-eio     every look at the path (stat, lstat, open) fails with EIO, as on a
+ *                              drive that answers nothing but I/O errors
  *
  * The byte count is per open file. Every fault is also counted in the file named by
  * ICEFLOE_FAULT_LOG (one line a fault), so a test can tell that the fault was met. */
@@ -24,7 +26,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-enum Kind { NONE, READ_EIO, WRITE_EIO, ENOSPC_FULL, READONLY };
+enum Kind { NONE, READ_EIO, WRITE_EIO, ENOSPC_FULL, READONLY, PATH_EIO };
 
 #define MAX_FDS 4096
 static long long transferred[MAX_FDS];
@@ -50,6 +52,8 @@ static void Configure(void) {
         kind = ENOSPC_FULL;
     else if (strcmp(k, "readonly") == 0)
         kind = READONLY;
+    else if (strcmp(k, "path-eio") == 0)
+        kind = PATH_EIO;
 }
 
 static int Matches(const char* path) {
@@ -80,6 +84,13 @@ static int WritesRefused(int flags) {
     return kind == READONLY && ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0);
 }
 
+static int Unreadable(const char* path) {
+    if (!Matches(path) || kind != PATH_EIO) return 0;
+    Note("path-eio");
+    errno = EIO;
+    return 1;
+}
+
 static int Opened(int fd, const char* path) {
     if (fd >= 0 && fd < MAX_FDS) {
         matched[fd] = (unsigned char)Matches(path);
@@ -108,6 +119,7 @@ int open(const char* path, int flags, ...) {
         errno = EROFS;
         return -1;
     }
+    if (Unreadable(path)) return -1;
     return Opened(real_open(path, flags, mode), path);
 }
 
@@ -119,6 +131,7 @@ int open64(const char* path, int flags, ...) {
         errno = EROFS;
         return -1;
     }
+    if (Unreadable(path)) return -1;
     return Opened(real_open64(path, flags, mode), path);
 }
 
@@ -130,6 +143,7 @@ int openat(int dir, const char* path, int flags, ...) {
         errno = EROFS;
         return -1;
     }
+    if (Unreadable(path)) return -1;
     return Opened(real_openat(dir, path, flags, mode), path);
 }
 
@@ -141,6 +155,7 @@ int openat64(int dir, const char* path, int flags, ...) {
         errno = EROFS;
         return -1;
     }
+    if (Unreadable(path)) return -1;
     return Opened(real_openat64(dir, path, flags, mode), path);
 }
 
@@ -316,6 +331,47 @@ int remove(const char* path) {
     REAL(remove, fn);
     return RefusedChange(path, NULL) ? -1 : real_remove(path);
 }
+int link(const char* from, const char* to) {
+    typedef int (*fn)(const char*, const char*);
+    REAL(link, fn);
+    return RefusedChange(from, to) ? -1 : real_link(from, to);
+}
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    typedef int (*fn)(int, const char*, int, const char*, int);
+    REAL(linkat, fn);
+    return RefusedChange(from, to) ? -1 : real_linkat(fromDir, from, toDir, to, flags);
+}
+
+/* The stat family, for a drive that answers nothing. */
+typedef int (*stat_fn)(const char*, struct stat*);
+typedef int (*stat64_fn)(const char*, struct stat64*);
+typedef int (*fstatat_fn)(int, const char*, struct stat*, int);
+typedef int (*fstatat64_fn)(int, const char*, struct stat64*, int);
+int stat(const char* path, struct stat* st) {
+    REAL(stat, stat_fn);
+    return Unreadable(path) ? -1 : real_stat(path, st);
+}
+int lstat(const char* path, struct stat* st) {
+    REAL(lstat, stat_fn);
+    return Unreadable(path) ? -1 : real_lstat(path, st);
+}
+int stat64(const char* path, struct stat64* st) {
+    REAL(stat64, stat64_fn);
+    return Unreadable(path) ? -1 : real_stat64(path, st);
+}
+int lstat64(const char* path, struct stat64* st) {
+    REAL(lstat64, stat64_fn);
+    return Unreadable(path) ? -1 : real_lstat64(path, st);
+}
+int fstatat(int dir, const char* path, struct stat* st, int flags) {
+    REAL(fstatat, fstatat_fn);
+    return Unreadable(path) ? -1 : real_fstatat(dir, path, st, flags);
+}
+int fstatat64(int dir, const char* path, struct stat64* st, int flags) {
+    REAL(fstatat64, fstatat64_fn);
+    return Unreadable(path) ? -1 : real_fstatat64(dir, path, st, flags);
+}
+
 int mkdir(const char* path, mode_t mode) {
     typedef int (*fn)(const char*, mode_t);
     REAL(mkdir, fn);

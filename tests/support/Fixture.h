@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,16 @@ class TempDir {
 
   private:
     std::string path_;
+};
+
+// Ends the test program (SIGALRM) when the scope is still not left after `seconds`: a call that
+// would block for good fails the test instead of hanging the run.
+class HangGuard {
+  public:
+    explicit HangGuard(unsigned seconds) { alarm(seconds); }
+    ~HangGuard() { alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
 };
 
 // Collects log lines.

@@ -23,6 +23,7 @@
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
 #include "shell/BackButtonController.h"
@@ -124,8 +125,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     int code = 0;
     try {
-        const std::string dataDir =
+        const std::string wantedDir =
             options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
+        // Read from and written to only where no other user can plant files.
+        const std::string dataDir = engine::files::PrepareDataFolder(wantedDir);
         // The settings are read before the window opens: it opens where the player left it.
         auto settings = std::make_shared<engine::SettingsStore>(engine::SettingsStore::PathIn(dataDir));
         settings->Load();
@@ -149,7 +152,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                                    : (static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                          static_cast<uint64_t>(start.time_since_epoch().count());
         config.platform = session.platform();
+        const bool noDataFolder = wantedDir.empty();
         engine::Engine engine(std::move(config));
+        if (noDataFolder)
+            engine::Log::Warning(
+                "No home folder is known (HOME is not set and the user's entry names none): nothing is "
+                "saved in this run");
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
         sounds.join();

@@ -29,14 +29,16 @@ int main(int argc, char** argv) {
             continue;
         }
         const int level = std::stoi(match[1]);
-        const auto text = engine::files::Read(path);
-        if (!text) {
-            std::cerr << path << ": cannot be read\n";
+        const engine::files::ReadResult read = engine::files::ReadFile(path, content::MaxLevelFileBytes);
+        if (read.status == engine::files::ReadResult::Status::Missing ||
+            read.status == engine::files::ReadResult::Status::Failed) {
+            std::cerr << path << ": cannot be read" << (read.error.empty() ? "" : " (" + read.error + ")")
+                      << "\n";
             ++failed;
             continue;
         }
-        std::string error;
-        const auto layout = content::ParseLevelLayout(*text, error);
+        std::string error = read.error;
+        const auto layout = read.ok() ? content::ParseLevelLayout(read.bytes, error) : std::nullopt;
         if (!layout) {
             std::cerr << path << ": damaged (" << error << ")\n";
             ++failed;

@@ -46,22 +46,34 @@ const CommandSpec kCommands[] = {
     {"click", 1, 1}, {"type", 1, SIZE_MAX}, {"timescale", 1, 1}, {"quit", 0, 0},
 };
 
-std::string CheckArgs(const Command& c) {
+// The ranges of the values a script gives, as the command line checks its own: each is turned into
+// the game's float or int, which a value beyond them would not fit.
+constexpr double kMaxTilt = 16;       // units of gravity: more than a phone's accelerometer reads
+constexpr double kMaxPixel = 100000;  // beyond any screen
+constexpr long long kMaxFinger = 99;
+constexpr double kMaxTimeScale = 100;  // the game itself uses 0 and 1
+
+bool InRange(const std::string& s, double low, double high) {
     double d = 0;
+    return ParseDouble(s, d) && d >= low && d <= high;
+}
+
+std::string CheckArgs(const Command& c) {
     long long n = 0;
     if (c.name == "tilt") {
         for (const auto& a : c.args)
-            if (!ParseDouble(a, d)) return "tilt needs three numbers";
+            if (!InRange(a, -kMaxTilt, kMaxTilt)) return "tilt needs three numbers from -16 to 16";
     } else if (c.name == "touch") {
         if (c.args[0] != "begin" && c.args[0] != "move" && c.args[0] != "end")
             return "touch begin|move|end X Y [FINGER]";
-        if (!ParseDouble(c.args[1], d) || !ParseDouble(c.args[2], d)) return "touch needs pixel coordinates";
-        if (c.args.size() == 4 && (!ParseInt(c.args[3], n) || n < 0))
-            return "the finger is a whole number from 0";
+        if (!InRange(c.args[1], -kMaxPixel, kMaxPixel) || !InRange(c.args[2], -kMaxPixel, kMaxPixel))
+            return "touch needs pixel coordinates from -100000 to 100000";
+        if (c.args.size() == 4 && (!ParseInt(c.args[3], n) || n < 0 || n > kMaxFinger))
+            return "the finger is a whole number from 0 to 99";
     } else if (c.name == "key") {
         if (c.args[0] != "space" && c.args[0] != "escape") return "key space|escape";
     } else if (c.name == "timescale") {
-        if (!ParseDouble(c.args[0], d) || d < 0) return "timescale needs a number of 0 or more";
+        if (!InRange(c.args[0], 0, kMaxTimeScale)) return "timescale needs a number from 0 to 100";
     }
     return {};
 }
@@ -203,13 +215,14 @@ namespace {}  // namespace
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<Command> commands;
     if (!options.script.empty()) {
-        const auto text = engine::files::Read(options.script);
-        if (!text) {
-            err << "icefloe-sim: cannot read the script " << options.script << "\n";
+        const engine::files::ReadResult text = engine::files::ReadFile(options.script, MaxScriptBytes);
+        if (!text.ok()) {
+            err << "icefloe-sim: cannot read the script " << options.script
+                << (text.error.empty() ? "" : " (" + text.error + ")") << "\n";
             return 2;
         }
         std::string error;
-        auto parsed = ParseScript(*text, options.script, error);
+        auto parsed = ParseScript(text.bytes, options.script, error);
         if (!parsed) {
             err << "icefloe-sim: " << error << "\n";
             return 2;

@@ -40,7 +40,11 @@ struct Command {
     std::vector<std::string> args;
 };
 
-// Parses a script; on a bad line returns nothing and sets `error` to a message naming the line.
+// The largest script read.
+inline constexpr size_t MaxScriptBytes = size_t{4} << 20;
+
+// Parses a script; on a bad line returns nothing and sets `error` to a message naming the line. Every
+// value must lie in its command's range (a time scale from 0 to 100, a tilt from -16 to 16 g, ...).
 std::optional<std::vector<Command>> ParseScript(const std::string& text, const std::string& fileName,
                                                 std::string& error);
 

@@ -377,7 +377,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!game.options.script.empty()) {
-        const auto text = engine::files::Read(game.options.script);
+        const auto text = engine::files::Read(game.options.script, sim::MaxScriptBytes);
         auto parsed = text ? sim::ParseScript(*text, "script", error) : std::nullopt;
         if (!parsed) {
             std::cerr << "icefloe: " << (text ? error : "the script cannot be read") << "\n";
