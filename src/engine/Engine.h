@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Platform.h"
+#include "engine/Replay.h"
 #include "engine/ResetOnShutdown.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -85,12 +86,36 @@ class Engine {
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
 
+    // --- replays (engine/Replay.h) ---
+    // Records every run of a scene `which` says yes to, from its start until another scene starts or
+    // StopRecording; `describe` names the run (the game's version is filled in already).
+    void RecordScenes(std::function<bool(int)> which, std::function<void(Replay&)> describe);
+    // The run being recorded, or the last one recorded; null before any.
+    const Replay* recording() const { return recorded_ ? &recording_ : nullptr; }
+    // True while frames are added to recording().
+    bool recordingOn() const { return recordingOn_; }
+    // The run is over: later frames are not added.
+    void StopRecording() { recordingOn_ = false; }
+    // Outside a frame: a widget pressed or a happening injected by the platform or a runner, recorded
+    // before the next frame.
+    void NoteAction(ReplayAction action);
+    // Plays `replay`: the next start of its scene begins in the recorded start, and from then on each
+    // frame takes the recorded time step, input and presses in place of what the platform gives
+    // (clicks are carried out here, `onEvent` carries out injected happenings). Nothing is recorded.
+    void PlayReplay(std::shared_ptr<const Replay> replay, std::function<void(const std::string&)> onEvent);
+    // True from PlayReplay until the last recorded frame has run (or another scene starts).
+    bool replayPlaying() const { return replay_ != nullptr; }
+    // Frames of the replay already run.
+    size_t replayFrame() const { return replayCursor_; }
+    void StopReplay();
+
   private:
     // The engine's own plumbing, for its types only (engine/EngineInternals.h).
     friend class EngineInternals;
     Scene& activeScene() { return *active_; }
     Scene* persistentScene() { return persistent_.get(); }
     void ComponentAdded(Component& c);
+    void NoteClick(const GameObject& o);
     void ObjectActivated(GameObject& o);
     void ObjectDeactivated(GameObject& o);
     void ComponentEnabledChanged(Component& c);
@@ -195,6 +220,8 @@ class Engine {
     void DestroyComponentNow(Component& c);
     void Compact();
     void AdvanceLoads();
+    void StartOfScene(int index);
+    void PlayReplayActions(const ReplayFrame& frame);
     void Activate(PendingLoad& load);
     std::unique_ptr<Scene> BuildScene(int index, SceneBuild& build);
 
@@ -231,6 +258,19 @@ class Engine {
     uint64_t effectsSeeds_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+
+    bool inFrame_ = false;
+    std::function<bool(int)> recordWhich_;
+    std::function<void(Replay&)> describeRecording_;
+    Replay recording_;
+    bool recorded_ = false;
+    bool recordingOn_ = false;
+    std::vector<ReplayAction> pendingActions_;
+    std::shared_ptr<const Replay> replay_;
+    std::function<void(const std::string&)> replayEvent_;
+    bool replayStarted_ = false;
+    size_t replayCursor_ = 0;
+    std::vector<InputEvent> platformEvents_;
 };
 
 }  // namespace engine
