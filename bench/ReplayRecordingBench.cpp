@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     std::printf(
         "%d level frames: %.2f ms without recording, %.2f ms recorded; a recorded run of %zu frames packs "
         "into %zu bytes in %.1f ms\n",
-        kFrames, plain->GetAdjustedCPUTime(), recorded->GetAdjustedCPUTime(), run->frames.size(), packed.size(),
-        packMs);
+        kFrames, plain->GetAdjustedCPUTime(), recorded->GetAdjustedCPUTime(), run->frames.size(),
+        packed.size(), packMs);
     bench::Goals goals;
     goals.AtMost("recorded / plain", recorded->GetAdjustedCPUTime() / plain->GetAdjustedCPUTime(), 1.03);
     goals.AtMost("replay bytes of the run / 65536", static_cast<double>(packed.size()) / 65536.0, 1.0);

@@ -21,7 +21,8 @@ bool IsLevel(int scene) {
 
 uint64_t LevelFileHash(int level, const std::string& assetsDir) {
     const std::string path = engine::files::Join(
-        engine::files::Join(assetsDir.empty() ? engine::Application::packagedAssetsPath() : assetsDir, "levels"),
+        engine::files::Join(assetsDir.empty() ? engine::Application::packagedAssetsPath() : assetsDir,
+                            "levels"),
         "level" + std::to_string(level) + ".json");
     const auto bytes = engine::files::Read(path);
     if (!bytes) return 0;

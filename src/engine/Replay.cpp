@@ -341,8 +341,9 @@ bool ReadStart(Reader& r, ReplayStart& s, std::string& error) {
         return error = "its screen size is out of range", false;
     s.screenWidth = static_cast<int>(width);
     s.screenHeight = static_cast<int>(height);
-    if (!std::isfinite(s.time) || !std::isfinite(s.realTime) || !std::isfinite(s.fixedTime) || s.frameCount < 0 ||
-        !(s.timeScale >= 0 && s.timeScale <= 100) || !(s.fixedDeltaTime > 0 && s.fixedDeltaTime <= 1) ||
+    if (!std::isfinite(s.time) || !std::isfinite(s.realTime) || !std::isfinite(s.fixedTime) ||
+        s.frameCount < 0 || !(s.timeScale >= 0 && s.timeScale <= 100) ||
+        !(s.fixedDeltaTime > 0 && s.fixedDeltaTime <= 1) ||
         !(s.maximumDeltaTime > 0 && s.maximumDeltaTime <= 10) || !Finite(s.acceleration) ||
         !Finite(s.sensorAcceleration))
         return error = "its clocks are out of range", false;

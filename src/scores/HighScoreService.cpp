@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "scores/ReplayStore.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreBoard.h"
 #include "scores/ScoreQueries.h"
@@ -172,6 +173,9 @@ void HighScoreService::SaveHighScore() {
         SetLabel(kNotSaved);
         return;
     }
+    // Written before the platform is asked to keep the data folder, so that one copy keeps both.
+    ReplayStore::KeepRun(SQLiteHelper::Shared(), ActiveLevel(),
+                         PlayerInfo(static_cast<int32_t>(stored.id), name, email, score));
     // The row counts as saved only once the platform has kept it (a web page copies its data folder
     // to the browser's storage after the frame).
     auto answer = engine::DataFolder::AskKept();
@@ -200,6 +204,7 @@ void HighScoreService::Stored(bool kept, const ScoreQueries::StoredResult& store
         // the row once.
         try {
             ScoreQueries::TakeBack(SQLiteHelper::Shared(), ActiveLevel(), stored);
+            ReplayStore::Forget(ActiveLevel(), stored.id);
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("The unsaved score could not be taken back: ") + e.what());
         }

@@ -91,29 +91,31 @@ TEST_P(ReplayPlaysTheRun, AgainLineForLineToTheSameScore) {
 
     const auto bytes = engine::files::Read(file);
     ASSERT_TRUE(bytes);
-    std::cout << c.name << ": " << replayed.What(last) << ", " << got.size() << " lines, replay " << bytes->size()
-              << " bytes for " << FrameOf(replayed.lines.back()) << " frames\n";
+    std::cout << c.name << ": " << replayed.What(last) << ", " << got.size() << " lines, replay "
+              << bytes->size() << " bytes for " << FrameOf(replayed.lines.back()) << " frames\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LevelsAndSeeds, ReplayPlaysTheRun,
-    testing::Values(RunCase{"Level1Seed4", 1, 4, "", 120, 1.0 / 60}, RunCase{"Level1Seed13", 1, 13, "", 120, 1.0 / 60},
-                    RunCase{"Level2Seed4", 2, 4, "", 120, 1.0 / 60}, RunCase{"Level2Seed13", 2, 13, "", 120, 1.0 / 60},
-                    RunCase{"Level3Seed4", 3, 4, "", 120, 1.0 / 60}, RunCase{"Level3Seed13", 3, 13, "", 120, 1.0 / 60},
-                    RunCase{"Level4Seed4", 4, 4, "", 120, 1.0 / 60}, RunCase{"Level4Seed13", 4, 13, "", 120, 1.0 / 60},
-                    RunCase{"Level5Seed4", 5, 4, "", 120, 1.0 / 60}, RunCase{"Level5Seed13", 5, 13, "", 120, 1.0 / 60},
-                    // Frames of another length, as a slower machine draws them.
-                    RunCase{"Level2Seed7At30Hz", 2, 7, "", 90, 1.0 / 30},
-                    // By hand: touches, two fingers, the key, the minigame, pauses, a fall.
-                    RunCase{"Level1Scripted", 1, 1, "replay_mixed.script", 60, 1.0 / 60},
-                    RunCase{"Level3Scripted", 3, 9, "replay_mixed.script", 60, 1.0 / 60}),
+    testing::Values(
+        RunCase{"Level1Seed4", 1, 4, "", 120, 1.0 / 60}, RunCase{"Level1Seed13", 1, 13, "", 120, 1.0 / 60},
+        RunCase{"Level2Seed4", 2, 4, "", 120, 1.0 / 60}, RunCase{"Level2Seed13", 2, 13, "", 120, 1.0 / 60},
+        RunCase{"Level3Seed4", 3, 4, "", 120, 1.0 / 60}, RunCase{"Level3Seed13", 3, 13, "", 120, 1.0 / 60},
+        RunCase{"Level4Seed4", 4, 4, "", 120, 1.0 / 60}, RunCase{"Level4Seed13", 4, 13, "", 120, 1.0 / 60},
+        RunCase{"Level5Seed4", 5, 4, "", 120, 1.0 / 60}, RunCase{"Level5Seed13", 5, 13, "", 120, 1.0 / 60},
+        // Frames of another length, as a slower machine draws them.
+        RunCase{"Level2Seed7At30Hz", 2, 7, "", 90, 1.0 / 30},
+        // By hand: touches, two fingers, the key, the minigame, pauses, a fall.
+        RunCase{"Level1Scripted", 1, 1, "replay_mixed.script", 60, 1.0 / 60},
+        RunCase{"Level3Scripted", 3, 9, "replay_mixed.script", 60, 1.0 / 60}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 // Every file under `root` with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[entry.path().string()] = engine::files::Read(entry.path().string()).value_or("?");
+        if (entry.is_regular_file())
+            files[entry.path().string()] = engine::files::Read(entry.path().string()).value_or("?");
     return files;
 }
 
@@ -176,7 +178,8 @@ std::string Reencoded(const std::string& good, const std::function<void(engine::
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedReplay,
     testing::Values(
-        RefusedCase{"Empty", [](const std::string&, const std::string&) { return std::string(); }, "not a replay"},
+        RefusedCase{"Empty", [](const std::string&, const std::string&) { return std::string(); },
+                    "not a replay"},
         RefusedCase{"Foreign",
                     [](const std::string&, const std::string& assets) {
                         return *engine::files::Read(assets + "/levels/level1.json");
@@ -184,9 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a replay"},
         RefusedCase{"HeaderOnly", [](const std::string& g, const std::string&) { return g.substr(0, 9); },
                     "truncated"},
-        RefusedCase{"TruncatedInHalf", [](const std::string& g, const std::string&) { return g.substr(0, g.size() / 2); },
+        RefusedCase{"TruncatedInHalf",
+                    [](const std::string& g, const std::string&) { return g.substr(0, g.size() / 2); },
                     "truncated"},
-        RefusedCase{"LastByteMissing", [](const std::string& g, const std::string&) { return g.substr(0, g.size() - 1); },
+        RefusedCase{"LastByteMissing",
+                    [](const std::string& g, const std::string&) { return g.substr(0, g.size() - 1); },
                     "truncated"},
         RefusedCase{"BytesAfterTheEnd", [](const std::string& g, const std::string&) { return g + "more"; },
                     "bytes after its end"},
