@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "content/Game.h"
+#include "content/Ui.h"
 #include "core/EventManager.h"
 #include "core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "shell/ReplayWatch.h"
 
 namespace content {
 
@@ -79,6 +83,48 @@ void PlayReplay(engine::Engine& engine, const engine::Replay& replay) {
     engine.PlayReplay(std::make_shared<const engine::Replay>(replay), [](const std::string& event) {
         icefloe::EventManager::TriggerEvent(icefloe::EventName(event));
     });
+}
+
+void WatchReplay(engine::Engine& engine, const engine::Replay& replay, const std::string& name, bool load) {
+    icefloe::ReplayWatch::Prepare(name, icefloe::settings::RememberJoy.Get());
+    PlayReplay(engine, replay);
+    if (load) engine::Scenes::Load(replay.scene);
+}
+
+void BuildWatchBar() {
+    using engine::GameObject;
+    using ui::Place;
+    // Just above the level's opening instructions, as wide as they are.
+    GameObject& canvas = ui::MakeCanvas("WatchCanvas", 20);
+    GameObject& bar =
+        ui::MakePanel(canvas, "WatchBar", {{0.5f, 0}, {0, 168}, {1160, 116}}, ui::palette::Plate);
+    auto& watch = bar.AddComponent<icefloe::ReplayWatch>();
+    watch.label = &ui::MakeText(bar, "WatchLabel", "Replay", {{0, 0.5f}, {24, 0}, {330, 100}}, 40);
+    watch.label->overflow = engine::TextOverflow::Ellipsis;
+    watch.label->alignment = engine::TextAlignment::Left;
+    GameObject& controls = ui::MakeFullPanel(bar, "WatchControls", engine::Color::clear());
+    controls.GetComponent<engine::Image>()->raycastTarget = false;
+    watch.controls = &controls;
+    auto mark = [](engine::Button& b) -> engine::Button& {
+        b.forWatcher = true;
+        return b;
+    };
+    auto& pause = mark(ui::MakeButton(controls, "WatchPauseBtn", "Pause", {{0, 0.5f}, {370, 0}, {180, 100}},
+                                      [&watch] { watch.TogglePause(); }));
+    watch.pauseLabel = pause.transform().Find("WatchPauseBtnTxt")->gameObject().GetComponent<engine::Text>();
+    const char* names[3] = {"WatchSpeed1Btn", "WatchSpeed2Btn", "WatchSpeed4Btn"};
+    const char* labels[3] = {"1x", "2x", "4x"};
+    const int speeds[3] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        const int speed = speeds[i];
+        auto& b = mark(ui::MakeButton(controls, names[i], labels[i],
+                                      {{0, 0.5f}, {566.0f + 116.0f * static_cast<float>(i), 0}, {100, 100}},
+                                      [&watch, speed] { watch.SetSpeed(speed); }));
+        watch.speedLabels[i] =
+            b.transform().Find(std::string(names[i]) + "Txt")->gameObject().GetComponent<engine::Text>();
+    }
+    mark(ui::MakeButton(bar, "WatchLeaveBtn", "Leave", {{1, 0.5f}, {-24, 0}, {200, 100}},
+                        [&watch] { watch.Leave(); }));
 }
 
 }  // namespace content

@@ -35,4 +35,13 @@ std::optional<engine::Replay> ReadReplayFile(const std::string& path, std::strin
 // folder of its own, or in watching, where no score or star is stored.
 void PlayReplay(engine::Engine& engine, const engine::Replay& replay);
 
+// Watches `replay` (the run of `name`, empty when unknown): its level starts with the bar of the one
+// watching, at the end of this frame (or, with `load` false, where the caller loads it as the first
+// scene). The player's settings are given back when the watch ends.
+void WatchReplay(engine::Engine& engine, const engine::Replay& replay, const std::string& name,
+                 bool load = true);
+
+// In a level scene being built for a replay: the watching bar over the HUD.
+void BuildWatchBar();
+
 }  // namespace content

@@ -507,6 +507,15 @@ void Engine::SampleInput() {
         platformEvents_.clear();
         if (config_.platform.input) config_.platform.input->Poll(platformEvents_);
         inputEvents_ = replay_->frames[replayCursor_].events;
+        // Touches on a screen of another size fall where they fell on the recorded one.
+        const ReplayStart& recorded = replay_->start;
+        if (recorded.screenWidth != device_.screenWidth || recorded.screenHeight != device_.screenHeight) {
+            const float sx =
+                static_cast<float>(device_.screenWidth) / static_cast<float>(recorded.screenWidth);
+            const float sy =
+                static_cast<float>(device_.screenHeight) / static_cast<float>(recorded.screenHeight);
+            for (InputEvent& e : inputEvents_) e.position = {e.position.x * sx, e.position.y * sy};
+        }
     } else if (config_.platform.input) {
         config_.platform.input->Poll(inputEvents_);
     }
@@ -580,6 +589,27 @@ void Engine::AdvanceAnimators() {
 
 void Engine::Frame(float realDeltaSeconds) {
     if (replay_ && replayStarted_) {
+        if (replayPaused_) {
+            // The watcher's controls still take presses and the picture stays; the run waits.
+            platformEvents_.clear();
+            if (config_.platform.input) config_.platform.input->Poll(platformEvents_);
+            if (config_.platform.renderer) config_.platform.renderer->DrawFrame(*this);
+            return;
+        }
+        for (int i = 1; i < replaySpeed_ && replay_ && replayStarted_; ++i) RunFrame(realDeltaSeconds, false);
+        if (!replay_) return;  // the run ended in a frame of the faster play
+    }
+    RunFrame(realDeltaSeconds, true);
+}
+
+bool Engine::watcherKeyDown(KeyCode key) const {
+    return std::any_of(platformEvents_.begin(), platformEvents_.end(), [key](const InputEvent& e) {
+        return e.kind == InputEvent::Kind::KeyDown && e.key == key;
+    });
+}
+
+void Engine::RunFrame(float realDeltaSeconds, bool draw) {
+    if (replay_ && replayStarted_) {
         const ReplayFrame& recorded = replay_->frames[replayCursor_];
         realDeltaSeconds = recorded.delta;
         PlayReplayActions(recorded);
@@ -634,7 +664,7 @@ void Engine::Frame(float realDeltaSeconds) {
         if (c && c->enableCalled_ && c->started_) c->LateUpdate();
     }
     audio_->Update(realDeltaSeconds);
-    if (config_.platform.renderer) config_.platform.renderer->DrawFrame(*this);
+    if (draw && config_.platform.renderer) config_.platform.renderer->DrawFrame(*this);
 
     ProcessDestroyQueue();
     Compact();
@@ -676,7 +706,16 @@ void Engine::StopReplay() {
     replayStarted_ = false;
 }
 
+bool Engine::ClickAllowed(const GameObject&, bool forWatcher) const {
+    return !(replay_ && replayStarted_) || inFrame_ || applyingReplay_ || forWatcher;
+}
+
 void Engine::PlayReplayActions(const ReplayFrame& frame) {
+    applyingReplay_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{applyingReplay_};
     for (const ReplayAction& a : frame.actions) {
         if (a.kind == ReplayAction::Kind::Event) {
             if (replayEvent_) replayEvent_(a.target);
@@ -694,6 +733,9 @@ void Engine::PlayReplayActions(const ReplayFrame& frame) {
 
 void Engine::StartOfScene(int index) {
     if (replay_ && replayStarted_) StopReplay();  // another scene: the recorded run is over
+    replayScene_ = false;
+    replayPaused_ = false;
+    replaySpeed_ = 1;
     if (replay_ && replay_->scene == index) {
         const ReplayStart& s = replay_->start;
         std::istringstream state(s.random);
@@ -715,7 +757,7 @@ void Engine::StartOfScene(int index) {
         input_.keyDown[0] = input_.keyDown[1] = false;
         input_.touches = s.touches;
         input_.endPending.assign(s.touches.size(), false);
-        replayStarted_ = true;
+        replayStarted_ = replayScene_ = true;
         replayCursor_ = 0;
         return;
     }

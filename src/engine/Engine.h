@@ -9,6 +9,7 @@
 //   6. objects destroyed during the frame are removed, and a requested scene load happens.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,9 +106,22 @@ class Engine {
     void PlayReplay(std::shared_ptr<const Replay> replay, std::function<void(const std::string&)> onEvent);
     // True from PlayReplay until the last recorded frame has run (or another scene starts).
     bool replayPlaying() const { return replay_ != nullptr; }
+    // The replay being played or about to be, or null.
+    const Replay* replay() const { return replay_.get(); }
     // Frames of the replay already run.
     size_t replayFrame() const { return replayCursor_; }
     void StopReplay();
+    // True while the active scene is a replay's (from its start until another scene starts, also
+    // after its last frame): nothing of it counts as the player's (no score, no star).
+    bool sceneIsReplay() const { return replayScene_; }
+    // Watching: each drawn frame plays `speed` recorded frames (1, 2 or 4); paused, it only draws.
+    void SetReplaySpeed(int speed) { replaySpeed_ = std::clamp(speed, 1, 8); }
+    int replaySpeed() const { return replaySpeed_; }
+    void SetReplayPaused(bool paused) { replayPaused_ = paused; }
+    bool replayPaused() const { return replayPaused_; }
+    // While a replay plays, the platform's own input is set aside: true on the frame the watcher's key
+    // went down.
+    bool watcherKeyDown(KeyCode key) const;
 
   private:
     // The engine's own plumbing, for its types only (engine/EngineInternals.h).
@@ -116,6 +130,9 @@ class Engine {
     Scene* persistentScene() { return persistent_.get(); }
     void ComponentAdded(Component& c);
     void NoteClick(const GameObject& o);
+    // Whether a press of `o` from outside the frame may act now: while a replay plays, only what the
+    // replay presses and the watcher's own controls do.
+    bool ClickAllowed(const GameObject& o, bool forWatcher) const;
     void ObjectActivated(GameObject& o);
     void ObjectDeactivated(GameObject& o);
     void ComponentEnabledChanged(Component& c);
@@ -222,6 +239,7 @@ class Engine {
     void AdvanceLoads();
     void StartOfScene(int index);
     void PlayReplayActions(const ReplayFrame& frame);
+    void RunFrame(float realDeltaSeconds, bool draw);
     void Activate(PendingLoad& load);
     std::unique_ptr<Scene> BuildScene(int index, SceneBuild& build);
 
@@ -271,6 +289,10 @@ class Engine {
     bool replayStarted_ = false;
     size_t replayCursor_ = 0;
     std::vector<InputEvent> platformEvents_;
+    bool replayScene_ = false;
+    bool applyingReplay_ = false;
+    int replaySpeed_ = 1;
+    bool replayPaused_ = false;
 };
 
 }  // namespace engine

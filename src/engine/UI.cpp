@@ -182,7 +182,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Button::Click() {
-    if (!IsInteractable()) return;
+    if (!IsInteractable() || !EngineInternals::ClickAllowed(gameObject(), forWatcher)) return;
     EngineInternals::NoteClick(gameObject());
     onClick.Invoke();
 }

@@ -9,6 +9,7 @@
 
 #include "core/SettingsKeys.h"
 #include "engine/DataFolder.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -143,6 +144,8 @@ void HighScoreService::CheckEmailValid() {
 void HighScoreService::SaveHighScore() {
     // The last press is still waiting to hear whether its row is kept.
     if (waiting_) return;
+    // A replay's score is the recorded player's, kept already.
+    if (engine::Engine::Current().sceneIsReplay()) return;
     const std::string name = TextOf(NameTxt).value_or("");
     const std::string email = TextOf(EmailTxt).value_or("");
     settings::Name.Set(name);

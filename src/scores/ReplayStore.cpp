@@ -57,7 +57,8 @@ void KeepRun(DatabaseConnection& db, int level, const PlayerInfo& row) {
     const engine::Replay* recorded = engine::Engine::Current().recording();
     if (recorded && recorded->scene == level && !recorded->frames.empty()) {
         engine::Replay replay = *recorded;
-        replay.info = {{"row", std::to_string(row.id)}, {"name", row.player_name}, {"score", std::to_string(row.score)}};
+        replay.info = {
+            {"row", std::to_string(row.id)}, {"name", row.player_name}, {"score", std::to_string(row.score)}};
         const std::string path = PathOf(level, row.id);
         if (!engine::files::CreateDirectories(Folder()) ||
             !engine::files::WriteAtomic(path, engine::EncodeReplay(replay)))
@@ -82,12 +83,12 @@ void Prune(int level, const std::vector<PlayerInfo>& rows) {
     for (const std::string& name : names) {
         const auto id = RowOf(level, name);
         if (!id) continue;
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const PlayerInfo& r) { return r.id == *id; });
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const PlayerInfo& r) { return r.id == *id; });
         if (row == rows.end())
             Drop(engine::files::Join(Folder(), name), "its score left the top five");
         else
             Load(level, *row);  // drops a file that is damaged or another row's
-
     }
 }
 

@@ -21,7 +21,8 @@ using sim_testing::RunSim;
 using sim_testing::Trace;
 
 // Level 1 until the countdown runs out with `points` points, then the score saved under `name`.
-Trace SaveScore(const testing_support::TempDir& dir, const std::string& data, int points, const std::string& name) {
+Trace SaveScore(const testing_support::TempDir& dir, const std::string& data, int points,
+                const std::string& name) {
     std::string script;
     for (int i = 0; i < points; ++i) script += std::to_string(6.0 + 0.1 * i) + " event IncreaseOnePoint\n";
     script += "38.0 type NameInput " + name + "\n38.5 click SaveBtn\n";
@@ -43,7 +44,8 @@ std::multiset<int> KeptScores(const std::string& data) {
     if (!fs::exists(folder)) return scores;
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string error;
-        const auto replay = engine::DecodeReplay(engine::files::Read(entry.path().string()).value_or(""), error);
+        const auto replay =
+            engine::DecodeReplay(engine::files::Read(entry.path().string()).value_or(""), error);
         EXPECT_TRUE(replay) << entry.path() << ": " << error;
         if (!replay) continue;
         EXPECT_EQ(entry.path().filename().string(), "level1-" + replay->Info("row") + ".ifr");
@@ -65,8 +67,8 @@ TEST(ReplayKeepingSimTest, ReplaysStayWithTheTopFiveAndPlayToTheirScores) {
     const std::string data = dir.file("data");
     // Scores 2, 5, 3, 6, 4: five rows with replays. Then 7 pushes 2 out; 1 never gets in.
     const int points[] = {2, 5, 3, 6, 4, 7, 1};
-    const std::multiset<int> expected[] = {{2}, {2, 5}, {2, 3, 5}, {2, 3, 5, 6}, {2, 3, 4, 5, 6},
-                                           {3, 4, 5, 6, 7}, {3, 4, 5, 6, 7}};
+    const std::multiset<int> expected[] = {
+        {2}, {2, 5}, {2, 3, 5}, {2, 3, 5, 6}, {2, 3, 4, 5, 6}, {3, 4, 5, 6, 7}, {3, 4, 5, 6, 7}};
     for (size_t i = 0; i < std::size(points); ++i) {
         const Trace t = SaveScore(dir, data, points[i], "Player" + std::to_string(i));
         ASSERT_EQ(t.code, 0) << t.err;
@@ -95,7 +97,8 @@ TEST(ReplayKeepingSimTest, AReplayThatIsNotItsRowsAnyMoreIsDroppedAndTheScoresSt
     ASSERT_EQ(SaveScore(dir, data, 6, "Bob").code, 0);
     ASSERT_EQ(KeptScores(data), (std::multiset<int>{4, 6}));
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(data) / "replays")) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(fs::path(data) / "replays"))
+        files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_EQ(files.size(), 2u);
     // Ann's file damaged; Bob's replaced by Ann's run, as a database replaced after damage would give
