@@ -102,9 +102,9 @@ void BuildWatchBar() {
     watch.label = &ui::MakeText(bar, "WatchLabel", "Replay", {{0, 0.5f}, {24, 0}, {330, 100}}, 40);
     watch.label->overflow = engine::TextOverflow::Ellipsis;
     watch.label->alignment = engine::TextAlignment::Left;
+    watch.controls = &bar;
     GameObject& controls = ui::MakeFullPanel(bar, "WatchControls", engine::Color::clear());
     controls.GetComponent<engine::Image>()->raycastTarget = false;
-    watch.controls = &controls;
     auto mark = [](engine::Button& b) -> engine::Button& {
         b.forWatcher = true;
         return b;

@@ -44,13 +44,14 @@ void ReplayWatch::Update() {
     if (engine.watcherKeyDown(engine::KeyCode::Escape)) return Leave();
     if (!over_ && !engine.replayPlaying()) {
         over_ = true;
-        if (auto* t = label.get()) t->SetText("End of the replay: " + (watchedName.empty() ? "" : watchedName));
-        if (auto* c = controls.get()) c->SetActive(false);
         // The run is over: its settings go back now, before the end screen plays on.
         GiveSettingBack();
     }
-    if (over_)
-        if (engine::GameObject* form = engine::GameObject::Find("PlayerInfoPanel")) form->SetActive(false);
+    if (!over_) return;
+    // The end screen shows the run's end with its own ways out; only its form, which would save the
+    // replay's score as the watcher's, is kept away.
+    if (engine::GameObject* form = engine::GameObject::Find("PlayerInfoPanel")) form->SetActive(false);
+    if (auto* c = controls.get(); c && c->activeSelf()) c->SetActive(false);
 }
 
 void ReplayWatch::OnDestroy() {
@@ -75,7 +76,8 @@ void ReplayWatch::SetSpeed(int speed) {
 void ReplayWatch::ShowSpeed() {
     const int speed = engine::Engine::Current().replaySpeed();
     for (int i = 0; i < 3; ++i)
-        if (auto* t = speedLabels[i].get()) t->SetColor(kSpeeds[i] == speed ? kChosen : engine::Color::white());
+        if (auto* t = speedLabels[i].get())
+            t->SetColor(kSpeeds[i] == speed ? kChosen : engine::Color::white());
 }
 
 void ReplayWatch::Leave() {

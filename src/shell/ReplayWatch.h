@@ -1,6 +1,7 @@
 // Watching a replay in its level: the bar that says "Replay" and whose run it is, with pause, the
-// speeds 1x, 2x and 4x and the way out (also the watcher's back key). When the run is over it says so
-// and keeps the end screen's form away: nothing of a replay is saved.
+// speeds 1x, 2x and 4x and the way out (also the watcher's back key). When the run is over the bar
+// goes, leaving the end screen's own ways out, and the end screen's form is kept away: nothing of a
+// replay is saved.
 #pragma once
 
 #include <optional>
@@ -16,7 +17,7 @@ class ReplayWatch : public engine::Component {
   public:
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Text> pauseLabel;
-    engine::Ref<engine::GameObject> controls;  // pause and the speeds, gone when the run is over
+    engine::Ref<engine::GameObject> controls;  // the whole bar, gone when the run is over
     engine::Ref<engine::Text> speedLabels[3];
 
     // Before a watch starts: whose run it is, and the player's own value of a setting the replay plays
