@@ -447,7 +447,8 @@ std::optional<Replay> DecodeReplay(const std::string& bytes, std::string& error)
                 std::to_string(kFormat);
         return std::nullopt;
     }
-    if (size > kMaxBody) {
+    // zlib packs at most about 1032 to 1: a larger claim is a forged length, not a run.
+    if (size > kMaxBody || size / 1032 > bytes.size() - kHeader) {
         error = "it is damaged (it claims " + std::to_string(size) + " bytes)";
         return std::nullopt;
     }

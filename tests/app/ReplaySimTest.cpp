@@ -209,6 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return b;
                     },
                     "check sum"},
+        RefusedCase{"ForgedLength",
+                    [](const std::string& g, const std::string&) {
+                        std::string b = g;
+                        b[8] = 0x0c;  // the body's length: some 200 MB
+                        return b;
+                    },
+                    "it claims"},
         RefusedCase{"NewerFormat",
                     [](const std::string& g, const std::string&) {
                         std::string b = g;

@@ -33,13 +33,16 @@ class ReplayWatchTest : public desktop_testing::GameWindowTest {
         const auto script = engine::files::Read(ICEFLOE_SOURCE_DIR "/tests/data/sim/replay_mixed.script");
         ASSERT_TRUE(script);
         const std::string path = dir_.file("save.script");
-        ASSERT_TRUE(engine::files::WriteAtomic(path, *script + "52.0 type NameInput Ann\n52.5 click SaveBtn\n"));
+        ASSERT_TRUE(
+            engine::files::WriteAtomic(path, *script + "52.0 type NameInput Ann\n52.5 click SaveBtn\n"));
         const std::string log = dir_.file("sim.log");
-        const std::string command = std::string(ICEFLOE_BINARY_DIR "/bin/icefloe-sim --scene 1 --seconds 55") +
-                                    " --trace-ui --script " + path + " --data-dir " + dir_.file("data") + " > " + log;
+        const std::string command =
+            std::string(ICEFLOE_BINARY_DIR "/bin/icefloe-sim --scene 1 --seconds 55") +
+            " --trace-ui --script " + path + " --data-dir " + dir_.file("data") + " > " + log;
         ASSERT_EQ(std::system(command.c_str()), 0);
         const std::string trace = engine::files::Read(log).value_or("");
-        ASSERT_NE(trace.find("active PlayerInfoPanel 0"), std::string::npos) << "the score was saved:\n" << trace;
+        ASSERT_NE(trace.find("active PlayerInfoPanel 0"), std::string::npos) << "the score was saved:\n"
+                                                                             << trace;
     }
 
     static engine::Text* TextOf(const std::string& object) {
