@@ -1,7 +1,8 @@
 // Ten seconds of level 1 played by the autopilot, frame by frame through the engine, with the run
 // being recorded for its replay beside the same ten seconds without recording, in the same run: the
 // same seed, the same input, the same frames. Recording must cost the frame loop nothing that shows
-// (goal: within 3 %). Also prints what packing a two-minute run's replay costs and how big it is.
+// (goal: within 3 %). Also packs the replay of up to two minutes of the level (it may end sooner) and
+// prints what that costs and how big it is.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (!plain || !recorded || plain->GetAdjustedCPUTime() <= 0) return bench::Missing("BM_LevelFramesPlain");
 
-    // A two-minute run recorded, packed as it is kept with its score.
+    // Up to two minutes of the level recorded (it ends sooner when the level does), packed as it is
+    // kept with its score.
     Level& level = TheLevel();
     content::RecordLevels(level.game->engine());
     sim::Autopilot pilot([](const std::string&) {});
