@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri
   libopenal-dev
   libimgui-dev libstb-dev fonts-dejavu-core
-  libpcre2-dev nlohmann-json3-dev libcli11-dev
+  libpcre2-dev nlohmann-json3-dev libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   xvfb xauth
   python3

@@ -4,6 +4,7 @@
 
 #include "content/DirectorTemplates.h"
 #include "content/Pictures.h"
+#include "content/Replays.h"
 #include "content/Scenes.h"
 #include "content/WalrusTemplates.h"
 #include "core/SettingsKeys.h"
@@ -25,6 +26,7 @@ void RegisterGame() {
     RegisterWalrusTemplates();
     RegisterDirectorTemplates();
     RegisterPictures();
+    RecordLevels(engine::Engine::Current());
 }
 
 std::optional<engine::Configuration> LoadBuildSettings(const std::string& program,

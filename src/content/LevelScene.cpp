@@ -1,5 +1,6 @@
 #include "content/Effects.h"
 #include "content/Pictures.h"
+#include "content/Replays.h"
 #include "content/Scenes.h"
 #include "content/ScoreUi.h"
 #include "content/Sounds.h"
@@ -8,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/Names.h"
 #include "engine/Animation.h"
+#include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "hud/ClearView.h"
 #include "hud/PopupNotification.h"
@@ -53,6 +55,8 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     co_yield 0.8f;
     BuildGameOverPanel(context);
     BuildLevelDirector(context);
+    if (const engine::Replay* replay = engine::Engine::Current().replay(); replay && replay->scene == level)
+        BuildWatchBar();
 }
 
 void BuildLevelShell(LevelContext& level) {

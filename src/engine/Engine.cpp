@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <sstream>
 
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -12,6 +13,7 @@
 #include "engine/PhysicsSystem.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "engine/UI.h"
 
 namespace engine {
 
@@ -26,6 +28,8 @@ std::vector<std::function<void()>>& ResetHooks() {
 // Waits resume once their time has come, allowing for the rounding of summed frame times.
 constexpr double kWaitTolerance = 1e-5;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+// An hour at 60 frames a second: what a recording holds at most.
+constexpr size_t kMaxRecordedFrames = 60 * 60 * 60;
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -501,7 +505,24 @@ void Engine::SampleInput() {
     }
     in.keyDown[0] = in.keyDown[1] = false;
     inputEvents_.clear();
-    if (config_.platform.input) config_.platform.input->Poll(inputEvents_);
+    if (replay_ && replayStarted_) {
+        // The platform's input is read and set aside: the run plays what it recorded.
+        platformEvents_.clear();
+        if (config_.platform.input) config_.platform.input->Poll(platformEvents_);
+        inputEvents_ = replay_->frames[replayCursor_].events;
+        // Touches on a screen of another size fall where they fell on the recorded one.
+        const ReplayStart& recorded = replay_->start;
+        if (recorded.screenWidth != device_.screenWidth || recorded.screenHeight != device_.screenHeight) {
+            const float sx =
+                static_cast<float>(device_.screenWidth) / static_cast<float>(recorded.screenWidth);
+            const float sy =
+                static_cast<float>(device_.screenHeight) / static_cast<float>(recorded.screenHeight);
+            for (InputEvent& e : inputEvents_) e.position = {e.position.x * sx, e.position.y * sy};
+        }
+    } else if (config_.platform.input) {
+        config_.platform.input->Poll(inputEvents_);
+    }
+    if (recordingOn_) recording_.frames.back().events = inputEvents_;
     auto find = [&](int finger) -> int {
         for (size_t i = 0; i < in.touches.size(); ++i)
             if (in.touches[i].fingerId == finger && in.touches[i].phase != TouchPhase::Ended)
@@ -570,6 +591,43 @@ void Engine::AdvanceAnimators() {
 }
 
 void Engine::Frame(float realDeltaSeconds) {
+    if (replay_ && replayStarted_) {
+        if (replayPaused_) {
+            // The watcher's controls still take presses and the picture stays; the run waits.
+            platformEvents_.clear();
+            if (config_.platform.input) config_.platform.input->Poll(platformEvents_);
+            if (config_.platform.renderer) config_.platform.renderer->DrawFrame(*this);
+            return;
+        }
+        for (int i = 1; i < replaySpeed_ && replay_ && replayStarted_; ++i) RunFrame(realDeltaSeconds, false);
+        if (!replay_) return;  // the run ended in a frame of the faster play
+    }
+    RunFrame(realDeltaSeconds, true);
+}
+
+bool Engine::watcherKeyDown(KeyCode key) const {
+    return std::any_of(platformEvents_.begin(), platformEvents_.end(), [key](const InputEvent& e) {
+        return e.kind == InputEvent::Kind::KeyDown && e.key == key;
+    });
+}
+
+void Engine::RunFrame(float realDeltaSeconds, bool draw) {
+    if (replay_ && replayStarted_) {
+        const ReplayFrame& recorded = replay_->frames[replayCursor_];
+        realDeltaSeconds = recorded.delta;
+        PlayReplayActions(recorded);
+    }
+    if (recordingOn_) {
+        // A run left running for hours is not kept: a replay is for a level played through.
+        if (recording_.frames.size() >= kMaxRecordedFrames) {
+            recordingOn_ = recorded_ = false;
+            recording_ = {};
+        } else {
+            recording_.frames.push_back({realDeltaSeconds, {}, std::move(pendingActions_)});
+        }
+    }
+    pendingActions_.clear();
+    inFrame_ = true;
     TimeState& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = realDeltaSeconds;
@@ -609,11 +667,138 @@ void Engine::Frame(float realDeltaSeconds) {
         if (c && c->enableCalled_ && c->started_) c->LateUpdate();
     }
     audio_->Update(realDeltaSeconds);
-    if (config_.platform.renderer) config_.platform.renderer->DrawFrame(*this);
+    if (draw && config_.platform.renderer) config_.platform.renderer->DrawFrame(*this);
 
     ProcessDestroyQueue();
     Compact();
+    inFrame_ = false;
+    if (replay_ && replayStarted_ && ++replayCursor_ >= replay_->frames.size()) StopReplay();
     AdvanceLoads();
+}
+
+// --- replays ----------------------------------------------------------------------------------------
+
+void Engine::RecordScenes(std::function<bool(int)> which, std::function<void(Replay&)> describe) {
+    recordWhich_ = std::move(which);
+    describeRecording_ = std::move(describe);
+}
+
+void Engine::NoteAction(ReplayAction action) {
+    if (recordingOn_ && !inFrame_) pendingActions_.push_back(std::move(action));
+}
+
+void Engine::NoteClick(const GameObject& o) {
+    // A press the game makes itself during a frame (the back key pressing the pause button) follows
+    // from the input recorded; only presses from outside the frame are the player's.
+    if (recordingOn_ && !inFrame_) pendingActions_.push_back({ReplayAction::Kind::Click, o.name()});
+}
+
+void Engine::PlayReplay(std::shared_ptr<const Replay> replay,
+                        std::function<void(const std::string&)> onEvent) {
+    recordingOn_ = false;
+    replay_ = std::move(replay);
+    replayEvent_ = std::move(onEvent);
+    replayStarted_ = false;
+    replayCursor_ = 0;
+    if (replay_ && replay_->frames.empty()) replay_.reset();
+}
+
+void Engine::StopReplay() {
+    replay_.reset();
+    replayEvent_ = nullptr;
+    replayStarted_ = false;
+}
+
+bool Engine::ClickAllowed(const GameObject&, bool forWatcher) const {
+    return !(replay_ && replayStarted_) || inFrame_ || applyingReplay_ || forWatcher;
+}
+
+void Engine::PlayReplayActions(const ReplayFrame& frame) {
+    applyingReplay_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{applyingReplay_};
+    for (const ReplayAction& a : frame.actions) {
+        if (a.kind == ReplayAction::Kind::Event) {
+            if (replayEvent_) replayEvent_(a.target);
+            continue;
+        }
+        GameObject* o = GameObject::Find(a.target);
+        if (auto* button = o ? o->GetComponent<Button>() : nullptr) {
+            button->Click();
+        } else {
+            Log::Warning("Replay: no button \"" + a.target + "\" to press in frame " +
+                         std::to_string(replayCursor_));
+        }
+    }
+}
+
+void Engine::StartOfScene(int index) {
+    if (replay_ && replayStarted_) StopReplay();  // another scene: the recorded run is over
+    replayScene_ = false;
+    replayPaused_ = false;
+    replaySpeed_ = 1;
+    if (replay_ && replay_->scene == index) {
+        const ReplayStart& s = replay_->start;
+        std::istringstream state(s.random);
+        state >> random_;
+        effectsSeeds_ = s.effectsSeeds;
+        time_.time = s.time;
+        time_.realTime = s.realTime;
+        time_.fixedTime = s.fixedTime;
+        time_.frameCount = s.frameCount;
+        time_.timeScale = s.timeScale;
+        time_.fixedDeltaTime = s.fixedDeltaTime;
+        time_.maximumDeltaTime = s.maximumDeltaTime;
+        input_.acceleration = s.acceleration;
+        input_.accelerationStandIn = s.accelerationStandIn;
+        input_.sensorAcceleration = s.sensorAcceleration;
+        input_.sensorRead = s.sensorRead;
+        input_.keyHeld[0] = s.keyHeld[0];
+        input_.keyHeld[1] = s.keyHeld[1];
+        input_.keyDown[0] = input_.keyDown[1] = false;
+        input_.touches = s.touches;
+        input_.endPending.assign(s.touches.size(), false);
+        replayStarted_ = replayScene_ = true;
+        replayCursor_ = 0;
+        return;
+    }
+    recordingOn_ = false;
+    if (!recordWhich_ || !recordWhich_(index)) return;
+    Replay r;
+    r.gameVersion = GameVersion();
+    r.scene = index;
+    r.seed = config_.seed;
+    ReplayStart& s = r.start;
+    std::ostringstream state;
+    state << random_;
+    s.random = state.str();
+    s.effectsSeeds = effectsSeeds_;
+    s.time = time_.time;
+    s.realTime = time_.realTime;
+    s.fixedTime = time_.fixedTime;
+    s.frameCount = time_.frameCount;
+    s.timeScale = time_.timeScale;
+    s.fixedDeltaTime = time_.fixedDeltaTime;
+    s.maximumDeltaTime = time_.maximumDeltaTime;
+    s.acceleration = input_.acceleration;
+    s.accelerationStandIn = input_.accelerationStandIn;
+    s.sensorAcceleration = input_.sensorAcceleration;
+    s.sensorRead = input_.sensorRead;
+    s.keyHeld[0] = input_.keyHeld[0];
+    s.keyHeld[1] = input_.keyHeld[1];
+    s.touches = input_.touches;
+    s.screenWidth = device_.screenWidth;
+    s.screenHeight = device_.screenHeight;
+    s.screenDensity = device_.screenDensity;
+    s.tiltSensor = config_.platform.tiltSensor;
+    s.touchScreen = config_.platform.touchScreen;
+    if (describeRecording_) describeRecording_(r);
+    r.frames.reserve(60 * 150);
+    recording_ = std::move(r);
+    recorded_ = recordingOn_ = true;
+    pendingActions_.clear();
 }
 
 void Engine::Shutdown() {
@@ -704,6 +889,7 @@ void Engine::Activate(PendingLoad& load) {
 
     active_ = std::move(load.scene);
     active_->loaded_ = true;
+    StartOfScene(active_->buildIndex());
     time_.levelStart = time_.time;
     // Traced before the scene wakes up, so that what its start-up does follows the line of the load.
     if (auto* observer = trace::observer()) observer->OnSceneLoaded(active_->buildIndex());

@@ -9,6 +9,7 @@
 //   6. objects destroyed during the frame are removed, and a requested scene load happens.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Platform.h"
+#include "engine/Replay.h"
 #include "engine/ResetOnShutdown.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -88,12 +90,52 @@ class Engine {
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
 
+    // --- replays (engine/Replay.h) ---
+    // Records every run of a scene `which` says yes to, from its start until another scene starts or
+    // StopRecording; `describe` names the run (the game's version is filled in already).
+    void RecordScenes(std::function<bool(int)> which, std::function<void(Replay&)> describe);
+    // The run being recorded, or the last one recorded; null before any.
+    const Replay* recording() const { return recorded_ ? &recording_ : nullptr; }
+    // True while frames are added to recording().
+    bool recordingOn() const { return recordingOn_; }
+    // The run is over: later frames are not added.
+    void StopRecording() { recordingOn_ = false; }
+    // Outside a frame: a widget pressed or a happening injected by the platform or a runner, recorded
+    // before the next frame.
+    void NoteAction(ReplayAction action);
+    // Plays `replay`: the next start of its scene begins in the recorded start, and from then on each
+    // frame takes the recorded time step, input and presses in place of what the platform gives
+    // (clicks are carried out here, `onEvent` carries out injected happenings). Nothing is recorded.
+    void PlayReplay(std::shared_ptr<const Replay> replay, std::function<void(const std::string&)> onEvent);
+    // True from PlayReplay until the last recorded frame has run (or another scene starts).
+    bool replayPlaying() const { return replay_ != nullptr; }
+    // The replay being played or about to be, or null.
+    const Replay* replay() const { return replay_.get(); }
+    // Frames of the replay already run.
+    size_t replayFrame() const { return replayCursor_; }
+    void StopReplay();
+    // True while the active scene is a replay's (from its start until another scene starts, also
+    // after its last frame): nothing of it counts as the player's (no score, no star).
+    bool sceneIsReplay() const { return replayScene_; }
+    // Watching: each drawn frame plays `speed` recorded frames (1, 2 or 4); paused, it only draws.
+    void SetReplaySpeed(int speed) { replaySpeed_ = std::clamp(speed, 1, 8); }
+    int replaySpeed() const { return replaySpeed_; }
+    void SetReplayPaused(bool paused) { replayPaused_ = paused; }
+    bool replayPaused() const { return replayPaused_; }
+    // While a replay plays, the platform's own input is set aside: true on the frame the watcher's key
+    // went down.
+    bool watcherKeyDown(KeyCode key) const;
+
   private:
     // The engine's own plumbing, for its types only (engine/EngineInternals.h).
     friend class EngineInternals;
     Scene& activeScene() { return *active_; }
     Scene* persistentScene() { return persistent_.get(); }
     void ComponentAdded(Component& c);
+    void NoteClick(const GameObject& o);
+    // Whether a press of `o` from outside the frame may act now: while a replay plays, only what the
+    // replay presses and the watcher's own controls do.
+    bool ClickAllowed(const GameObject& o, bool forWatcher) const;
     void ObjectActivated(GameObject& o);
     void ObjectDeactivated(GameObject& o);
     void ComponentEnabledChanged(Component& c);
@@ -198,6 +240,9 @@ class Engine {
     void DestroyComponentNow(Component& c);
     void Compact();
     void AdvanceLoads();
+    void StartOfScene(int index);
+    void PlayReplayActions(const ReplayFrame& frame);
+    void RunFrame(float realDeltaSeconds, bool draw);
     void Activate(PendingLoad& load);
     std::unique_ptr<Scene> BuildScene(int index, SceneBuild& build);
 
@@ -234,6 +279,23 @@ class Engine {
     uint64_t effectsSeeds_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+
+    bool inFrame_ = false;
+    std::function<bool(int)> recordWhich_;
+    std::function<void(Replay&)> describeRecording_;
+    Replay recording_;
+    bool recorded_ = false;
+    bool recordingOn_ = false;
+    std::vector<ReplayAction> pendingActions_;
+    std::shared_ptr<const Replay> replay_;
+    std::function<void(const std::string&)> replayEvent_;
+    bool replayStarted_ = false;
+    size_t replayCursor_ = 0;
+    std::vector<InputEvent> platformEvents_;
+    bool replayScene_ = false;
+    bool applyingReplay_ = false;
+    int replaySpeed_ = 1;
+    bool replayPaused_ = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,10 @@ class EngineInternals {
     static Scene& ActiveScene() { return Current().activeScene(); }
     static Scene* PersistentScene() { return Current().persistentScene(); }
     static void ComponentAdded(Component& c) { Current().ComponentAdded(c); }
+    static void NoteClick(const GameObject& o) { Current().NoteClick(o); }
+    static bool ClickAllowed(const GameObject& o, bool forWatcher) {
+        return Current().ClickAllowed(o, forWatcher);
+    }
     static void ObjectActivated(GameObject& o) { Current().ObjectActivated(o); }
     static void ObjectDeactivated(GameObject& o) { Current().ObjectDeactivated(o); }
     static void ComponentEnabledChanged(Component& c) { Current().ComponentEnabledChanged(c); }

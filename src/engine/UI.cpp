@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
@@ -181,7 +182,9 @@ bool Selectable::IsInteractable() const {
 }
 
 void Button::Click() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable() || !EngineInternals::ClickAllowed(gameObject(), forWatcher)) return;
+    EngineInternals::NoteClick(gameObject());
+    onClick.Invoke();
 }
 
 float Slider::Clamp(float v) const {

@@ -187,6 +187,9 @@ class Selectable : public Component {
 class Button : public Selectable {
   public:
     Action<> onClick;
+    // A control of the one watching a replay (pause, speed, leave): it works while the replay plays,
+    // when every other press from outside the game is set aside.
+    bool forWatcher = false;
     // Fires the click handlers as a tap would; nothing if the button cannot be used.
     void Click();
 };

@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/SoundNames.h"
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "level/Timer.h"
 #include "walrus/TriggerItemService.h"
@@ -29,6 +30,8 @@ void GameOverService::StopCountdown() {
 
 void GameOverService::ActivateGameOver() {
     over_ = true;
+    // The run is decided: its replay ends with this frame.
+    engine::Engine::Current().StopRecording();
     if (auto* panel = GameOverPanel.get()) panel->SetActive(true);
     StopCountdown();
     AudioManager::PlaySound(sounds::GameOver);

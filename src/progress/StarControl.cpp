@@ -4,6 +4,7 @@
 #include "core/Names.h"
 #include "core/SettingsKeys.h"
 #include "core/SoundNames.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -45,7 +46,9 @@ void StarControl::Calculate() {
         StartSequence(Star2());
     }
     const int level = engine::Scenes::ActiveIndex();
-    if (StarsOf(level) < count) engine::Settings::SetInt(settings::LevelStars::Name(level), count);
+    // The stars of a replay are those its run won when it was played.
+    if (StarsOf(level) < count && !engine::Engine::Current().sceneIsReplay())
+        engine::Settings::SetInt(settings::LevelStars::Name(level), count);
 }
 
 engine::Sequence StarControl::Star0() {

@@ -9,9 +9,11 @@
 
 #include "core/SettingsKeys.h"
 #include "engine/DataFolder.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "scores/ReplayStore.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreBoard.h"
 #include "scores/ScoreQueries.h"
@@ -142,6 +144,8 @@ void HighScoreService::CheckEmailValid() {
 void HighScoreService::SaveHighScore() {
     // The last press is still waiting to hear whether its row is kept.
     if (waiting_) return;
+    // A replay's score is the recorded player's, kept already.
+    if (engine::Engine::Current().sceneIsReplay()) return;
     const std::string name = TextOf(NameTxt).value_or("");
     const std::string email = TextOf(EmailTxt).value_or("");
     settings::Name.Set(name);
@@ -172,6 +176,9 @@ void HighScoreService::SaveHighScore() {
         SetLabel(kNotSaved);
         return;
     }
+    // Written before the platform is asked to keep the data folder, so that one copy keeps both.
+    ReplayStore::KeepRun(SQLiteHelper::Shared(), ActiveLevel(),
+                         PlayerInfo(static_cast<int32_t>(stored.id), name, email, score));
     // The row counts as saved only once the platform has kept it (a web page copies its data folder
     // to the browser's storage after the frame).
     auto answer = engine::DataFolder::AskKept();
@@ -200,6 +207,7 @@ void HighScoreService::Stored(bool kept, const ScoreQueries::StoredResult& store
         // the row once.
         try {
             ScoreQueries::TakeBack(SQLiteHelper::Shared(), ActiveLevel(), stored);
+            ReplayStore::Forget(ActiveLevel(), stored.id);
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("The unsaved score could not be taken back: ") + e.what());
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build for WebAssembly with Emscripten, once, from the Debian
 # source packages that fetch-sources.sh unpacked: Bullet (the parts the engine uses), LibTomCrypt
-# (the crypto provider of SQLCipher here), SQLCipher, PCRE2 (8-bit, Unicode, no JIT), SDL2 and
+# (the crypto provider of SQLCipher here), SQLCipher, PCRE2 (8-bit, Unicode, no JIT), zlib, SDL2 and
 # Dear ImGui with its SDL2 and OpenGL ES 3 backends. nlohmann-json is header only: its installed
 # headers are copied. Everything lands in $WEB_PREFIX; a library that is already there is skipped.
 set -euo pipefail
@@ -31,6 +31,18 @@ compile_library() {
   rm -f "$lib"
   emar rcs "$lib" "$objdir"/*.o
 }
+
+# --- zlib: the compression of the replays ---
+if ! done_mark zlib zlib zlib; then
+  log "zlib"
+  zl=$WEB_SOURCES/zlib
+  compile_library "$WEB_PREFIX/lib/libz.a" "$build/zlib" emcc -O2 -w -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$zl" -- \
+    "$zl"/adler32.c "$zl"/compress.c "$zl"/crc32.c "$zl"/deflate.c "$zl"/infback.c "$zl"/inffast.c \
+    "$zl"/inflate.c "$zl"/inftrees.c "$zl"/trees.c "$zl"/uncompr.c "$zl"/zutil.c
+  mkdir -p "$WEB_PREFIX/include/zlib"
+  cp "$zl"/zlib.h "$zl"/zconf.h "$WEB_PREFIX/include/zlib/"
+  mark zlib zlib zlib
+fi
 
 # --- nlohmann-json ---
 if [[ ! -f "$WEB_PREFIX/include/nlohmann/json.hpp" ]]; then

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -17,6 +18,7 @@
 #include "backend/desktop/FrameStats.h"
 #include "backend/desktop/Screenshot.h"
 #include "content/Game.h"
+#include "content/Replays.h"
 #include "content/Sounds.h"
 #include "core/Names.h"
 #include "engine/Application.h"
@@ -76,6 +78,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     line.Whole(
         "--scene", 0, 1000, [&](long long n) { options.scene = static_cast<int>(n); }, "N",
         "scene to start in (0 the menu, 1-5 the levels; default 0)");
+    line.Path("--replay", options.replay, "FILE", "watch the replay FILE of a level run");
     line.Path("--screenshot", options.screenshot, "FILE", "save the frame shown at quit as a PNG picture");
     line.Number("--quit-after", options.quitAfter, 0, false, std::numeric_limits<double>::max(), "S",
                 "quit after S seconds");
@@ -115,6 +118,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
     auto configuration = content::LoadBuildSettings("icefloe", options.config, assetsDir, err);
     if (!configuration) return 2;
+    // A replay is checked before anything opens, so that one that cannot be played changes nothing.
+    std::optional<engine::Replay> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = content::ReadReplayFile(options.replay, error, assetsDir);
+        if (!replay) {
+            err << "icefloe: " << error << "\n";
+            return 2;
+        }
+    }
     // The sounds are synthesised while the window opens; the first scene waits for them.
     std::jthread sounds([] { content::GameSounds(); });
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
@@ -162,7 +175,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
         sounds.join();
         if (options.quality >= 0) engine::QualitySettings::Pin(options.quality);
-        content::StartGame(engine, options.scene);
+        if (replay) {
+            const std::string name = replay->Info("name");
+            content::WatchReplay(engine, *replay,
+                                 name.empty() ? std::filesystem::path(options.replay).stem().string() : name,
+                                 false);
+            content::StartGame(engine, replay->scene);
+        } else {
+            content::StartGame(engine, options.scene);
+        }
 
         FrameStats stats;
         double firstFrame = 0;

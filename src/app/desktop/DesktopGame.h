@@ -22,6 +22,7 @@ struct Options {
     double statsAfter = 0;  // real seconds after start before frames count for the statistics
     int quality = -1;       // a quality preset held for the whole run; below 0: the game adapts it
     int scene = 0;
+    std::string replay;  // a replay file to watch instead of starting in `scene`
 };
 
 struct ParsedCommandLine {

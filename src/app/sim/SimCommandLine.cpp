@@ -36,6 +36,9 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
               "also trace objects made from templates during play (spawn NAME X Y Z)");
     line.Flag("--autopilot", options.autopilot, true,
               "the autopilot plays the level; the run ends a moment after the level does");
+    line.Path("--record", options.record, "FILE", "write the replay of the level run to FILE");
+    line.Path("--replay", options.replay, "FILE",
+              "play the replay FILE (its level, seed and input) and print its trace and score");
     const cli::CommandLine::Outcome parsed = line.Parse(argc, argv);
     if (!parsed.run) {
         (parsed.exitCode == 0 ? out : err) << parsed.message;

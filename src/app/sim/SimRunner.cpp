@@ -10,6 +10,7 @@
 #include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
+#include "content/Replays.h"
 #include "core/EventManager.h"
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
@@ -19,6 +20,7 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
+#include "level/ScoreService.h"
 
 namespace sim {
 
@@ -186,6 +188,7 @@ void ApplyCommand(const Command& c, headless::ScriptedInput& input) {
     } else if (c.name == "key") {
         input.PressKey(c.args[0] == "space" ? engine::KeyCode::Space : engine::KeyCode::Escape);
     } else if (c.name == "event") {
+        engine::Engine::Current().NoteAction({engine::ReplayAction::Kind::Event, c.args[0]});
         icefloe::EventManager::TriggerEvent(icefloe::EventName(c.args[0]));
     } else if (c.name == "click") {
         GameObject* o = GameObject::Find(c.args[0]);
@@ -210,10 +213,22 @@ void ApplyCommand(const Command& c, headless::ScriptedInput& input) {
     }
 }
 
-namespace {}  // namespace
+namespace {
+
+// The level's score as the run left it, for the last line of a recorded or replayed run.
+void NoteScore(TracePrinter& printer) {
+    const auto* service = engine::FindObjectOfType<icefloe::ScoreService>();
+    printer.Note("run", service ? "end score " + std::to_string(service->score) : "end no level");
+}
+
+}  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<Command> commands;
+    if (!options.replay.empty() && (options.autopilot || !options.script.empty())) {
+        err << "icefloe-sim: a replay plays its own input: no --script or --autopilot beside --replay\n";
+        return 2;
+    }
     if (!options.script.empty()) {
         const engine::files::ReadResult text = engine::files::ReadFile(options.script, MaxScriptBytes);
         if (!text.ok()) {
@@ -237,6 +252,17 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     auto configuration = content::LoadBuildSettings("icefloe-sim", options.config, assetsDir, err);
     if (!configuration) return 2;
 
+    // A replay is checked before anything of the game starts, so that a refused one changes nothing.
+    std::optional<engine::Replay> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = content::ReadReplayFile(options.replay, error, assetsDir);
+        if (!replay) {
+            err << "icefloe-sim: " << error << "\n";
+            return 2;
+        }
+    }
+
     std::string dataDir = options.dataDir;
     std::string tempDir;
     if (dataDir.empty()) {
@@ -258,9 +284,23 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         gameOptions.configuration = std::move(*configuration);
         gameOptions.seed = options.seed;
         gameOptions.logToStderr = false;
+        if (replay) {
+            gameOptions.seed = replay->seed;
+            gameOptions.width = replay->start.screenWidth;
+            gameOptions.height = replay->start.screenHeight;
+            gameOptions.density = replay->start.screenDensity;
+            gameOptions.tiltSensor = replay->start.tiltSensor;
+        }
         headless::HeadlessGame game(gameOptions);
         content::RegisterGame();
-        if (!game.engine().scenes().Has(options.scene)) {
+        if (replay) {
+            content::PlayReplay(game.engine(), *replay);
+            content::StartGame(game.engine(), replay->scene);
+            while (game.engine().replayPlaying() && !game.engine().quitRequested())
+                game.engine().Frame(static_cast<float>(options.frameTime));
+            NoteScore(printer);
+            game.engine().Shutdown();
+        } else if (!game.engine().scenes().Has(options.scene)) {
             err << "icefloe-sim: there is no scene " << options.scene << "\n";
             code = 2;
         } else {
@@ -282,6 +322,18 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 game.engine().Frame(static_cast<float>(options.frameTime));
             }
             if (options.autopilot) autopilot.Finish();
+            if (!options.record.empty()) {
+                NoteScore(printer);
+                const engine::Replay* recorded = game.engine().recording();
+                if (!recorded) {
+                    err << "icefloe-sim: no level was played: no replay to write to " << options.record
+                        << "\n";
+                    code = 1;
+                } else if (!engine::files::WriteAtomic(options.record, engine::EncodeReplay(*recorded))) {
+                    err << "icefloe-sim: cannot write the replay " << options.record << "\n";
+                    code = 1;
+                }
+            }
             game.engine().Shutdown();
             printer.hearEvent = nullptr;
         }

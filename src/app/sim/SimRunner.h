@@ -31,6 +31,10 @@ struct Options {
     bool traceSpawns = false;
     // The autopilot plays the level (Autopilot.h); the run ends a moment after the level does.
     bool autopilot = false;
+    // Where to write the replay of the run's last level run (empty: none).
+    std::string record;
+    // A replay to play instead of a script or the autopilot: its level, seed, screen and input.
+    std::string replay;
 };
 
 struct Command {
