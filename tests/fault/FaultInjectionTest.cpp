@@ -300,7 +300,8 @@ TEST_F(FaultInjectionTest, AFullDiskWithAPlainDatabaseWaitingAddsNothingAtEachSt
     const Run room = Play(data.path(), {});
     EXPECT_EQ(room.code, 0);
     EXPECT_TRUE(room.Has("active PlayerInfoPanel 0")) << room.trace.substr(0, 2000);
-    EXPECT_EQ(Names(data.path()), (std::vector<std::string>{"SHS.db", "settings.json"}));
+    // The new score keeps its run's replay beside the database.
+    EXPECT_EQ(Names(data.path()), (std::vector<std::string>{"SHS.db", "replays", "settings.json"}));
     EXPECT_EQ(Level1Scores(database).size(), 2u);
     EXPECT_EQ(Level1Scores(database).front(), 25);
 }
