@@ -13,6 +13,7 @@ struct Options {
     std::string assetsDir;  // empty: the packaged assets beside the program
     std::string config;     // the settings of the build; empty: $ICEFLOE_CONFIG, else beside the assets
     bool fullscreen = false;
+    bool fullscreenGiven = false;  // --fullscreen or --windowed was given: the stored setting waits a run
     bool vsync = true;
     std::optional<uint64_t> seed;  // none: a new seed every run
     std::string screenshot;        // where to save the frame drawn at quit (PNG)

@@ -49,6 +49,13 @@ struct FrameRecord {
     std::vector<DrawnWidget> widgets;
     // The whole window is covered by an opaque panel: the world behind is not drawn.
     bool covered = false;
+    // The frame counter, over everything, when the player has it on (empty text: not drawn).
+    struct Counter {
+        std::string text;
+        engine::Rect rect;  // its plate
+        engine::Rect ink;   // its text
+        float fontPixels = 0;
+    } counter;
 };
 
 // The record as a JSON object, for the browser tests: {width, height, windowWidth, windowHeight,

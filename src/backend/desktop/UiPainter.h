@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/desktop/FontAtlas.h"
+#include "backend/desktop/FrameCounter.h"
 #include "backend/desktop/FrameRecord.h"
 #include "backend/desktop/SceneView.h"
 #include "backend/desktop/SystemTextEntry.h"
@@ -84,6 +85,12 @@ class UiPainter {
 
     FontAtlas& fonts() { return fonts_; }
 
+    // The frame counter in the window's bottom-right corner (which no HUD element uses), over
+    // everything; the figures come from CountFrame.
+    void SetFrameCounter(bool on);
+    bool frameCounter() const { return frameCounterShown_; }
+    void CountFrame(double seconds, double workSeconds) { frameCounter_.Count(seconds, workSeconds); }
+
   private:
     struct PointerEvent {
         enum class Kind { Down, Move, Up, Wheel } kind;
@@ -113,6 +120,7 @@ class UiPainter {
     void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,
                    const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt);
     void PaintText3D(ImDrawList& list, const SceneView& view);
+    void PaintFrameCounter(ImDrawList& list);
     void Record(DrawnWidget drawn);
 
     Window& window_;
@@ -150,6 +158,8 @@ class UiPainter {
     bool navigating_ = false;
     bool recording_ = false;
     bool textsHidden_ = false;
+    bool frameCounterShown_ = false;
+    FrameCounter frameCounter_;
     FrameRecord record_;
 };
 
