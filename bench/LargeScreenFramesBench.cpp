@@ -126,10 +126,10 @@ Measured Level(const std::string& display, bool fullscreen, int renderScale) {
     std::filesystem::create_directories(data);
     if (renderScale > 0)
         std::ofstream(data / "settings.json") << R"({"ints": {"RenderScale": )" << renderScale << "}}";
-    const Measured m = Run({ICEFLOE_GAME, fullscreen ? "--fullscreen" : "--windowed", "--data-dir", data.string(),
-                            "--seed", "1", "--scene", "1", "--quality", "Medium", "--quit-after", "24",
-                            "--frame-stats", "--stats-after", "10"},
-                           display);
+    const Measured m = Run(
+        {ICEFLOE_GAME, fullscreen ? "--fullscreen" : "--windowed", "--data-dir", data.string(), "--seed", "1",
+         "--scene", "1", "--quality", "Medium", "--quit-after", "24", "--frame-stats", "--stats-after", "10"},
+        display);
     std::filesystem::remove_all(data);
     return m;
 }
@@ -202,22 +202,24 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (!run || !run->counters.count("full_1920x1080_auto_fps")) return bench::Missing("BM_LargeScreens");
     auto counter = [&](const std::string& name) { return static_cast<double>(run->counters.at(name)); };
-    std::printf("level 1 at Medium on %d cores, frames a second presented (p99 ms), the 3D scene's pixels:\n", kCores);
+    std::printf("level 1 at Medium on %d cores, frames a second presented (p99 ms), the 3D scene's pixels:\n",
+                kCores);
     for (const Case& c : kCases) {
         const std::string n = c.name;
         std::printf("  %-22s %5.1f fps (p99 %5.1f ms), scene %.0f px, widgets %.0fx%.0f\n", c.name,
-                    counter(n + "_fps"), counter(n + "_p99_ms"), counter(n + "_scene_px"), counter(n + "_widgets_w"),
-                    counter(n + "_widgets_h"));
+                    counter(n + "_fps"), counter(n + "_p99_ms"), counter(n + "_scene_px"),
+                    counter(n + "_widgets_w"), counter(n + "_widgets_h"));
     }
     bench::Goals goals;
-    goals.AtLeast("1920x1080 full screen, automatic render scale: frames a second", counter("full_1920x1080_auto_fps"),
-                  55.0);
-    goals.AtLeast("1920x1080 full screen: the widgets' drawable width", counter("full_1920x1080_auto_widgets_w"),
-                  1920);
-    goals.AtLeast("1920x1080 full screen: the widgets' drawable height", counter("full_1920x1080_auto_widgets_h"),
-                  1080);
+    goals.AtLeast("1920x1080 full screen, automatic render scale: frames a second",
+                  counter("full_1920x1080_auto_fps"), 55.0);
+    goals.AtLeast("1920x1080 full screen: the widgets' drawable width",
+                  counter("full_1920x1080_auto_widgets_w"), 1920);
+    goals.AtLeast("1920x1080 full screen: the widgets' drawable height",
+                  counter("full_1920x1080_auto_widgets_h"), 1080);
     for (const char* size : {"1920x1080", "2560x1440"})
         goals.AtMost((std::string(size) + " automatic: the 3D scene's pixels").c_str(),
-                     counter(std::string("full_") + size + "_auto_scene_px"), static_cast<double>(kScenePixels));
+                     counter(std::string("full_") + size + "_auto_scene_px"),
+                     static_cast<double>(kScenePixels));
     return goals.ExitCode();
 }

@@ -35,9 +35,9 @@ engine::Chooser& MakeChooser(GameObject& parent, const std::string& name, const 
     chooser.previous = arrow(name + "Prev", "<", 0, place.size.y, compact.size.y);
     chooser.next = arrow(name + "Next", ">", 1, place.size.y, compact.size.y);
     const float gap = 10;
-    auto& value = ui::MakeText(face, name + "Value", "",
-                               {{0.5f, 0.5f}, {0, 0}, {place.size.x - 2 * (place.size.y + gap), place.size.y}},
-                               place.size.y * 0.5f);
+    auto& value = ui::MakeText(
+        face, name + "Value", "",
+        {{0.5f, 0.5f}, {0, 0}, {place.size.x - 2 * (place.size.y + gap), place.size.y}}, place.size.y * 0.5f);
     ui::Compact(value, {{0.5f, 0.5f}, {0, 0}, {compact.size.x - 2 * (compact.size.y + gap), compact.size.y}},
                 compact.size.y * 0.44f);
     chooser.valueText = &value;
@@ -71,7 +71,8 @@ void BuildGraphicsPage(GameObject& screen) {
     menu.QualityChooser = chooser(graphics::Quality, "Quality");
     menu.QualityChooser->gameObject().AddComponent<engine::MainAction>();
     menu.RenderScaleChooser = chooser(graphics::RenderScale, "Render scale");
-    if (engine::Display::offersFullScreen()) menu.FullScreenToggle = toggle(graphics::FullScreen, "Full screen");
+    if (engine::Display::offersFullScreen())
+        menu.FullScreenToggle = toggle(graphics::FullScreen, "Full screen");
     if (engine::Display::offersVSync()) menu.VSyncToggle = toggle(graphics::VSync, "Vertical sync");
     menu.FrameCounterToggle = toggle(graphics::FrameCounter, "Frame counter");
     menu.Wire();

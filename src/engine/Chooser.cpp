@@ -26,7 +26,7 @@ void Chooser::Wire() {
 const std::string& Chooser::value() const {
     static const std::string none;
     return index_ >= 0 && static_cast<size_t>(index_) < options.size() ? options[static_cast<size_t>(index_)]
-                                                                        : none;
+                                                                       : none;
 }
 
 void Chooser::SetIndexWithoutNotify(int i) {

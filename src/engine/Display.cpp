@@ -102,7 +102,8 @@ bool Display::held(DisplayOption option) {
 }
 
 void Display::OnChanged(std::function<void(const DisplayOptions&)> listener) {
-    TheState().listeners.push_back(std::make_shared<std::function<void(const DisplayOptions&)>>(std::move(listener)));
+    TheState().listeners.push_back(
+        std::make_shared<std::function<void(const DisplayOptions&)>>(std::move(listener)));
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ void GraphicsMenu::Wire() {
     }
     if (auto* t = FullScreenToggle.get())
         t->onValueChanged.AddListener([](bool on) { GraphicsSettings::SetFullScreen(on); });
-    if (auto* t = VSyncToggle.get()) t->onValueChanged.AddListener([](bool on) { GraphicsSettings::SetVSync(on); });
+    if (auto* t = VSyncToggle.get())
+        t->onValueChanged.AddListener([](bool on) { GraphicsSettings::SetVSync(on); });
     if (auto* t = FrameCounterToggle.get())
         t->onValueChanged.AddListener([](bool on) { GraphicsSettings::SetFrameCounter(on); });
     Show();
@@ -41,7 +42,8 @@ void GraphicsMenu::Update() {
 
 void GraphicsMenu::Show() {
     const engine::DisplayOptions& o = Display::options();
-    if (auto* t = FullScreenToggle.get(); t && t->isOn() != o.fullScreen) t->SetIsOnWithoutNotify(o.fullScreen);
+    if (auto* t = FullScreenToggle.get(); t && t->isOn() != o.fullScreen)
+        t->SetIsOnWithoutNotify(o.fullScreen);
     if (auto* t = VSyncToggle.get(); t && t->isOn() != o.vSync) t->SetIsOnWithoutNotify(o.vSync);
     if (auto* t = FrameCounterToggle.get(); t && t->isOn() != o.frameCounter)
         t->SetIsOnWithoutNotify(o.frameCounter);

@@ -146,7 +146,7 @@ TEST_F(GraphicsSettingsWindowTest, EachChoiceChangesThePictureAndSurvivesARestar
     OpenPage();
     StartLevel();
     EXPECT_EQ(drawn().scene, (engine::PixelSize{session().window().drawableWidth() / 2,
-                                                 session().window().drawableHeight() / 2}));
+                                                session().window().drawableHeight() / 2}));
     EXPECT_FALSE(record().counter.text.empty());
 }
 
@@ -162,8 +162,10 @@ TEST_F(GraphicsSettingsWindowTest, TheAutomaticScaleHoldsTheScenesPixelsOnTheWho
     const int w = session().window().drawableWidth(), h = session().window().drawableHeight();
     ASSERT_GT(static_cast<long>(w) * h, engine::RenderResolution::kSoftwareScenePixels);
     const engine::PixelSize scene = drawn().scene;
-    EXPECT_LE(static_cast<long>(scene.width) * scene.height, engine::RenderResolution::kSoftwareScenePixels + 2000);
-    EXPECT_GT(static_cast<long>(scene.width) * scene.height, engine::RenderResolution::kSoftwareScenePixels * 9 / 10);
+    EXPECT_LE(static_cast<long>(scene.width) * scene.height,
+              engine::RenderResolution::kSoftwareScenePixels + 2000);
+    EXPECT_GT(static_cast<long>(scene.width) * scene.height,
+              engine::RenderResolution::kSoftwareScenePixels * 9 / 10);
     EXPECT_NEAR(static_cast<float>(scene.width) / scene.height, static_cast<float>(w) / h, 0.01f);
     EXPECT_EQ(session().renderer().target().width(), scene.width);
     EXPECT_EQ(record().width, w);

@@ -41,7 +41,8 @@ TEST_F(DisplayTest, StartsFromThePlatformAndPushesEachChangeOnce) {
     Display::SetRenderScale(75);
     Display::SetRenderScale(60);  // not offered: automatic
     Display::SetFullScreen(false);
-    EXPECT_EQ(pushed(), (std::vector<std::string>{"vsync 1", "counter 1", "scale 75", "scale 0", "fullscreen 0"}));
+    EXPECT_EQ(pushed(),
+              (std::vector<std::string>{"vsync 1", "counter 1", "scale 75", "scale 0", "fullscreen 0"}));
     ASSERT_EQ(heard.size(), 5u);
     EXPECT_EQ(heard[2].renderScale, 75);
     EXPECT_EQ(heard.back(), (DisplayOptions{false, true, true, 0}));
@@ -71,15 +72,17 @@ TEST_F(DisplayTest, TheAutomaticScaleSaysWhatItChoseOnceEachTimeItChanges) {
     testing_support::LogCapture log;
     const engine::QualityPreset& medium = engine::QualitySettings::presets()[2];
     for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(engine::RenderResolution::SceneFor({1920, 1080}, medium, 0), (engine::PixelSize{1280, 720}));
+        EXPECT_EQ(engine::RenderResolution::SceneFor({1920, 1080}, medium, 0),
+                  (engine::PixelSize{1280, 720}));
     engine::RenderResolution::SceneFor({1920, 1080}, medium, 100);  // chosen: nothing to say
     engine::RenderResolution::SceneFor({2560, 1440}, medium, 0);
     std::vector<std::string> said;
     for (const auto& [level, text] : log.lines)
         if (text.find("Render scale automatic") != std::string::npos) said.push_back(text);
     ASSERT_EQ(said.size(), 2u);
-    EXPECT_NE(said[0].find("67 % of the 1920x1080 drawing buffer, the 3D scene at 1280x720 (drawn in software)"),
-              std::string::npos)
+    EXPECT_NE(
+        said[0].find("67 % of the 1920x1080 drawing buffer, the 3D scene at 1280x720 (drawn in software)"),
+        std::string::npos)
         << said[0];
     EXPECT_NE(said[1].find("50 % of the 2560x1440"), std::string::npos) << said[1];
 }

@@ -62,8 +62,12 @@ class GraphicsSettingsTest : public ::testing::Test {
         ASSERT_TRUE(icefloe::PressButton(button.c_str())) << button << " cannot be pressed";
         game_->Step(1);
     }
-    engine::Chooser& Chooser(const char* name) { return *GameObject::Find(name)->GetComponent<engine::Chooser>(); }
-    engine::Toggle& Toggle(const char* name) { return *GameObject::Find(name)->GetComponent<engine::Toggle>(); }
+    engine::Chooser& Chooser(const char* name) {
+        return *GameObject::Find(name)->GetComponent<engine::Chooser>();
+    }
+    engine::Toggle& Toggle(const char* name) {
+        return *GameObject::Find(name)->GetComponent<engine::Toggle>();
+    }
     std::vector<std::string>& pushed() { return game_->display().pushed; }
 
     testing_support::TempDir dir_;
@@ -97,7 +101,8 @@ TEST_F(GraphicsSettingsTest, EveryControlStoresItsKeyPushesItAndIsInForceAtTheNe
     Toggle(graphics::FullScreen).SetIsOn(true);
     Toggle(graphics::VSync).SetIsOn(false);
     Toggle(graphics::FrameCounter).SetIsOn(true);
-    EXPECT_EQ(pushed(), (std::vector<std::string>{"scale 50", "scale 75", "fullscreen 1", "vsync 0", "counter 1"}));
+    EXPECT_EQ(pushed(),
+              (std::vector<std::string>{"scale 50", "scale 75", "fullscreen 1", "vsync 0", "counter 1"}));
     EXPECT_EQ(Settings::GetInt("RenderScale", -1), 75);
     EXPECT_EQ(Settings::GetInt("FullScreen", -1), 1);
     EXPECT_EQ(Settings::GetInt("VSync", -1), 0);
@@ -148,7 +153,8 @@ TEST_F(GraphicsSettingsTest, WhatTheCommandLineHoldsWinsForItsRunAndIsNeverStore
 
 TEST_F(GraphicsSettingsTest, StoredValuesOutOfRangeReadAsTheirDefaults) {
     testing_support::LogCapture log;
-    Start(R"({"ints": {"FirstRun": 1, "RenderScale": 60, "FullScreen": 7, "GraphicsQuality": 9, "VSync": -2}})");
+    Start(
+        R"({"ints": {"FirstRun": 1, "RenderScale": 60, "FullScreen": 7, "GraphicsQuality": 9, "VSync": -2}})");
     EXPECT_EQ(game_->display().state, (engine::DisplayOptions{false, true, false, 0}));
     EXPECT_FALSE(engine::QualitySettings::pinned());
     EXPECT_TRUE(log.Contains("RenderScale 60 is not a render scale the game offers"));

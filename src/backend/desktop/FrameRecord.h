@@ -60,8 +60,9 @@ struct FrameRecord {
 
 // The record as a JSON object, for the browser tests: {width, height, windowWidth, windowHeight,
 // covered, widgets: [{object, path, kind ("button", "text", "row", ...), order, rect: [x, y, w, h], clipped,
-// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}]}, the
-// rectangles in drawable pixels as above.
+// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}],
+// counter: {text, rect}} (the frame counter; an empty text while it is off), the rectangles in drawable
+// pixels as above.
 std::string FrameRecordJson(const FrameRecord& record);
 
 }  // namespace desktop
