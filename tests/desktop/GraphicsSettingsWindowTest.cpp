@@ -69,6 +69,15 @@ TEST_F(GraphicsSettingsWindowTest, EachChoiceChangesThePictureAndSurvivesARestar
     // Enter presses the button in focus (the chooser's "<").
     Key(SDLK_RETURN);
     EXPECT_EQ(engine::QualitySettings::current().name, "High");
+    // A gamepad does the same: the pad's right and left step, A presses the arrow in focus.
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(engine::QualitySettings::current().name, "Ultra");
+    PadButton(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(engine::QualitySettings::current().name, "High");
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(engine::QualitySettings::current().name, "High");
+    EXPECT_EQ(engine::Settings::GetInt("GraphicsQuality", -9), 3);
 
     // Full screen on: the window covers the display (no window manager runs on the virtual one).
     Click("FullScreenToggle");
