@@ -10,6 +10,7 @@
 #include "core/SettingsKeys.h"
 #include "engine/Engine.h"
 #include "progress/Stars.h"
+#include "shell/GraphicsSettings.h"
 #include "shell/MenuController.h"
 #include "shell/QualityAdaption.h"
 
@@ -44,6 +45,7 @@ std::optional<engine::Configuration> LoadBuildSettings(const std::string& progra
 
 void StartGame(engine::Engine& engine, int scene) {
     icefloe::QualityAdaption::RestorePreset();
+    icefloe::GraphicsSettings::Restore();
     if (scene != MenuSceneIndex) icefloe::MenuController::ConnectionDB();
     engine.LoadFirstScene(scene);
 }

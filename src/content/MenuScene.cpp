@@ -1,6 +1,7 @@
 #include <array>
 
 #include "content/Game.h"
+#include "content/GraphicsScreen.h"
 #include "content/Logo.h"
 #include "content/MenuBackdrop.h"
 #include "content/Pictures.h"
@@ -193,7 +194,7 @@ GameObject& BuildLevelSelection(GameObject& canvas, GameObject& mainMenu, Loadin
     return screen;
 }
 
-SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
+SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu, GameObject& graphicsPage) {
     auto& controller = settings.AddComponent<SettingController>();
     controller.master = &MasterGroup();
     controller.music = &MusicGroup();
@@ -236,6 +237,13 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu) {
     email.onValueChanged.AddListener([&controller](bool) { controller.RememberEmail(); });
     joy.onValueChanged.AddListener([&controller](bool) { controller.RememberJoy(); });
     BackButton(settings, mainMenu);
+    // The graphics settings have a page of their own, behind a button in the top right corner.
+    auto& graphics = ui::MakeButton(settings, graphics::OpenBtn, "Graphics", {{1, 1}, {-40, -40}, {320, 100}},
+                                    [&settings, &graphicsPage] {
+                                        settings.SetActive(false);
+                                        graphicsPage.SetActive(true);
+                                    });
+    ui::Compact(graphics.gameObject(), ui::CompactCorner({1, 1}, {260, 100}));
     settings.SetActive(false);
     return controller;
 }
@@ -353,7 +361,11 @@ void BuildMenuScene(engine::Scene&) {
     GameObject& settingsScreen = Screen(canvas, "Settings", "Settings");
     GameObject& scoreboards = BuildScoreboards(canvas, mainMenu);
     GameObject& about = BuildAbout(canvas, mainMenu);
-    SettingController& settings = BuildSettings(settingsScreen, mainMenu);
+    GameObject& graphicsPage = Screen(canvas, graphics::Screen, "Graphics");
+    BuildGraphicsPage(graphicsPage);
+    BackButton(graphicsPage, settingsScreen);
+    graphicsPage.SetActive(false);
+    SettingController& settings = BuildSettings(settingsScreen, mainMenu, graphicsPage);
     // The loading screen comes last among the screens so that it covers them.
     LoadingService& loading = BuildLoadingScreen(canvas);
     GameObject& levelSelection = BuildLevelSelection(canvas, mainMenu, loading);

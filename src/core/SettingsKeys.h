@@ -76,6 +76,20 @@ inline constexpr IntKey WindowHeight{"WindowHeight", 0, 1, 1000000};
 // Gives the window's keys their ranges (LimitRanges does too; the window opens before the game runs).
 void LimitWindowRanges(engine::SettingsStore& store);
 
+// --- The graphics settings (shell/GraphicsSettings puts them in force and stores their changes) ---
+// 1: the game plays on the whole screen.
+inline constexpr IntKey FullScreen{"FullScreen", 0, 0, 1};
+// 0: the pictures do not wait for the screen's refresh.
+inline constexpr IntKey VSync{"VSync", 1, 0, 1};
+// 1: frames a second and the frame time show in a corner.
+inline constexpr IntKey FrameCounter{"FrameCounter", 0, 0, 1};
+// The 3D scene's size in percent of the window's on each side: 50, 75 or 100; 0 (any other value
+// too): automatic.
+inline constexpr IntKey RenderScale{"RenderScale", 0, 0, 100};
+// The quality preset the player holds (0 Very Low to 4 Ultra; the quality adaption is then off);
+// -1: automatic, the quality adaption's.
+inline constexpr IntKey GraphicsQuality{"GraphicsQuality", -1, -1, 4};
+
 // The best star count of each level: "Level" + the level's scene index + "Stars", 0 to 3, 0 when absent.
 struct LevelStars {
     static constexpr int fallback = 0;

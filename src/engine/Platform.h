@@ -9,6 +9,7 @@ namespace engine {
 class InputSource;
 class AudioDevice;
 class Engine;
+class DisplayDevice;
 
 // Draws a frame of the loaded scenes (the desktop's OpenGL renderer; nothing headless).
 class Renderer {
@@ -57,6 +58,8 @@ struct Platform {
     DataKeeper* keeper = nullptr;  // none: the data folder's files are kept as they are written
     // A motion sensor tilts the walrus (see Input::tiltSensor). Scripted readings stand for one.
     bool tiltSensor = true;
+    // Carries out the player's display choices (engine/Display.h); none: there is no picture to change.
+    DisplayDevice* display = nullptr;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ResetOnShutdown.h"
 
 namespace engine {
 
@@ -152,6 +154,44 @@ PixelSize RenderResolution::Scene(PixelSize buffer, float renderScale) {
     const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.25f, 1.0f) : 1.0f;
     return {std::max(1, static_cast<int>(std::lround(static_cast<float>(buffer.width) * scale))),
             std::max(1, static_cast<int>(std::lround(static_cast<float>(buffer.height) * scale)))};
+}
+
+float RenderResolution::Scale(PixelSize buffer, float presetScale, int chosenPercent, bool software) {
+    if (chosenPercent > 0) return static_cast<float>(std::min(chosenPercent, 100)) / 100.0f;
+    float scale = std::isfinite(presetScale) ? std::clamp(presetScale, 0.25f, 1.0f) : 1.0f;
+    const double pixels = static_cast<double>(std::max(buffer.width, 1)) * std::max(buffer.height, 1);
+    if (software && pixels > static_cast<double>(kSoftwareScenePixels))
+        scale = std::min(scale,
+                         static_cast<float>(std::sqrt(static_cast<double>(kSoftwareScenePixels) / pixels)));
+    return scale;
+}
+
+namespace {
+// The buffer and scene the automatic scale last said it chose.
+struct Announced {
+    PixelSize buffer, scene;
+};
+Announced& LastAnnounced() {
+    static Announced announced;
+    return announced;
+}
+ResetOnShutdown resetAnnounced{[] { LastAnnounced() = Announced{}; }};
+}  // namespace
+
+PixelSize RenderResolution::SceneFor(PixelSize buffer, const QualityPreset& preset, int chosen) {
+    const bool software = Screen::drawnInSoftware();
+    const float scale = Scale(buffer, preset.renderScale, chosen, software);
+    const PixelSize scene = Scene(buffer, scale);
+    Announced& last = LastAnnounced();
+    if (chosen == 0 && (last.buffer != buffer || last.scene != scene)) {
+        last = {buffer, scene};
+        Log::Info("Render scale automatic: " + std::to_string(std::lround(scale * 100.0f)) + " % of the " +
+                  std::to_string(buffer.width) + "x" + std::to_string(buffer.height) +
+                  " drawing buffer, the 3D scene at " + std::to_string(scene.width) + "x" +
+                  std::to_string(scene.height) +
+                  (software ? " (drawn in software)" : " (drawn by the graphics card)"));
+    }
+    return scene;
 }
 
 int Screen::width() {

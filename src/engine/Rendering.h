@@ -171,6 +171,19 @@ class RenderResolution {
     // The 3D scene's image for a drawing buffer of `buffer`: `renderScale` of it on each side (a
     // preset's, held to 0.25-1; not a number: 1).
     static PixelSize Scene(PixelSize buffer, float renderScale);
+
+    // Where the pictures are drawn in software, the most pixels of the 3D scene that keep a level at
+    // 60 frames a second at Medium (measured with Mesa's software rasteriser on four cores: 1280 x 720
+    // held it, 1920 x 1080 drew 40 frames a second and 2560 x 1440 24).
+    static constexpr long kSoftwareScenePixels = 1280L * 720L;
+    // The scene's share of the buffer on each side: a render scale the player chose (`chosenPercent`,
+    // one of Display::renderScales) in place of the preset's; automatic (0), the preset's, and where
+    // the pictures are drawn in software no more than keeps the scene within kSoftwareScenePixels.
+    static float Scale(PixelSize buffer, float presetScale, int chosenPercent, bool software);
+    // The 3D scene's image of this frame, for `buffer` at `preset` with the player's render scale
+    // (`chosenPercent`, 0: automatic) on this platform; says in the log what the automatic scale chose,
+    // once each time its choice changes.
+    static PixelSize SceneFor(PixelSize buffer, const QualityPreset& preset, int chosenPercent);
 };
 
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRotation };

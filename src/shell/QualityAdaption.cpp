@@ -38,6 +38,12 @@ void QualityAdaption::OnDisable() {
 }
 
 void QualityAdaption::Start() {
+    // A preset held by the player (or the command line) is not adapted: the sea moves as it allows.
+    if (engine::QualitySettings::pinned()) {
+        settings::ActiveSea.Set(engine::QualitySettings::current().waves ? 1 : 0);
+        engine::Destroy(this);
+        return;
+    }
     settings::ActiveSea.Set(0);
     StartSequence(AdaptQuality());
 }

@@ -2,6 +2,8 @@
 // play, until the rate has settled or keeps flipping; switches the sea's waves with it. Only frames of
 // play are measured: not the start countdown, a pause, a fade or the end screen, whose frames cost
 // nothing like a level's. The preset reached is remembered for the next level and the next start.
+// Where a preset is held (the player's choice in the settings, or the command line's), it does nothing
+// and removes itself at its start, the sea's waves moving as the preset allows.
 #pragma once
 
 #include "engine/Component.h"

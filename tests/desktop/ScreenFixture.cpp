@@ -26,9 +26,6 @@ void GameWindowTest::Open(int width, int height, const std::string& settingsJson
     options.width = width;
     options.height = height;
     Start(options, settingsJson, scene);
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(session_->window().drawableWidth(), width);
-    ASSERT_EQ(session_->window().drawableHeight(), height);
 }
 
 void GameWindowTest::OpenOnDisplay(int width, int height, const std::string& settingsJson, int scene) {
@@ -56,6 +53,12 @@ void GameWindowTest::Start(desktop::WindowOptions options, const std::string& se
     desktop::TakeScreenshotsWithF12(*session_);
     width_ = session_->window().drawableWidth();
     height_ = session_->window().drawableHeight();
+    // The window opens at the size asked for (the stored graphics settings may then put it on the
+    // whole screen as the game starts).
+    if (options.width > 0) {
+        ASSERT_EQ(width_, options.width);
+        ASSERT_EQ(height_, options.height);
+    }
 
     const std::string assets = std::string(ICEFLOE_BINARY_DIR) + "/share/icefloe";
     std::ostringstream messages;

@@ -117,6 +117,13 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     Click(icefloe::names::SettingsBtn);
     ASSERT_TRUE(Active("Settings"));
     CheckScreen("settings");
+    // The graphics page, and back from it to the settings.
+    Click("GraphicsBtn");
+    ASSERT_TRUE(Active("Graphics"));
+    EXPECT_FALSE(Active("Settings"));
+    CheckScreen("graphics");
+    Click(icefloe::names::BackBtn);
+    ASSERT_TRUE(Active("Settings"));
     Click(icefloe::names::BackBtn);
     Click(icefloe::names::AboutBtn);
     ASSERT_TRUE(Active("About"));

@@ -68,3 +68,42 @@ TEST(RenderResolutionTest, TheSceneIsTheBufferAtThePresetsRenderScale) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScaleCase {
+    const char* what;
+    PixelSize buffer;
+    float preset;
+    int chosen;
+    bool software;
+    PixelSize expected;
+};
+
+TEST(RenderResolutionTest, TheAutomaticScaleHoldsASoftwareScenesPixelsAndAChosenOneReplacesThePresets) {
+    const ScaleCase cases[] = {
+        {"full HD in software: down to 1280x720", {1920, 1080}, 1.0f, 0, true, {1280, 720}},
+        {"1440p in software: down to 1280x720", {2560, 1440}, 1.0f, 0, true, {1280, 720}},
+        {"1280x720 in software keeps all", {1280, 720}, 1.0f, 0, true, {1280, 720}},
+        {"a smaller window in software keeps all", {800, 600}, 1.0f, 0, true, {800, 600}},
+        {"a graphics card draws full HD whole", {1920, 1080}, 1.0f, 0, false, {1920, 1080}},
+        {"a preset's smaller scale stays", {1920, 1080}, 0.5f, 0, true, {960, 540}},
+        {"a preset's smaller scale on a card", {1920, 1080}, 0.75f, 0, false, {1440, 810}},
+        {"100 % chosen in software", {1920, 1080}, 1.0f, 100, true, {1920, 1080}},
+        {"100 % chosen over a preset's half", {1920, 1080}, 0.5f, 100, false, {1920, 1080}},
+        {"75 % chosen", {1920, 1080}, 1.0f, 75, true, {1440, 810}},
+        {"50 % chosen", {2560, 1440}, 1.0f, 50, false, {1280, 720}},
+    };
+    for (const ScaleCase& c : cases) {
+        const float scale = RenderResolution::Scale(c.buffer, c.preset, c.chosen, c.software);
+        const PixelSize got = RenderResolution::Scene(c.buffer, scale);
+        EXPECT_EQ(got, c.expected) << c.what << ": " << got.width << "x" << got.height;
+        if (c.software && c.chosen == 0) {
+            EXPECT_LE(static_cast<long>(got.width) * got.height,
+                      RenderResolution::kSoftwareScenePixels + 2000)
+                << c.what;
+        }
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "content/Game.h"
 #include "core/EventManager.h"
@@ -234,3 +235,25 @@ TEST_F(QualityAdaptionLevelTest, AStoredPresetOutsideTheListStartsAtMedium) {
         game_.reset();
     }
 }
+
+namespace {
+
+// A preset the player holds: no adaption at all, and the sea moves as that preset allows.
+TEST(QualityAdaptionHeldTest, AHeldPresetIsNotAdaptedAndTheSeaFollowsIt) {
+    for (const auto& [preset, sea] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 1}, std::pair{4, 1}}) {
+        SCOPED_TRACE(preset);
+        headless::HeadlessGame game;
+        engine::GameObject::Create("EventManager").AddComponent<icefloe::EventManager>();
+        QualitySettings::Pin(preset);
+        Settings::SetInt("ActiveSea", 1 - sea);
+        engine::Ref<icefloe::QualityAdaption> adaption =
+            &engine::GameObject::Create("QualityAdaption").AddComponent<icefloe::QualityAdaption>();
+        game.Step(2);
+        EXPECT_FALSE(adaption) << "removed at its start";
+        EXPECT_EQ(Settings::GetInt("ActiveSea", -1), sea);
+        game.RunFor(12.0f, 1.0f / 10.0f);  // a slow device: nothing steps down
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), preset);
+    }
+}
+
+}  // namespace

@@ -165,6 +165,22 @@ try {
   // The end screen's form then asks for an e-mail address as well.
   await tap("RememberToggleEmail");
   await measure("settings", ["VolumeSlider", "MusicSlider", "SteeringSlider", "RememberToggle", "RememberToggleJoy", "BackBtn"]);
+  // The graphics page: a page shows no full-screen or vsync switch (its full screen comes with the
+  // player's touches); the frame counter, switched on, is drawn in the bottom-right corner.
+  await tap("GraphicsBtn", "QualityChooserNext");
+  await measure("graphics", ["QualityChooserPrev", "QualityChooserNext", "QualityChooserValue", "RenderScaleChooserNext",
+                             "RenderScaleChooserValue", "FrameCounterToggle", "BackBtn"]);
+  results.check("the page offers no full-screen or vsync switch",
+                !(await page.widget("FullScreenToggle")) && !(await page.widget("VSyncToggle")));
+  await tap("FrameCounterToggle");
+  await sleep(1200);
+  const counted = await settledRecord();
+  const counter = counted && counted.counter;
+  results.check("the frame counter is drawn in the bottom-right corner",
+                counter && /fps/.test(counter.text) && counter.rect[0] > counted.width * 0.6 && counter.rect[1] > counted.height * 0.8,
+                JSON.stringify(counter));
+  await tap("FrameCounterToggle");
+  await tap("BackBtn", "VolumeSlider");
   await tap("BackBtn", "AboutBtn");
   await tap("AboutBtn", "MakerBtn");
   await measure("about", ["AboutText", "MakerBtn", "BackBtn"]);

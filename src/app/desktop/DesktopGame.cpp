@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "app/cli/CommandLine.h"
@@ -23,6 +24,7 @@
 #include "core/Names.h"
 #include "engine/Application.h"
 #include "engine/Configuration.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -95,6 +97,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     result.exitCode = outcome.exitCode;
     result.message = outcome.message;
+    for (int i = 1; i < argc; ++i)
+        options.fullscreenGiven = options.fullscreenGiven || std::string_view(argv[i]) == "--fullscreen" ||
+                                  std::string_view(argv[i]) == "--windowed";
     if (outcome.run) result.options = options;
     return result;
 }
@@ -175,6 +180,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
         sounds.join();
         if (options.quality >= 0) engine::QualitySettings::Pin(options.quality);
+        // What the command line says of the display wins over the stored settings for this run.
+        if (options.fullscreenGiven) engine::Display::Hold(engine::DisplayOption::FullScreen);
+        if (!options.vsync) engine::Display::Hold(engine::DisplayOption::VSync);
         if (replay) {
             const std::string name = replay->Info("name");
             content::WatchReplay(engine, *replay,
@@ -231,8 +239,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             const engine::QualityPreset& preset = engine::QualitySettings::current();
             out << "renderer: " << session.renderer().deviceName() << ", " << session.window().drawableWidth()
                 << "x" << session.window().drawableHeight() << ", quality " << preset.name << " ("
-                << session.renderer().SamplesFor(preset.antiAliasing) << " samples, render scale "
-                << preset.renderScale << ")\n"
+                << session.renderer().SamplesFor(preset.antiAliasing) << " samples, the 3D scene at "
+                << session.renderer().target().width() << "x" << session.renderer().target().height()
+                << ", the widgets at " << session.painter().record().width << "x"
+                << session.painter().record().height << ")\n"
                 << stats.Report(firstFrame);
             out.flush();
         }

@@ -13,7 +13,8 @@ struct Options {
     std::string assetsDir;  // empty: the packaged assets beside the program
     std::string config;     // the settings of the build; empty: $ICEFLOE_CONFIG, else beside the assets
     bool fullscreen = false;
-    int width = 0, height = 0;  // the window's size; 0: it fits the display, or opens as it was left
+    int width = 0, height = 0;     // the window's size; 0: it fits the display, or opens as it was left
+    bool fullscreenGiven = false;  // --fullscreen or --windowed was given: the stored setting waits a run
     bool vsync = true;
     std::optional<uint64_t> seed;  // none: a new seed every run
     std::string screenshot;        // where to save the frame drawn at quit (PNG)

@@ -8,6 +8,7 @@
 #include "backend/desktop/OpenAlDevice.h"
 #include "backend/desktop/Screenshot.h"
 #include "engine/Audio.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -28,9 +29,11 @@ DesktopSession::DesktopSession(const WindowOptions& options, RendererOptions ren
                                  [painter] { return painter->WantsKeyboard(); },
                                  [painter] { return painter->Navigating(); }});
     audio_ = audio ? std::move(audio) : OpenAudioDevice();
+    display_ = std::make_unique<DisplayControl>(*window_, *renderer_, *painter_);
 }
 
 DesktopSession::~DesktopSession() {
+    display_.reset();
     audio_.reset();
     input_.reset();
     renderer_.reset();
@@ -50,6 +53,7 @@ engine::Platform DesktopSession::platform() {
     p.screenDensity = window_->density();
     p.drawnInSoftware = renderer_->software();
     p.tiltSensor = input_->hasSensor();
+    p.display = display_.get();
     return p;
 }
 
@@ -79,6 +83,8 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
          (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))) {
         window_->ToggleFullscreen();
         renderer_->Invalidate();
+        // The player's full-screen setting follows the key.
+        engine::Display::FullScreenChanged(window_->fullscreen());
     }
     if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F12)
         screenshots_.Press(*renderer_);
@@ -118,13 +124,18 @@ void DesktopSession::HandleEvent(const SDL_Event& event, engine::Engine& engine)
 
 PresentTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
                                     std::chrono::steady_clock::time_point presentAt) {
+    const auto begin = std::chrono::steady_clock::now();
     painter_->RunActions();
     screenshots_.BeforeFrame(*painter_);
     engine.Frame(seconds);
     screenshots_.AfterFrame(*renderer_, *painter_);
-    if (!renderer_->drawn()) return {};
-    return Present(
-        presentAt, [this] { renderer_->Flush(); }, [this] { window_->Swap(); });
+    PresentTiming timing;
+    if (renderer_->drawn())
+        timing = Present(
+            presentAt, [this] { renderer_->Flush(); }, [this] { window_->Swap(); });
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    painter_->CountFrame(seconds, took - timing.waited);
+    return timing;
 }
 
 void DesktopSession::SettlePlace() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/desktop/DesktopShell.h"
+#include "backend/desktop/DisplayControl.h"
 #include "backend/desktop/FramePacer.h"
 #include "backend/desktop/GlRenderer.h"
 #include "backend/desktop/ScreenshotKey.h"
@@ -81,6 +82,7 @@ class DesktopSession {
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<engine::AudioDevice> audio_;
     DesktopShell shell_;
+    std::unique_ptr<DisplayControl> display_;
     bool hadFocus_ = false;
     bool placeLeft_ = false;  // the player has moved the window from where it opened
     bool placeMoved_ = false;

@@ -27,7 +27,9 @@ struct DrawnObject {
 
 struct DrawnFrame {
     std::vector<DrawnObject> objects;
-    int shadowMapSize = 0;           // 0: no shadows this frame
+    std::string preset;       // the quality preset drawn at
+    engine::PixelSize scene;  // the 3D scene's image (the drawing buffer's size where it is not scaled)
+    int shadowMapSize = 0;    // 0: no shadows this frame
     engine::Matrix4x4 shadowMatrix;  // world to the shadow map's texture coordinates and depth
     bool coverage = false;           // the sea's coverage map was in use
     bool sky = false;                // the sky's gradient was drawn (an environment was set)

@@ -111,7 +111,11 @@ std::string FrameRecordJson(const FrameRecord& record) {
         Box(out, w.knob);
         out += ",\"panel\":" + std::to_string(w.panel) + "}";
     }
-    out += "]}";
+    out += "],\"counter\":{\"text\":";
+    String(out, record.counter.text);
+    out += ",\"rect\":";
+    Box(out, record.counter.rect);
+    out += "}}";
     return out;
 }
 

@@ -49,12 +49,20 @@ struct FrameRecord {
     std::vector<DrawnWidget> widgets;
     // The whole window is covered by an opaque panel: the world behind is not drawn.
     bool covered = false;
+    // The frame counter, over everything, when the player has it on (empty text: not drawn).
+    struct Counter {
+        std::string text;
+        engine::Rect rect;  // its plate
+        engine::Rect ink;   // its text
+        float fontPixels = 0;
+    } counter;
 };
 
 // The record as a JSON object, for the browser tests: {width, height, windowWidth, windowHeight,
 // covered, widgets: [{object, path, kind ("button", "text", "row", ...), order, rect: [x, y, w, h], clipped,
-// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}]}, the
-// rectangles in drawable pixels as above.
+// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}],
+// counter: {text, rect}} (the frame counter; an empty text while it is off), the rectangles in drawable
+// pixels as above.
 std::string FrameRecordJson(const FrameRecord& record);
 
 }  // namespace desktop

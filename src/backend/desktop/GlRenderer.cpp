@@ -265,7 +265,7 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
     const int width = window_.drawableWidth(), height = window_.drawableHeight();
     if (width <= 0 || height <= 0 || window_.minimized()) return;
     const engine::QualityPreset& preset = engine::QualitySettings::current();
-    const engine::PixelSize scene = engine::RenderResolution::Scene({width, height}, preset.renderScale);
+    const engine::PixelSize scene = engine::RenderResolution::SceneFor({width, height}, preset, renderScale_);
     engine::Camera* camera = FindCamera();
     Look(camera, static_cast<float>(width) / static_cast<float>(height));
     // The widgets are laid out first: a panel that hides the whole scene spares drawing it, and a
@@ -297,6 +297,8 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
     if (redraws_ > 0) --redraws_;
     if (recording_) {
         record_ = DrawnFrame{};
+        record_.preset = preset.name;
+        record_.scene = cover ? engine::PixelSize{width, height} : scene;
         casters_.clear();
     }
     if (cover) {

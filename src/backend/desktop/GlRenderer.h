@@ -64,6 +64,12 @@ class GlRenderer final : public engine::Renderer {
     int maxSamples() const { return maxSamples_; }
     // Samples a pixel and render scale that the current quality preset gets on this device.
     int SamplesFor(int presetSamples) const;
+    // The player's render scale, in percent of the drawing buffer (0: automatic).
+    void SetRenderScale(int percent) {
+        renderScale_ = percent;
+        Invalidate();
+    }
+    int renderScale() const { return renderScale_; }
     const RenderTarget& target() const { return target_; }
     const MeshCache& meshes() const { return meshes_; }
     const SceneView& view() const { return view_; }
@@ -146,6 +152,7 @@ class GlRenderer final : public engine::Renderer {
     std::string deviceName_;
     bool software_ = false;
     int maxSamples_ = 0;
+    int renderScale_ = 0;
     uint64_t frame_ = 0;
     uint64_t lastFingerprint_ = 0;
     int redraws_ = 2;  // both buffers of the window

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "backend/desktop/Window.h"
+#include "engine/Chooser.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Pictures.h"
@@ -653,6 +654,14 @@ void UiPainter::HandleNavigation(NavKey key) {
         });
         return;
     }
+    // And a focused chooser's buttons step it, the focus staying where it is.
+    if (engine::Chooser* chooser = engine::Chooser::Of(widget->gameObject());
+        chooser && (key == NavKey::Left || key == NavKey::Right)) {
+        QueueAction([ref = engine::Ref<engine::Chooser>(chooser), by = key == NavKey::Left ? -1 : 1] {
+            if (auto* c = ref.get()) c->Step(by);
+        });
+        return;
+    }
     const Direction direction = key == NavKey::Up     ? Direction::Up
                                 : key == NavKey::Down ? Direction::Down
                                 : key == NavKey::Left ? Direction::Left
@@ -1199,6 +1208,37 @@ void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
     }
 }
 
+void UiPainter::SetFrameCounter(bool on) {
+    if (on && !frameCounterShown_) frameCounter_.Reset();
+    frameCounterShown_ = on;
+}
+
+void UiPainter::PaintFrameCounter(ImDrawList& list) {
+    // Window units: as large on every screen as a small text a player still reads.
+    constexpr float kUnits = 15.0f;
+    const std::string& text = frameCounter_.text();
+    const ImVec2 f = UnitsPerPixel(window_);
+    ImFont* font = fonts_.Pick(kUnits / f.y, false, text);
+    if (!font) return;
+    const ImVec2 extent = font->CalcTextSizeA(kUnits, FLT_MAX, 0, text.c_str());
+    const float pad = kUnits * 0.3f, margin = kUnits * 0.3f;
+    const float right = static_cast<float>(window_.width()) - margin;
+    const float bottom = static_cast<float>(window_.height()) - margin;
+    const ImVec2 plateMin(std::round(right - extent.x - 2 * pad), std::round(bottom - extent.y - 2 * pad));
+    const ImVec2 plateMax(std::round(right), std::round(bottom));
+    list.AddRectFilled(plateMin, plateMax, ToU32(engine::Color{0.01f, 0.04f, 0.09f, 1}, 0.88f), pad);
+    const ImVec2 at(plateMin.x + pad, plateMin.y + pad);
+    list.AddText(font, kUnits, at, ToU32(engine::Color::white(), 1), text.c_str());
+    // In the record, drawable pixels from the top-left.
+    auto pixels = [&](ImVec2 a, ImVec2 b) {
+        return Rect{a.x / f.x, a.y / f.y, (b.x - a.x) / f.x, (b.y - a.y) / f.y};
+    };
+    record_.counter.text = text;
+    record_.counter.rect = pixels(plateMin, plateMax);
+    record_.counter.ink = pixels(at, ImVec2(at.x + extent.x, at.y + extent.y));
+    record_.counter.fontPixels = kUnits / f.y;
+}
+
 bool UiPainter::Covers(const Node& node) const {
     const GameObject& o = *node.object;
     const auto* image = o.GetComponent<engine::Image>();
@@ -1284,6 +1324,8 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     if (!cover) PaintText3D(list, view);
     for (size_t i = 0; i < nodes_.size(); ++i) Paint(i, list, !(cover && i == 0));
     PaintNotice(*ImGui::GetForegroundDrawList());
+    record_.counter = {};
+    if (frameCounterShown_) PaintFrameCounter(*ImGui::GetForegroundDrawList());
     wantsKeyboard_ = editing_.alive() || io.WantTextInput;
     return cover;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backend/desktop/FontAtlas.h"
+#include "backend/desktop/FrameCounter.h"
 #include "backend/desktop/FrameRecord.h"
 #include "backend/desktop/SceneView.h"
 #include "backend/desktop/SystemTextEntry.h"
@@ -96,6 +97,11 @@ class UiPainter {
     // Draws the notice laid out by Prepare, over whatever is in the window (after Submit and
     // whatever the renderer draws over the widgets).
     void SubmitNotice();
+    // The frame counter in the window's bottom-right corner (which no HUD element uses), over
+    // everything; the figures come from CountFrame.
+    void SetFrameCounter(bool on);
+    bool frameCounter() const { return frameCounterShown_; }
+    void CountFrame(double seconds, double workSeconds) { frameCounter_.Count(seconds, workSeconds); }
 
   private:
     struct PointerEvent {
@@ -126,6 +132,7 @@ class UiPainter {
     void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,
                    const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt);
     void PaintText3D(ImDrawList& list, const SceneView& view);
+    void PaintFrameCounter(ImDrawList& list);
     void Record(DrawnWidget drawn);
     void PaintNotice(ImDrawList& list);
 
@@ -164,6 +171,8 @@ class UiPainter {
     bool navigating_ = false;
     bool recording_ = false;
     bool textsHidden_ = false;
+    bool frameCounterShown_ = false;
+    FrameCounter frameCounter_;
     FrameRecord record_;
     struct Notice {
         std::string text;

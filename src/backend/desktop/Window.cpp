@@ -150,9 +150,7 @@ Window::Window(const WindowOptions& options) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     KeepLoadedLibraries();
-    // Adaptive sync where the driver has it, plain sync otherwise.
-    vsync_ = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    SetVSync(options.vsync);
     fullscreen_ = false;
     SetIcon(window_);
     if (options.fullscreen) SetFullscreen(true);
@@ -200,6 +198,13 @@ void Window::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+}
+
+void Window::SetVSync(bool on) {
+    vsyncAsked_ = on;
+    // Adaptive sync where the driver has it, plain sync otherwise.
+    vsync_ = on && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!on) SDL_GL_SetSwapInterval(0);
 }
 
 bool Window::minimized() const {

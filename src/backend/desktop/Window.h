@@ -55,6 +55,9 @@ class Window {
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     // Whether the swap waits for the screen's refresh (the driver may still ignore it).
     bool vsync() const { return vsync_; }
+    // Asks for the swap to wait for the refresh, or not to; what was last asked.
+    void SetVSync(bool on);
+    bool vsyncAsked() const { return vsyncAsked_; }
     bool minimized() const;
 
     void Swap();
@@ -72,6 +75,7 @@ class Window {
     int drawableWidth_ = 0, drawableHeight_ = 0, width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool vsyncAsked_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // where to go back to from full screen
     int windowedX_ = 0, windowedY_ = 0;
     WindowArea openedAt_;

@@ -97,6 +97,9 @@ HeadlessGame::HeadlessGame(Options options) {
     config.platform.screenDensity = options.density;
     config.platform.motionNeedsPermission = options.motionNeedsPermission;
     config.platform.tiltSensor = options.tiltSensor;
+    display_.state = options.display;
+    display_.offers = options.offersDisplayChoices;
+    config.platform.display = &display_;
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
@@ -64,6 +65,27 @@ class RecordingShell final : public engine::SystemShell {
     std::vector<std::string> urls;
 };
 
+// The display choices, kept as a window would keep them, with every change pushed to it in order
+// ("fullscreen 1", "vsync 0", "counter 1", "scale 75").
+class RecordingDisplay final : public engine::DisplayDevice {
+  public:
+    engine::DisplayOptions InForce() const override { return state; }
+    void SetFullScreen(bool on) override { Push(state.fullScreen = on, "fullscreen"); }
+    void SetVSync(bool on) override { Push(state.vSync = on, "vsync"); }
+    void SetFrameCounter(bool on) override { Push(state.frameCounter = on, "counter"); }
+    void SetRenderScale(int percent) override { Push(state.renderScale = percent, "scale"); }
+    bool offersFullScreen() const override { return offers; }
+    bool offersVSync() const override { return offers; }
+    engine::DisplayOptions state;
+    bool offers = true;
+    std::vector<std::string> pushed;
+
+  private:
+    void Push(int value, const char* what) {
+        pushed.push_back(std::string(what) + " " + std::to_string(value));
+    }
+};
+
 // An engine on the headless backend.
 class HeadlessGame {
   public:
@@ -80,7 +102,10 @@ class HeadlessGame {
         bool motionNeedsPermission = false;  // as a browser on iOS says
         // What keeps the data folder (a web page's, as a test plays it); none: files are kept as written.
         engine::DataKeeper* keeper = nullptr;
-        bool tiltSensor = true;  // false: as a desktop without a motion sensor says
+        bool tiltSensor = true;          // false: as a desktop without a motion sensor says
+        engine::DisplayOptions display;  // the window as it opened
+        bool offersDisplayChoices =
+            true;  // false: as a browser's page, which has no full screen or vsync to choose
     };
     HeadlessGame();
     explicit HeadlessGame(Options options);
@@ -90,6 +115,7 @@ class HeadlessGame {
     ScriptedInput& input() { return input_; }
     RecordingAudioDevice& audio() { return audio_; }
     RecordingShell& shell() { return shell_; }
+    RecordingDisplay& display() { return display_; }
 
     // Runs `frames` frames of `frameTime` real seconds each.
     void Step(int frames = 1, float frameTime = 1.0f / 60.0f);
@@ -100,6 +126,7 @@ class HeadlessGame {
     ScriptedInput input_;
     RecordingAudioDevice audio_;
     RecordingShell shell_;
+    RecordingDisplay display_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -58,7 +58,7 @@ Window::Window(const WindowOptions& options) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     // The browser shows a frame when the page's animation callback returns: the swap never waits.
-    vsync_ = true;
+    vsync_ = vsyncAsked_ = true;
     fullscreen_ = false;
     UpdateSize();
 }
@@ -111,6 +111,9 @@ void Window::SetFullscreen(bool on) {
     }
     UpdateSize();
 }
+
+// The browser paces the frames; there is nothing to ask.
+void Window::SetVSync(bool) {}
 
 bool Window::minimized() const {
     EmscriptenVisibilityChangeEvent state{};

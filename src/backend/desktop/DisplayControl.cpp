@@ -1,0 +1,54 @@
+#include "backend/desktop/DisplayControl.h"
+
+#include "backend/desktop/GlRenderer.h"
+#include "backend/desktop/UiPainter.h"
+#include "backend/desktop/Window.h"
+
+namespace desktop {
+
+engine::DisplayOptions DisplayControl::InForce() const {
+    engine::DisplayOptions o;
+    o.fullScreen = window_.fullscreen();
+    o.vSync = window_.vsyncAsked();
+    o.frameCounter = painter_.frameCounter();
+    o.renderScale = renderer_.renderScale();
+    return o;
+}
+
+void DisplayControl::SetFullScreen(bool on) {
+    window_.SetFullscreen(on);
+    renderer_.Invalidate();
+}
+
+void DisplayControl::SetVSync(bool on) {
+    window_.SetVSync(on);
+}
+
+void DisplayControl::SetFrameCounter(bool on) {
+    painter_.SetFrameCounter(on);
+    renderer_.Invalidate();
+}
+
+void DisplayControl::SetRenderScale(int percent) {
+    renderer_.SetRenderScale(percent);
+}
+
+// A page goes full screen with the player's own touch (the page asks for it then), and the browser
+// shows its frames when it will.
+bool DisplayControl::offersFullScreen() const {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool DisplayControl::offersVSync() const {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace desktop
