@@ -41,8 +41,9 @@ Ink InkOf(const std::vector<unsigned char>& rgba, int width, int height, const e
             const unsigned char* p = at(x, y);
             ++counts[(p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3)];
         }
-    const unsigned back =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const unsigned back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first;
     const int br = static_cast<int>(back >> 10) << 3, bg = static_cast<int>((back >> 5) & 31) << 3,
               bb = static_cast<int>(back & 31) << 3;
     Ink ink;
@@ -88,7 +89,8 @@ class NamesInAnyScriptTest : public GameWindowTest {
             EXPECT_NE(drawn, nullptr) << "not on the board";
             if (!drawn) continue;
             EXPECT_EQ(drawn->missingGlyphs, 0) << "letters drawn as the replacement sign";
-            const engine::Rect box{drawn->ink.x * sx, drawn->ink.y * sy, drawn->ink.width * sx, drawn->ink.height * sy};
+            const engine::Rect box{drawn->ink.x * sx, drawn->ink.y * sy, drawn->ink.width * sx,
+                                   drawn->ink.height * sy};
             EXPECT_GT(box.width, drawn->fontPixels * 0.5f) << "hardly any ink";
             out.push_back(InkOf(picture, width, height, box));
         }
@@ -120,8 +122,7 @@ TEST_F(NamesInAnyScriptTest, TheBoardDrawsEveryLetterOfEveryName) {
 
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_GT(Difference(shown[i], missing[i]), 0.05f)
-            << "drawn like the replacement sign";
+        EXPECT_GT(Difference(shown[i], missing[i]), 0.05f) << "drawn like the replacement sign";
         for (size_t j = i + 1; j < names.size(); ++j)
             EXPECT_GT(Difference(shown[i], shown[j]), 0.05f) << "drawn like " << names[j];
     }

@@ -1,10 +1,10 @@
 // Texts in drawing order: Arabic letters in their joined forms, right-to-left runs turned round, the
 // marks staying on their letters, left-to-right texts untouched.
-#include "backend/desktop/TextShaper.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "backend/desktop/TextShaper.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(TextShaperTest, LettersJoinAndRightToLeftRunsTurnRound) {
         {"brackets turned with the run", U"(\u05D3\u05E0\u05D9)", U"(\u05D9\u05E0\u05D3)"},
         {"each line on its own", U"a\n\u05E9\u05DC", U"a\n\u05DC\u05E9"},
         {"Latin with a combining accent", U"Jose\u0301", U"Jose\u0301"},
-        {"Cyrillic, Greek, Han", U"\u0418\u0432\u0430\u043D \u0395\u03BB \u674E", U"\u0418\u0432\u0430\u043D \u0395\u03BB \u674E"},
+        {"Cyrillic, Greek, Han", U"\u0418\u0432\u0430\u043D \u0395\u03BB \u674E",
+         U"\u0418\u0432\u0430\u043D \u0395\u03BB \u674E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,7 +61,8 @@ TEST(TextShaperTest, LettersJoinAndRightToLeftRunsTurnRound) {
 TEST(TextShaperTest, OnlyRightToLeftScriptsAskForShaping) {
     EXPECT_TRUE(desktop::NeedsShaping(Utf8(U"Ali \u0645\u062D\u0645\u062F")));
     EXPECT_TRUE(desktop::NeedsShaping(Utf8(U"\u05D3\u05E0\u05D9")));
-    for (const char32_t* latin : {U"Jos\u00E9 \u2605", U"\u0418\u0432\u0430\u043D", U"\u674E\u5C0F\u9F8D", U""})
+    for (const char32_t* latin :
+         {U"Jos\u00E9 \u2605", U"\u0418\u0432\u0430\u043D", U"\u674E\u5C0F\u9F8D", U""})
         EXPECT_FALSE(desktop::NeedsShaping(Utf8(latin)));
 }
 

@@ -25,7 +25,9 @@ std::string Hex(char32_t c) {
 }
 
 #ifndef __EMSCRIPTEN__
-FcConfig* Config(void* config) { return static_cast<FcConfig*>(config); }
+FcConfig* Config(void* config) {
+    return static_cast<FcConfig*>(config);
+}
 
 // Only outline fonts in TrueType form can be rasterised by the widgets' font builder.
 bool Usable(FcPattern* font) {
@@ -61,17 +63,17 @@ const char* FontFinder::ScriptOf(char32_t c) {
         const char* name;
     };
     static const Block blocks[] = {
-        {0x0000, 0x024F, "Latin"},        {0x0300, 0x036F, "combining marks"},
-        {0x0370, 0x03FF, "Greek"},        {0x0400, 0x052F, "Cyrillic"},
-        {0x0530, 0x058F, "Armenian"},     {0x0590, 0x05FF, "Hebrew"},
-        {0x0600, 0x06FF, "Arabic"},       {0x0750, 0x077F, "Arabic"},
-        {0x0900, 0x097F, "Devanagari"},   {0x0E00, 0x0E7F, "Thai"},
-        {0x10A0, 0x10FF, "Georgian"},     {0x1100, 0x11FF, "Hangul"},
-        {0x1E00, 0x1EFF, "Latin"},        {0x1F00, 0x1FFF, "Greek"},
+        {0x0000, 0x024F, "Latin"},         {0x0300, 0x036F, "combining marks"},
+        {0x0370, 0x03FF, "Greek"},         {0x0400, 0x052F, "Cyrillic"},
+        {0x0530, 0x058F, "Armenian"},      {0x0590, 0x05FF, "Hebrew"},
+        {0x0600, 0x06FF, "Arabic"},        {0x0750, 0x077F, "Arabic"},
+        {0x0900, 0x097F, "Devanagari"},    {0x0E00, 0x0E7F, "Thai"},
+        {0x10A0, 0x10FF, "Georgian"},      {0x1100, 0x11FF, "Hangul"},
+        {0x1E00, 0x1EFF, "Latin"},         {0x1F00, 0x1FFF, "Greek"},
         {0x3040, 0x30FF, "Japanese kana"}, {0x3400, 0x4DBF, "Han"},
-        {0x4E00, 0x9FFF, "Han"},          {0xAC00, 0xD7AF, "Hangul"},
-        {0xF900, 0xFAFF, "Han"},          {0xFB1D, 0xFB4F, "Hebrew"},
-        {0xFB50, 0xFDFF, "Arabic"},       {0xFE70, 0xFEFF, "Arabic"},
+        {0x4E00, 0x9FFF, "Han"},           {0xAC00, 0xD7AF, "Hangul"},
+        {0xF900, 0xFAFF, "Han"},           {0xFB1D, 0xFB4F, "Hebrew"},
+        {0xFB50, 0xFDFF, "Arabic"},        {0xFE70, 0xFEFF, "Arabic"},
     };
     for (const Block& b : blocks)
         if (c >= b.first && c <= b.last) return b.name;
@@ -89,9 +91,13 @@ std::optional<FontFace> FontFinder::Primary(bool bold) {
     return FontFace{path, 0};
 }
 
-bool FontFinder::PrimaryHas(char32_t) const { return true; }
+bool FontFinder::PrimaryHas(char32_t) const {
+    return true;
+}
 
-std::optional<FontFace> FontFinder::FallbackFor(char32_t) { return std::nullopt; }
+std::optional<FontFace> FontFinder::FallbackFor(char32_t) {
+    return std::nullopt;
+}
 
 #else
 
@@ -162,7 +168,8 @@ std::optional<FontFace> FontFinder::FallbackFor(char32_t c) {
     }
     if (sorted) FcFontSetDestroy(sorted);
     // Once a script, not once a letter: a name of ten such letters says it once.
-    if (!found && std::find(scriptsMissing_.begin(), scriptsMissing_.end(), script) == scriptsMissing_.end()) {
+    if (!found &&
+        std::find(scriptsMissing_.begin(), scriptsMissing_.end(), script) == scriptsMissing_.end()) {
         scriptsMissing_.push_back(script);
         engine::Log::Warning("No font of this system draws " + Hex(c) + " (" + script +
                              "): such letters show as a replacement sign" +

@@ -56,18 +56,49 @@ struct Letter {
     bool dual;
 };
 constexpr Letter kLetters[] = {
-    {0x0621, 0xFE80, false}, {0x0622, 0xFE81, false}, {0x0623, 0xFE83, false}, {0x0624, 0xFE85, false},
-    {0x0625, 0xFE87, false}, {0x0626, 0xFE89, true},  {0x0627, 0xFE8D, false}, {0x0628, 0xFE8F, true},
-    {0x0629, 0xFE93, false}, {0x062A, 0xFE95, true},  {0x062B, 0xFE99, true},  {0x062C, 0xFE9D, true},
-    {0x062D, 0xFEA1, true},  {0x062E, 0xFEA5, true},  {0x062F, 0xFEA9, false}, {0x0630, 0xFEAB, false},
-    {0x0631, 0xFEAD, false}, {0x0632, 0xFEAF, false}, {0x0633, 0xFEB1, true},  {0x0634, 0xFEB5, true},
-    {0x0635, 0xFEB9, true},  {0x0636, 0xFEBD, true},  {0x0637, 0xFEC1, true},  {0x0638, 0xFEC5, true},
-    {0x0639, 0xFEC9, true},  {0x063A, 0xFECD, true},  {0x0641, 0xFED1, true},  {0x0642, 0xFED5, true},
-    {0x0643, 0xFED9, true},  {0x0644, 0xFEDD, true},  {0x0645, 0xFEE1, true},  {0x0646, 0xFEE5, true},
-    {0x0647, 0xFEE9, true},  {0x0648, 0xFEED, false}, {0x0649, 0xFEEF, false}, {0x064A, 0xFEF1, true},
+    {0x0621, 0xFE80, false},
+    {0x0622, 0xFE81, false},
+    {0x0623, 0xFE83, false},
+    {0x0624, 0xFE85, false},
+    {0x0625, 0xFE87, false},
+    {0x0626, 0xFE89, true},
+    {0x0627, 0xFE8D, false},
+    {0x0628, 0xFE8F, true},
+    {0x0629, 0xFE93, false},
+    {0x062A, 0xFE95, true},
+    {0x062B, 0xFE99, true},
+    {0x062C, 0xFE9D, true},
+    {0x062D, 0xFEA1, true},
+    {0x062E, 0xFEA5, true},
+    {0x062F, 0xFEA9, false},
+    {0x0630, 0xFEAB, false},
+    {0x0631, 0xFEAD, false},
+    {0x0632, 0xFEAF, false},
+    {0x0633, 0xFEB1, true},
+    {0x0634, 0xFEB5, true},
+    {0x0635, 0xFEB9, true},
+    {0x0636, 0xFEBD, true},
+    {0x0637, 0xFEC1, true},
+    {0x0638, 0xFEC5, true},
+    {0x0639, 0xFEC9, true},
+    {0x063A, 0xFECD, true},
+    {0x0641, 0xFED1, true},
+    {0x0642, 0xFED5, true},
+    {0x0643, 0xFED9, true},
+    {0x0644, 0xFEDD, true},
+    {0x0645, 0xFEE1, true},
+    {0x0646, 0xFEE5, true},
+    {0x0647, 0xFEE9, true},
+    {0x0648, 0xFEED, false},
+    {0x0649, 0xFEEF, false},
+    {0x064A, 0xFEF1, true},
     // Persian letters, from the first block of presentation forms.
-    {0x067E, 0xFB56, true},  {0x0686, 0xFB7A, true},  {0x0698, 0xFB8A, false}, {0x06A9, 0xFB8E, true},
-    {0x06AF, 0xFB92, true},  {0x06CC, 0xFBFC, true},
+    {0x067E, 0xFB56, true},
+    {0x0686, 0xFB7A, true},
+    {0x0698, 0xFB8A, false},
+    {0x06A9, 0xFB8E, true},
+    {0x06AF, 0xFB92, true},
+    {0x06CC, 0xFBFC, true},
 };
 
 const Letter* LetterOf(char32_t c) {
@@ -97,8 +128,8 @@ std::u32string Join(const std::u32string& in) {
     std::u32string out;
     out.reserve(in.size());
     auto neighbour = [&](size_t i, int step) -> char {
-        for (auto k = static_cast<std::ptrdiff_t>(i) + step; k >= 0 && k < static_cast<std::ptrdiff_t>(in.size());
-             k += step) {
+        for (auto k = static_cast<std::ptrdiff_t>(i) + step;
+             k >= 0 && k < static_cast<std::ptrdiff_t>(in.size()); k += step) {
             const char j = JoiningOf(in[static_cast<size_t>(k)]);
             if (j != 'T') return j;
         }
@@ -116,7 +147,11 @@ std::u32string Join(const std::u32string& in) {
         // Lam followed by alef: one glyph of their own, joined to what comes before if that joins.
         if (c == 0x0644 && i + 1 < in.size()) {
             const char32_t next = in[i + 1];
-            const int alef = next == 0x0622 ? 0 : next == 0x0623 ? 1 : next == 0x0625 ? 2 : next == 0x0627 ? 3 : -1;
+            const int alef = next == 0x0622   ? 0
+                             : next == 0x0623 ? 1
+                             : next == 0x0625 ? 2
+                             : next == 0x0627 ? 3
+                                              : -1;
             if (alef >= 0) {
                 out.push_back(static_cast<char32_t>(0xFEF5 + 2 * alef + (joinsBefore ? 1 : 0)));
                 ++i;
@@ -148,21 +183,34 @@ bool IsNeutral(char32_t c) {
            c == 0x05C3 || c == 0x05C6 || c == 0x05F3 || c == 0x05F4;
 }
 
-Dir DirOf(char32_t c) { return IsNeutral(c) ? Dir::N : IsRightToLeft(c) ? Dir::R : Dir::L; }
+Dir DirOf(char32_t c) {
+    return IsNeutral(c) ? Dir::N : IsRightToLeft(c) ? Dir::R : Dir::L;
+}
 
 char32_t Mirrored(char32_t c) {
     switch (c) {
-        case '(': return ')';
-        case ')': return '(';
-        case '[': return ']';
-        case ']': return '[';
-        case '{': return '}';
-        case '}': return '{';
-        case '<': return '>';
-        case '>': return '<';
-        case 0x00AB: return 0x00BB;
-        case 0x00BB: return 0x00AB;
-        default: return c;
+        case '(':
+            return ')';
+        case ')':
+            return '(';
+        case '[':
+            return ']';
+        case ']':
+            return '[';
+        case '{':
+            return '}';
+        case '}':
+            return '{';
+        case '<':
+            return '>';
+        case '>':
+            return '<';
+        case 0x00AB:
+            return 0x00BB;
+        case 0x00BB:
+            return 0x00AB;
+        default:
+            return c;
     }
 }
 
