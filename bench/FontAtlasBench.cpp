@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     ImGui::CreateContext();
     engine::Log::SetStderr(false);
     using Body = void (*)(benchmark::State&);
-    const std::pair<const char*, Body> kinds[] = {{"Start", Start}, {"LatinBuild", LatinBuild}, {"NameInHan", NameInHan}};
+    const std::pair<const char*, Body> kinds[] = {
+        {"Start", Start}, {"LatinBuild", LatinBuild}, {"NameInHan", NameInHan}};
     for (const auto& [name, body] : kinds)
         benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
@@ -86,11 +87,12 @@ int main(int argc, char** argv) {
         code = bench::Missing("FontAtlasBench");
     } else {
         bench::Goals goals;
-        std::printf("\nfastest of five, same run: start %.2f ms, Latin build %.2f ms, with a Han name %.2f ms\n",
-                    start->GetAdjustedRealTime(), latin->GetAdjustedRealTime(), han->GetAdjustedRealTime());
+        std::printf(
+            "\nfastest of five, same run: start %.2f ms, Latin build %.2f ms, with a Han name %.2f ms\n",
+            start->GetAdjustedRealTime(), latin->GetAdjustedRealTime(), han->GetAdjustedRealTime());
         goals.AtMost("start / Latin build", start->GetAdjustedRealTime() / latin->GetAdjustedRealTime(), 2.0);
-        goals.AtMost("build with a Han name / Latin build", han->GetAdjustedRealTime() / latin->GetAdjustedRealTime(),
-                     3.0);
+        goals.AtMost("build with a Han name / Latin build",
+                     han->GetAdjustedRealTime() / latin->GetAdjustedRealTime(), 3.0);
         code = goals.ExitCode();
     }
     benchmark::Shutdown();

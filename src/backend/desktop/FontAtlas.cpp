@@ -55,6 +55,15 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
     return data;
 }
 
+// Face `index` of the font file, if the font builder can read it; a damaged file is said once a
+// reading and left out (what it would have drawn takes the next font, or the replacement sign).
+std::vector<unsigned char> ReadFace(const std::string& path, int index) {
+    std::vector<unsigned char> data = ReadFile(path);
+    if (data.empty() || FontFinder::Readable(data, index)) return data;
+    engine::Log::Warning("The font file " + path + " cannot be read as a font (damaged?): it is not used");
+    return {};
+}
+
 // The first font of the list that can be read: where the system has no fontconfig answer.
 std::string FindFont(std::initializer_list<const char*> names, std::vector<unsigned char>& data) {
     static const char* folders[] = {"/usr/share/fonts/truetype/dejavu/",
@@ -67,7 +76,7 @@ std::string FindFont(std::initializer_list<const char*> names, std::vector<unsig
         for (const char* folder : folders) {
             const std::string path = std::string(folder) + name;
             data = ReadFile(path);
-            if (data.size() > 1024) return path;
+            if (data.size() > 1024 && FontFinder::Readable(data, 0)) return path;
         }
     }
     data.clear();
@@ -78,7 +87,7 @@ std::string FindFont(std::initializer_list<const char*> names, std::vector<unsig
 
 FontAtlas::FontAtlas() {
     if (const auto face = finder_.Primary(false)) {
-        regularData_ = ReadFile(face->path);
+        regularData_ = ReadFace(face->path, face->index);
         if (regularData_.size() > 1024) regularPath_ = face->path, regularIndex_ = face->index;
     }
     if (regularPath_.empty())
@@ -119,7 +128,7 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     // The bold face is read only once some text asks for it.
     if (bold && boldPath_.empty() && !boldMissing_) {
         if (const auto face = finder_.Primary(true)) {
-            boldData_ = ReadFile(face->path);
+            boldData_ = ReadFace(face->path, face->index);
             if (boldData_.size() > 1024) boldPath_ = face->path, boldIndex_ = face->index;
         }
         if (boldPath_.empty())
@@ -130,11 +139,12 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     TakePending(pixelHeight);
     // The font files are read for each rasterising and let go afterwards: the glyphs are all the
     // atlas needs in between.
-    if (regularData_.empty() && !regularPath_.empty()) regularData_ = ReadFile(regularPath_);
-    if (bold && boldData_.empty() && !boldPath_.empty()) boldData_ = ReadFile(boldPath_);
+    if (regularData_.empty() && !regularPath_.empty()) regularData_ = ReadFace(regularPath_, regularIndex_);
+    if (bold && boldData_.empty() && !boldPath_.empty()) boldData_ = ReadFace(boldPath_, boldIndex_);
     const bool withBold = bold && !boldData_.empty();
     fallbackData_.assign(fallbackFaces_.size(), {});
-    for (size_t i = 0; i < fallbackFaces_.size(); ++i) fallbackData_[i] = ReadFile(fallbackFaces_[i].path);
+    for (size_t i = 0; i < fallbackFaces_.size(); ++i)
+        fallbackData_[i] = ReadFace(fallbackFaces_[i].path, fallbackFaces_[i].index);
     MakeRanges();
     const float scale = static_cast<float>(pixelHeight) / engine::CanvasReferenceHeight;
     for (const float units : kSizes) {

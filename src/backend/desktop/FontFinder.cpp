@@ -10,6 +10,14 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+// The same reader as the font builder's, a copy of our own to look at a file before it is handed over.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <imstb_truetype.h>
+#pragma GCC diagnostic pop
+
 namespace desktop {
 
 namespace {
@@ -78,6 +86,27 @@ const char* FontFinder::ScriptOf(char32_t c) {
     for (const Block& b : blocks)
         if (c >= b.first && c <= b.last) return b.name;
     return "other";
+}
+
+bool FontFinder::Readable(const std::vector<unsigned char>& data, int index, char32_t codePoint) {
+    if (data.size() < 12) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(data.data(), index);
+    if (offset < 0 || static_cast<size_t>(offset) + 12 > data.size()) return false;
+    // The tables it points at must lie inside the file: a cut one would be read past its end.
+    const unsigned char* table = data.data() + offset;
+    const unsigned tables = (table[4] << 8) | table[5];
+    if (static_cast<size_t>(offset) + 12 + 16 * static_cast<size_t>(tables) > data.size()) return false;
+    for (unsigned t = 0; t < tables; ++t) {
+        const unsigned char* entry = table + 12 + 16 * t;
+        const size_t at =
+            (size_t{entry[8]} << 24) | (size_t{entry[9]} << 16) | (size_t{entry[10]} << 8) | entry[11];
+        const size_t length =
+            (size_t{entry[12]} << 24) | (size_t{entry[13]} << 16) | (size_t{entry[14]} << 8) | entry[15];
+        if (at + length > data.size()) return false;
+    }
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, data.data(), offset)) return false;
+    return codePoint == 0 || stbtt_FindGlyphIndex(&info, static_cast<int>(codePoint)) != 0;
 }
 
 #ifdef __EMSCRIPTEN__

@@ -31,6 +31,9 @@ class FontFinder {
     // font of the system has it.
     std::optional<FontFace> FallbackFor(char32_t codePoint);
 
+    // True if `data` holds a font (face `index` of a collection) that the widgets' font builder can
+    // read, with a glyph for `codePoint` when one is named: a damaged or changed file is not used.
+    static bool Readable(const std::vector<unsigned char>& data, int index, char32_t codePoint = 0);
     // The name of the script `codePoint` belongs to, for the log ("Han", "Arabic", ...).
     static const char* ScriptOf(char32_t codePoint);
 
