@@ -1,8 +1,6 @@
 // The fonts the widgets are drawn in, as fontconfig finds them on this system (with the packages
 // tools/setup-deps.sh installs: DejaVu Sans, and WenQuanYi Micro Hei for Han, kana and Hangul), and
 // which files the font builder is given: whole fonts only.
-#include "backend/desktop/FontFinder.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/desktop/FontFinder.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -84,7 +83,8 @@ TEST(FontFinderTest, OnlyWholeFontsAreHandedToTheBuilder) {
         {"zeros", zeros, 0, 0, false},
         {"nothing", empty, 0, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(FontFinder::Readable(c.data, c.index, c.letter), c.readable) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(FontFinder::Readable(c.data, c.index, c.letter), c.readable) << c.what;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "core/Names.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreQueries.h"
+#include "support/Fixture.h"
 
 namespace {
 
@@ -133,6 +137,47 @@ TEST_F(NamesInAnyScriptTest, TheBoardDrawsEveryLetterOfEveryName) {
     const auto last = std::find(columns.rbegin(), columns.rend(), true).base();
     ASSERT_LT(first, last);
     EXPECT_EQ(std::count(first, last, false), 0) << "the letters of the Arabic name are not joined";
+}
+
+// The font that draws Han letters is damaged after fontconfig has listed it (cut to half its
+// length): the log names it, the Han name shows its replacement signs, everything else reads as before.
+TEST_F(NamesInAnyScriptTest, ADamagedFallbackFontLeavesTheOtherNamesDrawn) {
+    const std::string fonts = dir_.file("fonts"), cache = dir_.file("font-cache");
+    std::filesystem::create_directories(fonts);
+    const std::string han = fonts + "/wqy-microhei.ttc";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", han);
+    const std::string conf = dir_.file("fonts.conf");
+    std::ofstream(conf)
+        << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><dir>" << fonts
+        << "</dir><cachedir>" << cache << "</cachedir></fontconfig>\n";
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    testing_support::LogCapture log;
+    Open(1280, 720, R"({"ints": {"FirstRun": 1}})");
+    if (before)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    if (IsSkipped()) return;
+    std::filesystem::resize_file(han, std::filesystem::file_size(han) / 2);
+
+    auto& db = icefloe::SQLiteHelper::Shared();
+    icefloe::ScoreQueries::StoreResult(db, 1, "Иван", "", 20);
+    icefloe::ScoreQueries::StoreResult(db, 1, "李小龍", "", 10);
+    Click(icefloe::names::ScoresBtn);
+    ASSERT_TRUE(Active(icefloe::names::Scoreboards));
+    Frames(20);
+    const DrawnWidget *cyrillic = nullptr, *chinese = nullptr;
+    for (const auto& w : record().widgets) {
+        if (w.text == "Иван") cyrillic = &w;
+        if (w.text == "李小龍") chinese = &w;
+    }
+    ASSERT_TRUE(cyrillic && chinese);
+    EXPECT_EQ(cyrillic->missingGlyphs, 0);
+    EXPECT_EQ(chinese->missingGlyphs, 3) << "its letters show as the replacement sign";
+    EXPECT_TRUE(log.Contains("cannot be read as a font"));
+    KeepPicture(Picture(), "names-damaged-font");
 }
 
 }  // namespace
