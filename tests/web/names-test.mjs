@@ -54,13 +54,32 @@ try {
   await H.sleep(1500);  // the stars play in
   frame = (await record()) || frame;
   await page.screenshot(join(out, "board-phone.png"));
-  for (const name of names) {
-    const drawn = frame && frame.widgets.filter((w) => w.text === name && w.alpha > 0.99).pop();
-    if (!check(`${name} is on the board`, drawn)) continue;
-    check(`${name}: every letter has its glyph`, drawn.missingGlyphs === 0, `${drawn.missingGlyphs} drawn as the replacement sign`);
-    check(`${name}: drawn as wide as its letters`, drawn.ink[2] > drawn.fontPixels * 0.5 * [...name].length * 0.5,
-          `${drawn.ink[2].toFixed(1)} pixels wide at ${drawn.fontPixels.toFixed(1)}`);
-  }
+  const checkBoard = (where) => {
+    for (const name of names) {
+      const drawn = frame && frame.widgets.filter((w) => w.text === name && w.alpha > 0.99).pop();
+      if (!check(`${where}: ${name} is on the board`, drawn)) continue;
+      check(`${where}: ${name}: every letter has its glyph`, drawn.missingGlyphs === 0,
+            `${drawn.missingGlyphs} drawn as the replacement sign`);
+      check(`${where}: ${name}: drawn as wide as its letters`, drawn.ink[2] > drawn.fontPixels * 0.25 * [...name].length,
+            `${drawn.ink[2].toFixed(1)} pixels wide at ${drawn.fontPixels.toFixed(1)}`);
+    }
+  };
+  checkBoard("the end screen");
+
+  // The same board on the scoreboards screen, reached from the menu by taps.
+  await page.until("the copy to IndexedDB", async () => (await page.evaluate("window.icefloeStores")) >= names.length, 20);
+  await page.navigate("trace-ui");
+  check("the page starts again on the menu", await page.started());
+  await H.sleep(800);
+  if (await page.widget("FirstRunOkBtn")) await page.tapWidget("FirstRunOkBtn");
+  await H.sleep(300);
+  check("a tap opens the scoreboards", await page.tapWidget("ScoresBtn"));
+  await page.until("the board with every name", async () => {
+    frame = await record();
+    return frame && names.every((n) => frame.widgets.some((w) => w.text === n && w.alpha > 0.99));
+  }, 20);
+  await page.screenshot(join(out, "scoreboards-phone.png"));
+  checkBoard("the scoreboards");
   check("no error on the console", page.errors.length === 0, page.errors.slice(0, 3).join(" | "));
 } catch (e) {
   check("the test ran to its end", false, e.stack || String(e));
