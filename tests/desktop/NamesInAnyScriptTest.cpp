@@ -15,6 +15,8 @@
 
 #include "ScreenFixture.h"
 #include "core/Names.h"
+#include "engine/GameObject.h"
+#include "engine/UI.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreQueries.h"
 #include "support/Fixture.h"
@@ -178,6 +180,43 @@ TEST_F(NamesInAnyScriptTest, ADamagedFallbackFontLeavesTheOtherNamesDrawn) {
     EXPECT_EQ(chinese->missingGlyphs, 3) << "its letters show as the replacement sign";
     EXPECT_TRUE(log.Contains("cannot be read as a font"));
     KeepPicture(Picture(), "names-damaged-font");
+}
+
+// More new letters than the atlas takes (a text of 700 Han letters): the texture stays within 4096
+// texels a side, the log says it is full, the atlas is not built again every frame, and the Latin
+// texts of the screen still read.
+TEST_F(NamesInAnyScriptTest, ManyNewLettersKeepTheTextureBounded) {
+    testing_support::LogCapture log;
+    Open(1280, 720, R"({"ints": {"FirstRun": 1}})");
+    if (IsSkipped()) return;
+    ASSERT_TRUE(Active(icefloe::names::MainMenu));
+    engine::Text* text = nullptr;
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>())
+        if (t->isActiveAndEnabled() && t->text() == "Play") text = t;
+    ASSERT_NE(text, nullptr);
+    std::string many;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 700; ++c) {
+        many += static_cast<char>(0xE0 | (c >> 12));
+        many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        many += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    text->SetText(many);
+    Frames(5);
+    const desktop::FontAtlas& fonts = session().painter().fonts();
+    EXPECT_LE(fonts.textureWidth(), 4096);
+    EXPECT_LE(fonts.textureHeight(), 4096);
+    EXPECT_TRUE(log.Contains("as many letters beyond the Latin ones as it can"));
+    const int builds = fonts.builds();
+    Frames(10);
+    EXPECT_EQ(fonts.builds(), builds) << "built again while nothing new was asked for";
+    int latin = 0;
+    for (const auto& w : record().widgets)
+        if (w.kind == DrawnWidget::Kind::Text && !w.text.empty() &&
+            static_cast<unsigned char>(w.text[0]) < 0x80) {
+            EXPECT_EQ(w.missingGlyphs, 0) << w.text;
+            ++latin;
+        }
+    EXPECT_GT(latin, 3);
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     textureHeight_ = height;
     builtHeight_ = pixelHeight;
     builtBold_ = withBold;
+    ++builds_;
 }
 
 ImFont* FontAtlas::Pick(float pixels, bool bold, std::string_view text) const {
@@ -248,6 +249,8 @@ ImFont* FontAtlas::Pick(float pixels, bool bold, std::string_view text) const {
 }
 
 void FontAtlas::Want(std::string_view text, const ImFont& font) const {
+    // A full atlas takes no more: asking would rebuild it every frame for nothing.
+    if (extraFull_) return;
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {

@@ -39,6 +39,8 @@ class FontAtlas {
     bool built() const { return texture_ != 0; }
     int textureWidth() const { return textureWidth_; }
     int textureHeight() const { return textureHeight_; }
+    // How often the fonts have been rasterised (tests).
+    int builds() const { return builds_; }
 
   private:
     void ReleaseFontData(ImFontAtlas& atlas) const;
@@ -66,6 +68,7 @@ class FontAtlas {
     mutable std::vector<unsigned short> pending_;
     std::vector<unsigned short> extra_;
     bool extraFull_ = false;
+    int builds_ = 0;
     // The glyph ranges of the sizes that carry extra letters, and the extra ones alone for the
     // fallback fonts; the atlas reads them while it builds.
     std::vector<unsigned short> ranges_[2], extraRange_;
