@@ -139,6 +139,21 @@ TEST_F(NamesInAnyScriptTest, TheBoardDrawsEveryLetterOfEveryName) {
     const auto last = std::find(columns.rbegin(), columns.rend(), true).base();
     ASSERT_LT(first, last);
     EXPECT_EQ(std::count(first, last, false), 0) << "the letters of the Arabic name are not joined";
+
+    // An Arabic name too long for its row loses its last words: the dots stand at its left end, and it
+    // stays inside its row.
+    icefloe::ScoreQueries::StoreResult(db, 3, "عبد الرحمن بن عبد العزيز بن محمد بن سعود بن فيصل بن عبد الله الكبير", "", 10);
+    Click("BoardTab3");
+    Frames(20);
+    KeepPicture(Picture(), "names-long-arabic");
+    const DrawnWidget* cut = nullptr;
+    for (const auto& w : record().widgets)
+        if (w.kind == DrawnWidget::Kind::Text && w.text.rfind("…", 0) == 0) cut = &w;
+    ASSERT_NE(cut, nullptr) << "no text cut short with the dots on its left";
+    EXPECT_EQ(cut->missingGlyphs, 0);
+    EXPECT_LE(cut->ink.x + cut->ink.width, cut->rect.x + cut->rect.width + 1);
+    EXPECT_NE(cut->text.find("\uFEE4"), std::string::npos)
+        << "its first word, joined, is kept: " << cut->text;
 }
 
 // The font that draws Han letters is damaged after fontconfig has listed it (cut to half its

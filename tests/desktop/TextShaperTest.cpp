@@ -2,6 +2,7 @@
 // marks staying on their letters, left-to-right texts untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "backend/desktop/TextShaper.h"
@@ -64,6 +65,27 @@ TEST(TextShaperTest, OnlyRightToLeftScriptsAskForShaping) {
     for (const char32_t* latin :
          {U"Jos\u00E9 \u2605", U"\u0418\u0432\u0430\u043D", U"\u674E\u5C0F\u9F8D", U""})
         EXPECT_FALSE(desktop::NeedsShaping(Utf8(latin)));
+}
+
+// Cut to fit: as typed, then shaped; here a code point is one unit wide.
+TEST(TextShaperTest, ATextTooLongLosesItsLastLettersWhateverItsDirection) {
+    const auto width = [](std::string_view t) {
+        return static_cast<float>(
+            std::count_if(t.begin(), t.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    const Case cases[] = {
+        {"Latin", U"Bartholomew", U"Bar\u2026"},
+        {"Latin, a space before the cut", U"Ann Lee", U"Ann\u2026"},
+        // meem hah meem (the last now final before the dots), the dots on the left.
+        {"Arabic", U"\u0645\u062D\u0645\u062F \u0639\u0644\u064A", U"\u2026\uFEE2\uFEA4\uFEE3"},
+        {"Hebrew", U"\u05E9\u05DC\u05D5\u05DD\u05D9\u05EA", U"\u2026\u05D5\u05DC\u05E9"},
+        {"room for the dots alone", U"\u05E9\u05DC", U"\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float room = c.drawn.size() == 1 ? 1 : 4;
+        EXPECT_EQ(desktop::ShortenForDrawing(Utf8(c.typed), room, width), Utf8(c.drawn));
+    }
 }
 
 TEST(TextShaperTest, BrokenBytesDrawAsTheReplacementSign) {

@@ -307,4 +307,19 @@ std::string ShapeForDrawing(std::string_view text) {
     return out;
 }
 
+std::string ShortenForDrawing(std::string_view text, float room,
+                              const std::function<float(std::string_view)>& width) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    size_t cut = line.size();
+    for (;;) {
+        std::string typed(line.substr(0, cut));
+        while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+        typed += "\xE2\x80\xA6";
+        std::string drawn = ShapeForDrawing(typed);
+        if (cut == 0 || width(drawn) <= room) return drawn;
+        do --cut;  // back by one whole character
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80);
+    }
+}
+
 }  // namespace desktop

@@ -5,6 +5,7 @@
 // right-to-left text keeps its parts in right-to-left order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,10 @@ namespace desktop {
 bool NeedsShaping(std::string_view text);
 // `text` (UTF-8) in drawing order, each line on its own.
 std::string ShapeForDrawing(std::string_view text);
+// The first line of `text` cut short with "..." where it is wider than `room` by `width`, in drawing
+// order: cut as typed, so that a right-to-left text loses its last letters, not its first, and the
+// dots stand at its end (on its left).
+std::string ShortenForDrawing(std::string_view text, float room,
+                              const std::function<float(std::string_view)>& width);
 
 }  // namespace desktop

@@ -837,6 +837,10 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
             shortened.assign(p, cut);
             while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
             shortened += dots;
+            if (!shaped.empty())
+                shortened = ShortenForDrawing(text.text(), box.width(), [&](std::string_view t) {
+                    return font->CalcTextSizeA(size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+                });
         } else {
             shortened.assign(p, lineEnd);
         }
