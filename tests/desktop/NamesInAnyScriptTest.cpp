@@ -142,7 +142,8 @@ TEST_F(NamesInAnyScriptTest, TheBoardDrawsEveryLetterOfEveryName) {
 
     // An Arabic name too long for its row loses its last words: the dots stand at its left end, and it
     // stays inside its row.
-    icefloe::ScoreQueries::StoreResult(db, 3, "عبد الرحمن بن عبد العزيز بن محمد بن سعود بن فيصل بن عبد الله الكبير", "", 10);
+    icefloe::ScoreQueries::StoreResult(
+        db, 3, "عبد الرحمن بن عبد العزيز بن محمد بن سعود بن فيصل بن عبد الله الكبير", "", 10);
     Click("BoardTab3");
     Frames(20);
     KeepPicture(Picture(), "names-long-arabic");
