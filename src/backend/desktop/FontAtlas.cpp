@@ -14,6 +14,8 @@
 
 namespace desktop {
 
+static_assert(sizeof(ImWchar) == sizeof(unsigned short), "the atlas keeps its letters as ImWchar");
+
 namespace {
 
 // Sizes in canvas units (the canvas is 1080 units high) at which the fonts are rasterised; any text
@@ -22,11 +24,19 @@ constexpr float kSizes[] = {24, 34, 48, 68, 96, 150};
 // The small sizes carry the letters of most European names; the large ones (titles, big numbers)
 // fewer, which keeps the texture small. A text with a letter that a large size lacks is drawn from
 // the largest size that has it.
-const ImWchar kFullRange[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2013, 0x2014, 0x2018, 0x201E, 0x2022, 0x2022,
-                              0x2026, 0x2026, 0x20AC, 0x20AC, 0x2605, 0x2606, 0x2665, 0x2665, 0};
-const ImWchar kLatinRange[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2605, 0x2606, 0x2665, 0x2665, 0};
-const ImWchar kAsciiRange[] = {0x0020, 0x007E, 0x00B0, 0x00B0, 0x2026, 0x2026,
-                               0x2605, 0x2606, 0x2665, 0x2665, 0};
+const ImWchar kFullRange[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2013, 0x2014, 0x2018,
+                              0x201E, 0x2022, 0x2022, 0x2026, 0x2026, 0x20AC, 0x20AC,
+                              0x2605, 0x2606, 0x2665, 0x2665, 0xFFFD, 0xFFFD, 0};
+const ImWchar kLatinRange[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2605, 0x2606,
+                               0x2665, 0x2665, 0xFFFD, 0xFFFD, 0};
+const ImWchar kAsciiRange[] = {0x0020, 0x007E, 0x00B0, 0x00B0, 0x2026, 0x2026, 0x2605,
+                               0x2606, 0x2665, 0x2665, 0xFFFD, 0xFFFD, 0};
+// Letters beyond those ranges (a name in Greek, Arabic or Chinese) join the atlas as texts show them,
+// at the sizes up to 68 units; at most this many at 1080 pixels high (fewer on a taller window), which
+// keeps the texture within 4096 texels a side: a Han letter takes about 10 000 texels over those
+// sizes, twice that once bold is built.
+constexpr size_t kMaxExtra = 512;
+constexpr float kLargestWithExtra = 68;
 
 const ImWchar* RangeFor(float units) {
     return units <= 48 ? kFullRange : units <= 68 ? kLatinRange : kAsciiRange;
@@ -45,7 +55,16 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
     return data;
 }
 
-// The first font of the list that can be read.
+// Face `index` of the font file, if the font builder can read it; a damaged file is said once a
+// reading and left out (what it would have drawn takes the next font, or the replacement sign).
+std::vector<unsigned char> ReadFace(const std::string& path, int index) {
+    std::vector<unsigned char> data = ReadFile(path);
+    if (data.empty() || FontFinder::Readable(data, index)) return data;
+    engine::Log::Warning("The font file " + path + " cannot be read as a font (damaged?): it is not used");
+    return {};
+}
+
+// The first font of the list that can be read: where the system has no fontconfig answer.
 std::string FindFont(std::initializer_list<const char*> names, std::vector<unsigned char>& data) {
     static const char* folders[] = {"/usr/share/fonts/truetype/dejavu/",
                                     "/usr/share/fonts/TTF/",
@@ -57,7 +76,7 @@ std::string FindFont(std::initializer_list<const char*> names, std::vector<unsig
         for (const char* folder : folders) {
             const std::string path = std::string(folder) + name;
             data = ReadFile(path);
-            if (data.size() > 1024) return path;
+            if (data.size() > 1024 && FontFinder::Readable(data, 0)) return path;
         }
     }
     data.clear();
@@ -67,7 +86,13 @@ std::string FindFont(std::initializer_list<const char*> names, std::vector<unsig
 }  // namespace
 
 FontAtlas::FontAtlas() {
-    regularPath_ = FindFont({"DejaVuSans.ttf", "LiberationSans-Regular.ttf", "FreeSans.ttf"}, regularData_);
+    if (const auto face = finder_.Primary(false)) {
+        regularData_ = ReadFace(face->path, face->index);
+        if (regularData_.size() > 1024) regularPath_ = face->path, regularIndex_ = face->index;
+    }
+    if (regularPath_.empty())
+        regularPath_ =
+            FindFont({"DejaVuSans.ttf", "LiberationSans-Regular.ttf", "FreeSans.ttf"}, regularData_);
     if (regularPath_.empty())
         engine::Log::Warning(
             "No DejaVu Sans font was found (package fonts-dejavu-core): texts use a plain built-in font");
@@ -80,13 +105,16 @@ FontAtlas::~FontAtlas() {
 void FontAtlas::ReleaseFontData(ImFontAtlas& atlas) const {
     // The font files the atlas reads are ours: it must not free them with its own.
     for (ImFontConfig& font : atlas.ConfigData)
-        if (font.FontData && (font.FontData == regularData_.data() || font.FontData == boldData_.data()))
+        if (font.FontData && (font.FontData == regularData_.data() || font.FontData == boldData_.data() ||
+                              std::any_of(fallbackData_.begin(), fallbackData_.end(),
+                                          [&](const auto& d) { return font.FontData == d.data(); })))
             font.FontDataOwnedByAtlas = false;
 }
 
 bool FontAtlas::NeedsBuild(int pixelHeight, bool bold) const {
     if (!texture_ || builtHeight_ <= 0) return true;
     if (bold && !builtBold_ && !boldMissing_) return true;
+    if (!pending_.empty()) return true;
     return std::abs(pixelHeight - builtHeight_) > builtHeight_ / 10;
 }
 
@@ -99,15 +127,25 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     baked_.clear();
     // The bold face is read only once some text asks for it.
     if (bold && boldPath_.empty() && !boldMissing_) {
-        boldPath_ =
-            FindFont({"DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "FreeSansBold.ttf"}, boldData_);
+        if (const auto face = finder_.Primary(true)) {
+            boldData_ = ReadFace(face->path, face->index);
+            if (boldData_.size() > 1024) boldPath_ = face->path, boldIndex_ = face->index;
+        }
+        if (boldPath_.empty())
+            boldPath_ =
+                FindFont({"DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "FreeSansBold.ttf"}, boldData_);
         boldMissing_ = boldPath_.empty();
     }
+    TakePending(pixelHeight);
     // The font files are read for each rasterising and let go afterwards: the glyphs are all the
     // atlas needs in between.
-    if (regularData_.empty() && !regularPath_.empty()) regularData_ = ReadFile(regularPath_);
-    if (bold && boldData_.empty() && !boldPath_.empty()) boldData_ = ReadFile(boldPath_);
+    if (regularData_.empty() && !regularPath_.empty()) regularData_ = ReadFace(regularPath_, regularIndex_);
+    if (bold && boldData_.empty() && !boldPath_.empty()) boldData_ = ReadFace(boldPath_, boldIndex_);
     const bool withBold = bold && !boldData_.empty();
+    fallbackData_.assign(fallbackFaces_.size(), {});
+    for (size_t i = 0; i < fallbackFaces_.size(); ++i)
+        fallbackData_[i] = ReadFace(fallbackFaces_[i].path, fallbackFaces_[i].index);
+    MakeRanges();
     const float scale = static_cast<float>(pixelHeight) / engine::CanvasReferenceHeight;
     for (const float units : kSizes) {
         const float pixels = std::max(8.0f, std::round(units * scale));
@@ -119,14 +157,26 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
         config.OversampleH = pixels < 24 ? 2 : 1;
         config.OversampleV = 1;
         config.SizePixels = pixels;
-        const ImWchar* ranges = RangeFor(units);
-        auto add = [&](std::vector<unsigned char>& data) -> ImFont* {
+        const bool extra = units <= kLargestWithExtra && !extraRange_.empty();
+        const ImWchar* ranges = extra ? ranges_[RangeIndex(units)].data() : RangeFor(units);
+        auto add = [&](std::vector<unsigned char>& data, int index) -> ImFont* {
             if (data.empty()) return atlas.AddFontDefault(&config);
-            return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), pixels, &config,
-                                              ranges);
+            config.FontNo = index;
+            ImFont* font = atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), pixels,
+                                                      &config, ranges);
+            // The letters the game's face lacks, from the system's other fonts, into the same font.
+            for (size_t i = 0; extra && i < fallbackData_.size(); ++i) {
+                if (fallbackData_[i].empty()) continue;
+                ImFontConfig merged = config;
+                merged.MergeMode = true;
+                merged.FontNo = fallbackFaces_[i].index;
+                atlas.AddFontFromMemoryTTF(fallbackData_[i].data(), static_cast<int>(fallbackData_[i].size()),
+                                           pixels, &merged, extraRange_.data());
+            }
+            return font;
         };
-        ImFont* regular = add(regularData_);
-        ImFont* boldFont = withBold ? add(boldData_) : nullptr;
+        ImFont* regular = add(regularData_, regularIndex_);
+        ImFont* boldFont = withBold ? add(boldData_, boldIndex_) : nullptr;
         baked_.push_back({pixels, regular, boldFont});
     }
     unsigned char* pixels = nullptr;
@@ -165,10 +215,12 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     atlas.ClearInputData();
     std::vector<unsigned char>().swap(regularData_);
     std::vector<unsigned char>().swap(boldData_);
+    std::vector<std::vector<unsigned char>>().swap(fallbackData_);
     textureWidth_ = width;
     textureHeight_ = height;
     builtHeight_ = pixelHeight;
     builtBold_ = withBold;
+    ++builds_;
 }
 
 ImFont* FontAtlas::Pick(float pixels, bool bold, std::string_view text) const {
@@ -192,7 +244,83 @@ ImFont* FontAtlas::Pick(float pixels, bool bold, std::string_view text) const {
         return true;
     };
     while (index > 0 && !covers(face(index))) --index;
+    if (index == 0 && !covers(face(0))) Want(text, *face(0));
     return face(index);
+}
+
+void FontAtlas::Want(std::string_view text, const ImFont& font) const {
+    // A full atlas takes no more: asking would rebuild it every frame for nothing.
+    if (extraFull_) return;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        unsigned int c = 0;
+        p += std::max(1, ImTextCharFromUtf8(&c, p, end));
+        if (c < 0x20 || c > 0xFFFF || font.FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
+        const auto w = static_cast<ImWchar>(c);
+        if (std::binary_search(extra_.begin(), extra_.end(), w) ||
+            std::find(pending_.begin(), pending_.end(), w) != pending_.end())
+            continue;
+        pending_.push_back(w);
+    }
+}
+
+void FontAtlas::TakePending(int pixelHeight) {
+    if (pending_.empty()) return;
+    const float ratio = static_cast<float>(engine::CanvasReferenceHeight) / static_cast<float>(pixelHeight);
+    const size_t limit = std::max<size_t>(
+        64, static_cast<size_t>(static_cast<float>(kMaxExtra) * std::min(1.0f, ratio * ratio)));
+    for (const ImWchar c : pending_) {
+        if (extra_.size() >= limit) {
+            if (!extraFull_)
+                engine::Log::Warning(
+                    "The font atlas holds as many letters beyond the Latin ones as it can (" +
+                    std::to_string(limit) + "): further new ones show as a replacement sign");
+            extraFull_ = true;
+            break;
+        }
+        extra_.insert(std::upper_bound(extra_.begin(), extra_.end(), c), c);
+        if (finder_.PrimaryHas(c)) continue;
+        if (const auto face = finder_.FallbackFor(c))
+            if (std::find(fallbackFaces_.begin(), fallbackFaces_.end(), *face) == fallbackFaces_.end())
+                fallbackFaces_.push_back(*face);
+    }
+    pending_.clear();
+}
+
+void FontAtlas::MakeRanges() {
+    extraRange_.clear();
+    for (size_t i = 0; i < extra_.size();) {
+        size_t j = i;
+        while (j + 1 < extra_.size() && extra_[j + 1] == extra_[j] + 1) ++j;
+        extraRange_.push_back(extra_[i]);
+        extraRange_.push_back(extra_[j]);
+        i = j + 1;
+    }
+    if (extraRange_.empty()) return;
+    extraRange_.push_back(0);
+    const ImWchar* bases[] = {kFullRange, kLatinRange};
+    for (size_t k = 0; k < 2; ++k) {
+        ranges_[k].clear();
+        for (const ImWchar* r = bases[k]; *r; ++r) ranges_[k].push_back(*r);
+        ranges_[k].insert(ranges_[k].end(), extraRange_.begin(), extraRange_.end());
+    }
+}
+
+size_t FontAtlas::RangeIndex(float units) {
+    return RangeFor(units) == kFullRange ? 0 : 1;
+}
+
+int FontAtlas::Missing(const ImFont& font, std::string_view text) {
+    int missing = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        unsigned int c = 0;
+        p += std::max(1, ImTextCharFromUtf8(&c, p, end));
+        if (c >= 0x20 && (c > 0xFFFF || !font.FindGlyphNoFallback(static_cast<ImWchar>(c)))) ++missing;
+    }
+    return missing;
 }
 
 }  // namespace desktop

@@ -107,6 +107,7 @@ std::string FrameRecordJson(const FrameRecord& record) {
         Box(out, w.ink);
         out += ",\"fontPixels\":";
         Number(out, w.fontPixels);
+        out += ",\"missingGlyphs\":" + std::to_string(w.missingGlyphs);
         out += ",\"knob\":";
         Box(out, w.knob);
         out += ",\"panel\":" + std::to_string(w.panel) + "}";

@@ -36,6 +36,7 @@ struct DrawnWidget {
     engine::Color outline;
     float outlinePixels = 0;
     bool brokenWord = false;  // a word wider than the box, cut in the middle onto the next line
+    int missingGlyphs = 0;    // letters the font has no glyph for, drawn as its replacement sign
     // Sliders that can be moved: the knob as drawn (empty otherwise).
     engine::Rect knob;
     // The nearest panel or picture it sits on (its parent or further up), as an index into the record;
@@ -60,9 +61,9 @@ struct FrameRecord {
 
 // The record as a JSON object, for the browser tests: {width, height, windowWidth, windowHeight,
 // covered, widgets: [{object, path, kind ("button", "text", "row", ...), order, rect: [x, y, w, h], clipped,
-// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, knob, panel}],
-// counter: {text, rect}} (the frame counter; an empty text while it is off), the rectangles in drawable
-// pixels as above.
+// alpha, scale, takesPresses, usable, reachable, sprite, text, ink, fontPixels, missingGlyphs, knob,
+// panel}], counter: {text, rect}} (the frame counter; an empty text while it is off), the rectangles in
+// drawable pixels as above.
 std::string FrameRecordJson(const FrameRecord& record);
 
 }  // namespace desktop

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "backend/desktop/TextShaper.h"
 #include "backend/desktop/Window.h"
 #include "engine/Chooser.h"
 #include "engine/Engine.h"
@@ -808,7 +809,8 @@ void UiPainter::Record(DrawnWidget drawn) {
 
 void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& ink,
                           DrawnWidget& drawn, std::optional<int> caret) {
-    const std::string& s = text.text();
+    std::string shaped;
+    const std::string& s = NeedsShaping(text.text()) ? (shaped = ShapeForDrawing(text.text())) : text.text();
     if (s.empty() && !caret) return;
     const ImVec2 f = UnitsPerPixel(window_);
     const float fx = f.x, fy = f.y;
@@ -844,6 +846,10 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
             shortened.assign(p, cut);
             while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
             shortened += dots;
+            if (!shaped.empty())
+                shortened = ShortenForDrawing(text.text(), box.width(), [&](std::string_view t) {
+                    return font->CalcTextSizeA(size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+                });
         } else {
             shortened.assign(p, lineEnd);
         }
@@ -932,7 +938,9 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
         const float h = lineHeight * static_cast<float>(lines.size());
         drawn.ink = {(inkLeft - rim) / fx, (std::round(first) - rim) / fy,
                      (inkRight - inkLeft + 2 * rim) / fx, (h + 2 * rim) / fy};
-        drawn.text = shortened.empty() ? s : shortened;
+        // The text as typed, unless it was cut short (then as drawn).
+        drawn.text = shortened.empty() || shortened == s ? text.text() : shortened;
+        drawn.missingGlyphs = FontAtlas::Missing(*font, shortened.empty() ? s : shortened);
         drawn.fontPixels = pixels;
         drawn.outline = text.outlineColor;
         drawn.outlinePixels = rim / fy;
@@ -1174,10 +1182,13 @@ void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
         if (distance <= 0.01f || !view.Project(at, pixel)) continue;
         // A line of text is `characterSize` world units high.
         const float pixels = std::clamp(label->characterSize * focal / distance, 4.0f, 400.0f);
-        ImFont* font = fonts_.Pick(pixels, false, label->text());
+        std::string shaped;
+        const std::string& shown =
+            NeedsShaping(label->text()) ? (shaped = ShapeForDrawing(label->text())) : label->text();
+        ImFont* font = fonts_.Pick(pixels, false, shown);
         if (!font) continue;
         const float size = pixels * fy;
-        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label->text().c_str());
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, shown.c_str());
         const ImVec2 pos(pixel.x * fx - extent.x * 0.5f,
                          (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
         const Color c = label->color.saturated();
@@ -1187,9 +1198,9 @@ void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
             for (int k = 0; k < 8; ++k) {
                 const float a = static_cast<float>(k) * IM_PI / 4;
                 list.AddText(font, size, ImVec2(pos.x + rim * std::cos(a), pos.y + rim * std::sin(a)),
-                             ToU32(style.text3DShadow, c.a), label->text().c_str());
+                             ToU32(style.text3DShadow, c.a), shown.c_str());
             }
-            list.AddText(font, size, pos, ToU32(c, c.a), label->text().c_str());
+            list.AddText(font, size, pos, ToU32(c, c.a), shown.c_str());
         }
         if (recording_) {
             DrawnWidget drawn;
@@ -1197,6 +1208,7 @@ void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
             drawn.path = label->gameObject().path();
             drawn.kind = DrawnWidget::Kind::Label3D;
             drawn.text = label->text();
+            drawn.missingGlyphs = FontAtlas::Missing(*font, shown);
             drawn.color = c;
             drawn.alpha = c.a;
             drawn.rect = drawn.ink = {pos.x / fx, pos.y / fy, extent.x / fx, extent.y / fy};
