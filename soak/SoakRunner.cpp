@@ -144,7 +144,6 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             game.engine().scenes().LoadScene(other);
             game.Step(30, kFrameTime);
         }
-        engine::Time::SetTimeScale(1.0f);
         game.engine().scenes().LoadScene(scene);
         game.Step(1, kFrameTime);
         float lastTime = engine::Time::time();
@@ -183,7 +182,6 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             if (home && sinceLoad < sinceStart) sinceStart = sinceLoad;
             if (elsewhere > 5 || sinceStart > kRestartEvery) {
                 sinceStart = 0;
-                engine::Time::SetTimeScale(1.0f);
                 game.engine().scenes().LoadScene(scene);
                 elsewhere = 0;
             }

@@ -702,6 +702,9 @@ void Engine::Activate(PendingLoad& load) {
     active_ = std::move(load.scene);
     active_->loaded_ = true;
     time_.levelStart = time_.time;
+    // A scene starts at normal speed, whatever the last one left (a pause, the camera's start freeze
+    // cut short by a load); its own start-up may set another scale.
+    time_.timeScale = 1;
     // Traced before the scene wakes up, so that what its start-up does follows the line of the load.
     if (auto* observer = trace::observer()) observer->OnSceneLoaded(active_->buildIndex());
     std::vector<GameObject*> pending;
