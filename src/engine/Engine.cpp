@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/PhysicsSystem.h"
 #include "engine/Settings.h"
+#include "engine/SettingsSaver.h"
 #include "engine/Trace.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     settings_ = std::make_unique<SettingsStore>(
         config_.dataDir.empty() ? std::string() : files::Join(config_.dataDir, "settings.json"));
     settings_->Load();
+    saver_ = std::make_unique<SettingsSaver>(*settings_);
     if (!config_.platform.audio) {
         ownedAudio_ = std::make_unique<SilentAudioDevice>();
         config_.platform.audio = ownedAudio_.get();
@@ -611,6 +613,7 @@ void Engine::Frame(float realDeltaSeconds) {
     ProcessDestroyQueue();
     Compact();
     AdvanceLoads();
+    saver_->Tick(t.realTime);
 }
 
 void Engine::Shutdown() {
