@@ -97,8 +97,8 @@ bool SettingsStore::Save() {
             if (aside.empty())
                 return SaveFailed("The settings could not be saved: " + path_ + " is damaged (" + error +
                                   ") and could not be moved aside");
-            Log::Warning("The settings file " + path_ + " was damaged (" + error + "); it was kept as " + aside +
-                         " and the settings of this run take its place");
+            Log::Warning("The settings file " + path_ + " was damaged (" + error + "); it was kept as " +
+                         aside + " and the settings of this run take its place");
         }
     }
     if (readFailed_) {

@@ -1,9 +1,11 @@
 #include "scores/ScoreDatabase.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/FolderLock.h"
 #include "engine/Log.h"
 #include "scores/Database.h"
 #include "scores/SQLiteHelper.h"
@@ -127,6 +129,13 @@ void ConnectionDB() {
     const std::string plainPath = SQLiteHelper::DataPath(PlainFile);
     const std::string encryptedPath = SQLiteHelper::DataPath(EncryptedFile);
     const std::string key = SQLiteHelper::DatabaseKey();
+    // Another game starting on the same folder would install its own copy over the one this game
+    // opened (which then refuses every write): installs, migrations and moves aside take turns.
+    const engine::FolderLock lock(std::filesystem::path(encryptedPath).parent_path().string(), InstallWait);
+    if (!lock.held())
+        engine::Log::Warning("Another game kept the data folder locked for " +
+                             std::to_string(int(InstallWait)) +
+                             " s; the score database is opened without waiting longer");
     files::RemoveStaleTemporaries(encryptedPath);
     const bool hasPlain = files::Exists(plainPath);
     // A damaged database would make the export into it fail at every start: it goes first.

@@ -58,8 +58,8 @@ TEST(SettingsSavingTest, TwoGamesOnOneFolderKeepEachOthersChanges) {
              EXPECT_EQ(s.GetString("Name"), "Bo");
              EXPECT_EQ(s.GetInt("Level1Stars"), 1) << "the stars neither changed";
          }},
-        {"a key deleted by one, stars won by the other",
-         [](SettingsStore& s) { s.DeleteKey("Volume"); }, [](SettingsStore& s) { s.SetInt("Level1Stars", 2); },
+        {"a key deleted by one, stars won by the other", [](SettingsStore& s) { s.DeleteKey("Volume"); },
+         [](SettingsStore& s) { s.SetInt("Level1Stars", 2); },
          [](const SettingsStore& s) {
              EXPECT_FALSE(s.HasKey("Volume"));
              EXPECT_EQ(s.GetInt("Level1Stars"), 2);
@@ -157,7 +157,8 @@ TEST(SettingsSavingTest, ChangesAreSavedSoonOnceForABurstAndAgainAfterAFailure) 
     saver.Tick(10.1);
     store.SetFloat("Volume", 0.75f);
     saver.Tick(10.4);
-    EXPECT_FALSE(engine::files::Exists(path)) << "a burst is saved once, half a second after its first change";
+    EXPECT_FALSE(engine::files::Exists(path))
+        << "a burst is saved once, half a second after its first change";
     saver.Tick(10.62);
     EXPECT_EQ(stored(), 1);
     EXPECT_FLOAT_EQ(Loaded(path).GetFloat("Volume"), 0.75f);

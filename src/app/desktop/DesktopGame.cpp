@@ -21,6 +21,7 @@
 #include "engine/Configuration.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/QuitSignals.h"
 #include "engine/Rendering.h"
 #include "shell/BackButtonController.h"
 
@@ -105,6 +106,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         err << "icefloe: " << SDL_GetError() << "\n";
         return 1;
     }
+    // Over SDL's own handlers (Ctrl+C and SIGTERM only): a closed terminal quits the same way.
+    engine::QuitSignals::Install();
     int code = 0;
     try {
         WindowOptions windowOptions;
@@ -136,6 +139,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         for (;;) {
             const Clock::time_point frameStart = Clock::now();
             session.PumpEvents(engine);
+            if (engine::QuitSignals::Received()) engine.RequestQuit();
             if (engine.quitRequested()) break;
             if (options.quitAfter >= 0 && framesRun > 0 && Seconds(frameStart - start) >= options.quitAfter)
                 break;
