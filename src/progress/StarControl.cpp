@@ -45,7 +45,20 @@ void StarControl::Calculate() {
         StartSequence(Star2());
     }
     const int level = engine::Scenes::ActiveIndex();
-    if (StarsOf(level) < count) engine::Settings::SetInt(settings::LevelStars::Name(level), count);
+    if (StarsOf(level) < count) {
+        storedKey_ = settings::LevelStars::Name(level);
+        engine::Settings::SetInt(storedKey_, count);
+    }
+}
+
+void StarControl::Update() {
+    if (storedKey_.empty() || !unsaved) return;
+    const engine::SettingsStore& store = engine::Settings::store();
+    // "Perfect!" has the line's place for its moment.
+    const bool celebrating = perfect && perfect->gameObject().activeSelf();
+    const bool waiting = store.saveFailing() && store.Unsaved(storedKey_) && !celebrating;
+    engine::GameObject& line = unsaved->gameObject();
+    if (line.activeSelf() != waiting) line.SetActive(waiting);
 }
 
 engine::Sequence StarControl::Star0() {
