@@ -4,11 +4,14 @@
 // sanitizer build's tests) any report ends the run; the runner itself fails on frozen game time and
 // on heap growth.
 //
-//   icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random]
+//   icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random] [--restart-every R]
 //
 // S is game seconds per scene (default 60). Each scene is started anew; whatever the input does
 // (leaving the level, quitting, pausing), the runner brings the game back to that scene and plays on.
+// A scene the input keeps is started again after R game seconds (default 15); with R 0 it is never
+// started again by the runner, as in one long sitting, and the heap is sampled every minute of play.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,8 +40,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-// Game seconds after which a scene that the input has not left is started again.
-constexpr double kRestartEvery = 15;
+// Game seconds between heap samples in a long sitting.
+constexpr double kSampleEvery = 60;
 
 // Bytes the program holds on the heap now.
 size_t HeapInUse() {
@@ -115,6 +118,7 @@ struct Options {
     std::vector<int> scenes;
     uint64_t seed = 1;
     std::string input = "random";
+    double restartEvery = 15;  // 0: never
 };
 
 // One scene for `seconds` of game time; false (with the reason printed) on a fault.
@@ -161,7 +165,10 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             lastTime = now;
             const bool home = game.engine().scenes().GetActiveScene().buildIndex() == scene;
             const float sinceLoad = engine::Time::timeSinceLevelLoad();
-            if (home && sinceLoad >= 1.0f && sinceLoad - static_cast<float>(moved) < 1.0f)
+            if (options.restartEvery > 0
+                    ? home && sinceLoad >= 1.0f && sinceLoad - static_cast<float>(moved) < 1.0f
+                    : home && std::floor(played / kSampleEvery) !=
+                                  std::floor((played + std::max(moved, 0.0)) / kSampleEvery))
                 heap.push_back(HeapInUse());
             if (moved > 0) {
                 played += moved;
@@ -180,7 +187,7 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             // A scene the input keeps is started again now and then, as a player would (and the
             // heap is sampled again).
             if (home && sinceLoad < sinceStart) sinceStart = sinceLoad;
-            if (elsewhere > 5 || sinceStart > kRestartEvery) {
+            if (elsewhere > 5 || (options.restartEvery > 0 && sinceStart > options.restartEvery)) {
                 sinceStart = 0;
                 game.engine().scenes().LoadScene(scene);
                 elsewhere = 0;
@@ -194,7 +201,7 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
         return false;
     }
     if (heap.size() < 3) {
-        std::printf("soak scene %d: the scene started only %zu times\n", scene, heap.size());
+        std::printf("soak scene %d: only %zu heap samples\n", scene, heap.size());
         return false;
     }
     const auto median = [&](size_t from, size_t to) {
@@ -207,7 +214,7 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
     const double early = median(1, 1 + third), late = median(heap.size() - third, heap.size());
     const double growth = early > 0 ? late / early - 1 : 0;
     std::printf(
-        "soak scene %d: %.0f game seconds, %lld frames, %zu scene starts, "
+        "soak scene %d: %.0f game seconds, %lld frames, %zu heap samples, "
         "heap %.2f -> %.2f MiB (%+.1f %%)\n",
         scene, played, frame, heap.size(), early / 1048576.0, late / 1048576.0, growth * 100);
     if (growth > 0.05) {
@@ -232,14 +239,17 @@ int main(int argc, char** argv) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--input" && hasValue)
             options.input = argv[++i];
+        else if (arg == "--restart-every" && hasValue)
+            options.restartEvery = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random]\n");
+                         "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random] "
+                         "[--restart-every R]\n");
             return 2;
         }
     }
-    if (options.seconds <= 0 || !MakeInput(options.input, 0)) {
-        std::fprintf(stderr, "icefloe-soak: bad --seconds or --input\n");
+    if (options.seconds <= 0 || options.restartEvery < 0 || !MakeInput(options.input, 0)) {
+        std::fprintf(stderr, "icefloe-soak: bad --seconds, --restart-every or --input\n");
         return 2;
     }
     if (options.scenes.empty())
