@@ -45,9 +45,9 @@ TEST_P(StarsNotSavedScreenTest, TheMessageStandsUnderTheStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StarsNotSavedScreenTest,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{844, 390}),
-                         [](const auto& size) {
-                             return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         ::testing::Values(std::pair{1280, 720}, std::pair{844, 390}), [](const auto& size) {
+                             return std::to_string(size.param.first) + "x" +
+                                    std::to_string(size.param.second);
                          });
 
 }  // namespace

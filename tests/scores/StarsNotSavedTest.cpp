@@ -30,7 +30,7 @@ TEST(StarsNotSavedTest, TheEndScreenSaysSoUntilARetrySavesThem) {
     struct Case {
         const char* what;
         bool faulty;
-        std::function<void(const std::string& settings)> fail, heal;
+        std::function<void(const std::string&settings)> fail, heal;
     };
     const auto none = [](const std::string&) {};
     const Case cases[] = {
