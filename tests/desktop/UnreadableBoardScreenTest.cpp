@@ -34,7 +34,8 @@ TEST_P(UnreadableBoardScreenTest, TheBoardsSaySoAndNoPointIsANewBest) {
     const auto config =
         engine::Configuration::Load(std::string(ICEFLOE_BINARY_DIR) + "/share/icefloe/icefloe.conf", error);
     ASSERT_TRUE(config && config->Get("database_key")) << error;
-    auto other = icefloe::DatabaseConnection::Open(dir_.file("data") + "/SHS.db", *config->Get("database_key"));
+    auto other =
+        icefloe::DatabaseConnection::Open(dir_.file("data") + "/SHS.db", *config->Get("database_key"));
     other->Execute("BEGIN EXCLUSIVE");
 
     Click(icefloe::names::ScoresBtn);

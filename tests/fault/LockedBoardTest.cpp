@@ -25,15 +25,30 @@ TEST(LockedBoardTest, ABoardThatCannotBeReadSaysSoAndShowsNoNewBest) {
     const std::string onePoint = "1.0 event IncreaseOnePoint\n1.5 event IncreaseOnePoint\n";
     const std::string toBoards = "0.5 click FirstRunOkBtn\n1.0 click ScoresBtn\n";
     const Case cases[] = {
-        {"a level, locked", true, 1, onePoint.c_str(), {"text HighscoreTxt : ?", "text HudScoreTxt 2"},
+        {"a level, locked",
+         true,
+         1,
+         onePoint.c_str(),
+         {"text HighscoreTxt : ?", "text HudScoreTxt 2"},
          {"active NewBestLabel 1", "text HighscoreTxt : 2"}},
-        {"a level, readable", false, 1, onePoint.c_str(), {"text HighscoreTxt : 30", "text HudScoreTxt 2"},
+        {"a level, readable",
+         false,
+         1,
+         onePoint.c_str(),
+         {"text HighscoreTxt : 30", "text HudScoreTxt 2"},
          {"active NewBestLabel 1", "text HighscoreTxt : ?"}},
-        {"the menu's boards, locked", true, 0, toBoards.c_str(),
+        {"the menu's boards, locked",
+         true,
+         0,
+         toBoards.c_str(),
          {"text HighScoreTxt1 The scores cannot be read now", "active Scoreboards 1"},
          {"text HighScoreTxt1 HIGHSCORE : 0"}},
-        {"the menu's boards, readable", false, 0, toBoards.c_str(),
-         {"text HighScoreTxt1 HIGHSCORE : 30", "text Name Bo"}, {"cannot be read now"}},
+        {"the menu's boards, readable",
+         false,
+         0,
+         toBoards.c_str(),
+         {"text HighScoreTxt1 HIGHSCORE : 30", "text Name Bo"},
+         {"cannot be read now"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
