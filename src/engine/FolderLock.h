@@ -24,7 +24,7 @@ class FolderLock {
     static constexpr double SaveWait = 2.0;
 
   private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // the page has no other program to take turns with
     bool held_ = false;
 };
 

@@ -9,7 +9,7 @@ namespace engine::QuitSignals {
 namespace {
 std::atomic<int> received{0};
 
-void Note(int signal) {
+[[maybe_unused]] void Note(int signal) {
     received.store(signal, std::memory_order_relaxed);
 }
 }  // namespace
