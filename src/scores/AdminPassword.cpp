@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Configuration.h"
+#include "engine/Log.h"
 
 #if defined(__EMSCRIPTEN__)
 // The page's SQLCipher runs on LibTomCrypt, built with these parts (tools/web/build-deps.sh).
@@ -65,8 +66,8 @@ std::vector<unsigned char> Derive(std::string_view password, const std::vector<u
         throw std::runtime_error("the password hash could not be computed");
 #else
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                          static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(key.size()),
-                          key.data()) != 1)
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                          static_cast<int>(key.size()), key.data()) != 1)
         throw std::runtime_error("the password hash could not be computed");
 #endif
     return key;
@@ -86,7 +87,8 @@ bool Read(std::string_view stored, Stored& out) {
         from = dollar + 1;
     }
     if (parts.size() != 4 || parts[0] != kScheme) return false;
-    const auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), out.iterations);
+    const auto [end, error] =
+        std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), out.iterations);
     if (error != std::errc() || end != parts[1].data() + parts[1].size() || out.iterations < 1 ||
         out.iterations > kMostIterations)
         return false;
@@ -122,8 +124,15 @@ bool WellFormed(std::string_view stored) {
 
 bool Matches(std::string_view typed, std::string_view stored) {
     Stored s;
-    if (!Read(stored, s) || typed.find('\0') != std::string_view::npos) return false;
-    const std::vector<unsigned char> key = Derive(typed, s.salt, s.iterations);
+    // No password is empty (and LibTomCrypt takes no empty key).
+    if (!Read(stored, s) || typed.empty() || typed.find('\0') != std::string_view::npos) return false;
+    std::vector<unsigned char> key;
+    try {
+        key = Derive(typed, s.salt, s.iterations);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The administrator password could not be checked: ") + e.what());
+        return false;
+    }
     // Every byte is looked at, whatever the earlier ones were.
     volatile unsigned char diff = 0;
     for (size_t i = 0; i < kKeyBytes; ++i) diff = diff | static_cast<unsigned char>(key[i] ^ s.key[i]);
@@ -154,7 +163,10 @@ std::string ConvertText(std::string_view text, bool& converted, const std::optio
             converted = true;
             const std::string_view value = Trim(body.substr(equals + 1));
             // An empty password opens nothing: it stays empty, as a hash of nothing.
-            out += std::string(HashKey) + " = " + (hash ? *hash : value.empty() ? std::string() : Hash(value)) +
+            out += std::string(HashKey) + " = " +
+                   (hash            ? *hash
+                    : value.empty() ? std::string()
+                                    : Hash(value)) +
                    "\n";
             continue;
         }

@@ -81,10 +81,11 @@ TEST(AdminPasswordTest, APlainPasswordLineIsConvertedOnceAndKeepsWorking) {
 
     const std::string converted = engine::files::Read(path).value_or("");
     EXPECT_EQ(converted.find("Tusk-Ice9"), std::string::npos) << converted;
-    EXPECT_EQ(converted.rfind("# Settings of the build.\ndatabase_key = W4lr8s\n\n# The administrator's password.\n"
-                              "admin_password_hash = pbkdf2-sha256$",
-                              0),
-              0u)
+    EXPECT_EQ(
+        converted.rfind("# Settings of the build.\ndatabase_key = W4lr8s\n\n# The administrator's password.\n"
+                        "admin_password_hash = pbkdf2-sha256$",
+                        0),
+        0u)
         << converted;
     EXPECT_NE(converted.find("\nmaker_url = https://www.example.com/icefloe\n"), std::string::npos);
 
