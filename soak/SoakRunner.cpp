@@ -4,7 +4,7 @@
 // sanitizer build's tests) any report ends the run; the runner itself fails on frozen game time and
 // on heap growth.
 //
-//   icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random] [--restart-every R]
+//   icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random|autopilot] [--restart-every R]
 //
 // S is game seconds per scene (default 60). Each scene is started anew; whatever the input does
 // (leaving the level, quitting, pausing), the runner brings the game back to that scene and plays on.
@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
 #include "engine/Configuration.h"
@@ -34,6 +35,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "engine/UI.h"
 #include "engine/UiLayout.h"
 
@@ -52,8 +54,8 @@ size_t HeapInUse() {
 #endif
 }
 
-// What plays the game. The random player stands in until the autopilot of icefloe-sim can steer a
-// level; a new source only has to implement Drive.
+// What plays the game: a restless random player (every screen, every button) or icefloe-sim's
+// autopilot (a level played well, for long); a new source only has to implement Drive.
 class SoakInput {
   public:
     virtual ~SoakInput() = default;
@@ -108,8 +110,46 @@ class RandomInput final : public SoakInput {
     std::mt19937_64 random_;
 };
 
+// icefloe-sim's autopilot, as a player who plays a level well for as long as it lasts (each item
+// adds time): in a long sitting the level itself runs long. It hears the level's events as the
+// player would; when a level is over it starts it again.
+class AutopilotInput final : public SoakInput, public engine::TraceObserver {
+  public:
+    AutopilotInput() { engine::trace::SetObserver(this); }
+    ~AutopilotInput() override { engine::trace::SetObserver(nullptr); }
+
+    void OnEvent(std::string_view name) override {
+        if (pilot_) pilot_->Hear(name);
+    }
+    void Drive(headless::HeadlessGame& game) override {
+        clock_ += kFrameTime;
+        const int scene = game.engine().scenes().GetActiveScene().buildIndex();
+        const float sinceLoad = engine::Time::timeSinceLevelLoad();
+        if (scene == content::MenuSceneIndex) {
+            pilot_.reset();
+            return;
+        }
+        // A level loaded anew (by the runner or the pilot) gets a pilot of its own.
+        if (!pilot_ || sinceLoad < lastSinceLoad_)
+            pilot_ = std::make_unique<sim::Autopilot>([](const std::string&) {});
+        lastSinceLoad_ = sinceLoad;
+        if (pilot_->finished()) {
+            game.engine().scenes().LoadScene(scene);
+            pilot_.reset();
+            return;
+        }
+        pilot_->Drive(game.input(), static_cast<float>(clock_));
+    }
+
+  private:
+    std::unique_ptr<sim::Autopilot> pilot_;
+    double clock_ = 0;
+    float lastSinceLoad_ = 0;
+};
+
 std::unique_ptr<SoakInput> MakeInput(const std::string& name, uint64_t seed) {
     if (name == "random") return std::make_unique<RandomInput>(seed);
+    if (name == "autopilot") return std::make_unique<AutopilotInput>();
     return nullptr;
 }
 
@@ -242,9 +282,10 @@ int main(int argc, char** argv) {
         else if (arg == "--restart-every" && hasValue)
             options.restartEvery = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr,
-                         "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random] "
-                         "[--restart-every R]\n");
+            std::fprintf(
+                stderr,
+                "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random|autopilot] "
+                "[--restart-every R]\n");
             return 2;
         }
     }
