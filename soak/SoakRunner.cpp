@@ -38,6 +38,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/Trace.h"
 #include "engine/UI.h"
 #include "engine/UiLayout.h"
+#include "level/Timer.h"
 
 namespace {
 
@@ -110,9 +111,8 @@ class RandomInput final : public SoakInput {
     std::mt19937_64 random_;
 };
 
-// icefloe-sim's autopilot, as a player who plays a level well for as long as it lasts (each item
-// adds time): in a long sitting the level itself runs long. It hears the level's events as the
-// player would; when a level is over it starts it again.
+// icefloe-sim's autopilot, as a player who plays one level well and without end. It hears the
+// level's events as the player would; a level that ends all the same is started again.
 class AutopilotInput final : public SoakInput, public engine::TraceObserver {
   public:
     AutopilotInput() { engine::trace::SetObserver(this); }
@@ -138,6 +138,10 @@ class AutopilotInput final : public SoakInput, public engine::TraceObserver {
             pilot_.reset();
             return;
         }
+        // One level played without end, as by a player who never misses an item: its countdown
+        // is topped up, so that the same level (the same cloth world) runs for the whole sitting.
+        if (auto* timer = engine::FindObjectOfType<icefloe::Timer>(); timer && timer->timer < 20.0f)
+            timer->timer = 20.0f;
         pilot_->Drive(game.input(), static_cast<float>(clock_));
     }
 
