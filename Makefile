@@ -7,7 +7,8 @@ BUILD_FUZZ := build-fuzz
 JOBS       ?= $(shell nproc)
 # `make fuzz`: seconds per fuzz target; `make soak`: game seconds per scene and crash tries.
 FUZZ_SECONDS ?= 60
-SOAK_SECONDS ?= 600
+SOAK_SECONDS ?= 200000
+SOAK_SITTING ?= 60000
 CRASH_TRIES  ?= 2000
 
 .PHONY: all deps configure build run sim test test-asan fuzz soak bench screenshots install clean web web-deps serve-web test-web
@@ -56,11 +57,16 @@ fuzz: build $(BUILD_FUZZ)/build.ninja
 	tools/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
 # The long soak: the menu and every level for SOAK_SECONDS of game time each under the sanitizers,
-# then CRASH_TRIES saves killed at random moments (the tests run a short soak and 200 tries).
+# then level 5 (the one with the cloths) played by the autopilot in one sitting of SOAK_SITTING game
+# seconds, then CRASH_TRIES saves killed at random moments (the tests run a short soak and 200 tries).
 soak: build deps $(BUILD_ASAN)/build.ninja
 	cmake --build --preset asan -j $(JOBS) --target icefloe-soak
 	ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(BUILD_ASAN)/bin/icefloe-soak --seconds $(SOAK_SECONDS)
+	ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(BUILD_ASAN)/bin/icefloe-soak --seconds $(SOAK_SITTING) --scene 5 --restart-every 0 \
+	  --input autopilot
 	ICEFLOE_CRASH_TRIES=$(CRASH_TRIES) $(BUILD)/bin/fault_tests --gtest_filter='CrashConsistencyTest.*'
 
 bench: build

@@ -4,11 +4,14 @@
 // sanitizer build's tests) any report ends the run; the runner itself fails on frozen game time and
 // on heap growth.
 //
-//   icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random]
+//   icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random|autopilot] [--restart-every R]
 //
 // S is game seconds per scene (default 60). Each scene is started anew; whatever the input does
 // (leaving the level, quitting, pausing), the runner brings the game back to that scene and plays on.
+// A scene the input keeps is started again after R game seconds (default 15); with R 0 it is never
+// started again by the runner, as in one long sitting, and the heap is sampled every minute of play.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
 #include "engine/Configuration.h"
@@ -31,14 +35,16 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "engine/UI.h"
 #include "engine/UiLayout.h"
+#include "level/Timer.h"
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-// Game seconds after which a scene that the input has not left is started again.
-constexpr double kRestartEvery = 15;
+// Game seconds between heap samples in a long sitting.
+constexpr double kSampleEvery = 60;
 
 // Bytes the program holds on the heap now.
 size_t HeapInUse() {
@@ -49,8 +55,8 @@ size_t HeapInUse() {
 #endif
 }
 
-// What plays the game. The random player stands in until the autopilot of icefloe-sim can steer a
-// level; a new source only has to implement Drive.
+// What plays the game: a restless random player (every screen, every button) or icefloe-sim's
+// autopilot (a level played well, for long); a new source only has to implement Drive.
 class SoakInput {
   public:
     virtual ~SoakInput() = default;
@@ -105,8 +111,49 @@ class RandomInput final : public SoakInput {
     std::mt19937_64 random_;
 };
 
+// icefloe-sim's autopilot, as a player who plays one level well and without end. It hears the
+// level's events as the player would; a level that ends all the same is started again.
+class AutopilotInput final : public SoakInput, public engine::TraceObserver {
+  public:
+    AutopilotInput() { engine::trace::SetObserver(this); }
+    ~AutopilotInput() override { engine::trace::SetObserver(nullptr); }
+
+    void OnEvent(std::string_view name) override {
+        if (pilot_) pilot_->Hear(name);
+    }
+    void Drive(headless::HeadlessGame& game) override {
+        clock_ += kFrameTime;
+        const int scene = game.engine().scenes().GetActiveScene().buildIndex();
+        const float sinceLoad = engine::Time::timeSinceLevelLoad();
+        if (scene == content::MenuSceneIndex) {
+            pilot_.reset();
+            return;
+        }
+        // A level loaded anew (by the runner or the pilot) gets a pilot of its own.
+        if (!pilot_ || sinceLoad < lastSinceLoad_)
+            pilot_ = std::make_unique<sim::Autopilot>([](const std::string&) {});
+        lastSinceLoad_ = sinceLoad;
+        if (pilot_->finished()) {
+            game.engine().scenes().LoadScene(scene);
+            pilot_.reset();
+            return;
+        }
+        // One level played without end, as by a player who never misses an item: its countdown
+        // is topped up, so that the same level (the same cloth world) runs for the whole sitting.
+        if (auto* timer = engine::FindObjectOfType<icefloe::Timer>(); timer && timer->timer < 20.0f)
+            timer->timer = 20.0f;
+        pilot_->Drive(game.input(), static_cast<float>(clock_));
+    }
+
+  private:
+    std::unique_ptr<sim::Autopilot> pilot_;
+    double clock_ = 0;
+    float lastSinceLoad_ = 0;
+};
+
 std::unique_ptr<SoakInput> MakeInput(const std::string& name, uint64_t seed) {
     if (name == "random") return std::make_unique<RandomInput>(seed);
+    if (name == "autopilot") return std::make_unique<AutopilotInput>();
     return nullptr;
 }
 
@@ -115,6 +162,7 @@ struct Options {
     std::vector<int> scenes;
     uint64_t seed = 1;
     std::string input = "random";
+    double restartEvery = 15;  // 0: never
 };
 
 // One scene for `seconds` of game time; false (with the reason printed) on a fault.
@@ -144,7 +192,6 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             game.engine().scenes().LoadScene(other);
             game.Step(30, kFrameTime);
         }
-        engine::Time::SetTimeScale(1.0f);
         game.engine().scenes().LoadScene(scene);
         game.Step(1, kFrameTime);
         float lastTime = engine::Time::time();
@@ -162,7 +209,10 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             lastTime = now;
             const bool home = game.engine().scenes().GetActiveScene().buildIndex() == scene;
             const float sinceLoad = engine::Time::timeSinceLevelLoad();
-            if (home && sinceLoad >= 1.0f && sinceLoad - static_cast<float>(moved) < 1.0f)
+            if (options.restartEvery > 0
+                    ? home && sinceLoad >= 1.0f && sinceLoad - static_cast<float>(moved) < 1.0f
+                    : home && std::floor(played / kSampleEvery) !=
+                                  std::floor((played + std::max(moved, 0.0)) / kSampleEvery))
                 heap.push_back(HeapInUse());
             if (moved > 0) {
                 played += moved;
@@ -181,9 +231,8 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
             // A scene the input keeps is started again now and then, as a player would (and the
             // heap is sampled again).
             if (home && sinceLoad < sinceStart) sinceStart = sinceLoad;
-            if (elsewhere > 5 || sinceStart > kRestartEvery) {
+            if (elsewhere > 5 || (options.restartEvery > 0 && sinceStart > options.restartEvery)) {
                 sinceStart = 0;
-                engine::Time::SetTimeScale(1.0f);
                 game.engine().scenes().LoadScene(scene);
                 elsewhere = 0;
             }
@@ -196,7 +245,7 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
         return false;
     }
     if (heap.size() < 3) {
-        std::printf("soak scene %d: the scene started only %zu times\n", scene, heap.size());
+        std::printf("soak scene %d: only %zu heap samples\n", scene, heap.size());
         return false;
     }
     const auto median = [&](size_t from, size_t to) {
@@ -209,7 +258,7 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
     const double early = median(1, 1 + third), late = median(heap.size() - third, heap.size());
     const double growth = early > 0 ? late / early - 1 : 0;
     std::printf(
-        "soak scene %d: %.0f game seconds, %lld frames, %zu scene starts, "
+        "soak scene %d: %.0f game seconds, %lld frames, %zu heap samples, "
         "heap %.2f -> %.2f MiB (%+.1f %%)\n",
         scene, played, frame, heap.size(), early / 1048576.0, late / 1048576.0, growth * 100);
     if (growth > 0.05) {
@@ -234,14 +283,18 @@ int main(int argc, char** argv) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--input" && hasValue)
             options.input = argv[++i];
+        else if (arg == "--restart-every" && hasValue)
+            options.restartEvery = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr,
-                         "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random]\n");
+            std::fprintf(
+                stderr,
+                "usage: icefloe-soak [--seconds S] [--scene N]... [--seed K] [--input random|autopilot] "
+                "[--restart-every R]\n");
             return 2;
         }
     }
-    if (options.seconds <= 0 || !MakeInput(options.input, 0)) {
-        std::fprintf(stderr, "icefloe-soak: bad --seconds or --input\n");
+    if (options.seconds <= 0 || options.restartEvery < 0 || !MakeInput(options.input, 0)) {
+        std::fprintf(stderr, "icefloe-soak: bad --seconds, --restart-every or --input\n");
         return 2;
     }
     if (options.scenes.empty())

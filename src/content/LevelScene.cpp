@@ -168,6 +168,9 @@ class ConfettiOnShow : public engine::Component {
 };
 }  // namespace
 
+// A message that something of the player's was not kept: light enough to read on the screen's blue.
+constexpr Color kUnsavedInk{1.0f, 0.66f, 0.58f, 1};
+
 void BuildGameOverPanel(LevelContext& level) {
     namespace palette = ui::palette;
     // Shown when the level ends, over the whole HUD; the score entry and the stars start with it.
@@ -212,6 +215,13 @@ void BuildGameOverPanel(LevelContext& level) {
     stars.perfect = &perfect;
     perfect.gameObject().AddComponent<ConfettiOnShow>();
     perfect.gameObject().SetActive(false);
+    // Under the stars, as the score's own message stands on its button; on a compact canvas in the
+    // gap above the buttons, where "Perfect!" stands (the two never show together).
+    auto& unsaved = ui::MakeText(starsObject, names::StarsNotSavedTxt, "The stars could not be saved yet",
+                                 {{0.5f, 0}, {0, -60}, {640, 60}}, 40, kUnsavedInk);
+    ui::Compact(unsaved, {{0.5f, 0}, {0, 22}, {520, 44}}, 34);
+    stars.unsaved = &unsaved;
+    unsaved.gameObject().SetActive(false);
 
     const int index = level.level;
     auto& levels = ui::MakeButton(panel, names::LevelSelectBtn, "Levels", {{0.5f, 0}, {-480, 50}, {420, 120}},

@@ -60,6 +60,7 @@ inline constexpr const char* HudScoreTxt = "HudScoreTxt";
 inline constexpr const char* TimerTxt = "TimerTxt";
 inline constexpr const char* GameOverPanel = "GameOverPanel";
 inline constexpr const char* GameOverTxt = "GameOverTxt";
+inline constexpr const char* StarsNotSavedTxt = "StarsNotSavedTxt";
 inline constexpr const char* ScoreTxt = "ScoreTxt";  // the final score on the end screen (the stars read it)
 inline constexpr const char* NameInput = "NameInput";
 inline constexpr const char* EmailInput = "EmailInput";

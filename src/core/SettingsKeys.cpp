@@ -6,7 +6,10 @@ namespace icefloe::settings {
 
 void LimitRanges(engine::SettingsStore& store, int levels) {
     for (const FloatKey& key : {Volume, Music, SteeringSensitivity}) store.Limit(key.name, key.min, key.max);
-    for (int level = 1; level <= levels; ++level) store.Limit(LevelStars::Name(level), 0, LevelStars::max);
+    for (int level = 1; level <= levels; ++level) {
+        store.Limit(LevelStars::Name(level), 0, LevelStars::max);
+        store.KeepHighest(LevelStars::Name(level));
+    }
     store.Limit(QualityLevel.name, 0, static_cast<double>(engine::QualitySettings::presets().size()) - 1);
     for (const IntKey& key : {FullScreen, VSync, FrameCounter, RenderScale})
         store.Limit(key.name, key.min, key.max);

@@ -98,7 +98,8 @@ struct LevelStars {
 };
 
 // Gives every key with a range its range in the store (levels 1 to `levels` for the star counts, the
-// quality presets' numbers for "QualityLevel").
+// quality presets' numbers for "QualityLevel"); the star counts only ever rise, also where two games
+// save into one data folder.
 void LimitRanges(engine::SettingsStore& store, int levels);
 
 }  // namespace icefloe::settings

@@ -44,6 +44,7 @@ class Configuration {
     // The value; when the key is absent or empty, an error in the log naming the file and the key.
     std::optional<std::string> Require(const std::string& key) const;
     void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+    void Remove(const std::string& key) { values_.erase(key); }
     void SetSource(std::string source) { source_ = std::move(source); }
 
     // "the configuration (icefloe.conf)" or "the configuration file /path/icefloe.conf", for messages.

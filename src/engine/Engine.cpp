@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PhysicsSystem.h"
 #include "engine/Settings.h"
+#include "engine/SettingsSaver.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
 
@@ -51,6 +52,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
         settings_ = std::make_shared<SettingsStore>(SettingsStore::PathIn(config_.dataDir));
         settings_->Load();
     }
+    saver_ = std::make_unique<SettingsSaver>(*settings_);
     if (!config_.platform.audio) {
         ownedAudio_ = std::make_unique<SilentAudioDevice>();
         config_.platform.audio = ownedAudio_.get();
@@ -674,6 +676,7 @@ void Engine::RunFrame(float realDeltaSeconds, bool draw) {
     inFrame_ = false;
     if (replay_ && replayStarted_ && ++replayCursor_ >= replay_->frames.size()) StopReplay();
     AdvanceLoads();
+    saver_->Tick(t.realTime);
 }
 
 // --- replays ----------------------------------------------------------------------------------------
@@ -891,6 +894,9 @@ void Engine::Activate(PendingLoad& load) {
     active_->loaded_ = true;
     StartOfScene(active_->buildIndex());
     time_.levelStart = time_.time;
+    // A scene starts at normal speed, whatever the last one left (a pause, the camera's start freeze
+    // cut short by a load); its own start-up may set another scale.
+    time_.timeScale = 1;
     // Traced before the scene wakes up, so that what its start-up does follows the line of the load.
     if (auto* observer = trace::observer()) observer->OnSceneLoaded(active_->buildIndex());
     std::vector<GameObject*> pending;

@@ -6,7 +6,8 @@
 //   3. Update of every enabled component on an active object;
 //   4. timed sequences resume (those whose wait is over), then delayed calls; animators advance;
 //   5. LateUpdate, then the frame is drawn;
-//   6. objects destroyed during the frame are removed, and a requested scene load happens.
+//   6. objects destroyed during the frame are removed, and a requested scene load happens;
+//   7. settings changed half a second ago or more are saved.
 #pragma once
 
 #include <algorithm>
@@ -36,6 +37,7 @@ class Component;
 class GameObject;
 class PhysicsSystem;
 class SettingsStore;
+class SettingsSaver;
 class Animator;
 
 struct EngineConfig {
@@ -250,6 +252,7 @@ class Engine {
     SceneManager sceneManager_;
     PrefabRegistry prefabs_;
     std::shared_ptr<SettingsStore> settings_;
+    std::unique_ptr<SettingsSaver> saver_;
     std::unique_ptr<AudioDevice> ownedAudio_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsSystem> physics_;

@@ -13,6 +13,9 @@ class PhysicsSystem {
     virtual void Step(float dt) = 0;
     // An object was moved under another parent: colliders may now belong to another rigid body.
     virtual void HierarchyChanged() {}
+    // The cells of distances the cloths keep for the shapes they have come near (memory that lives
+    // with the world, not with a scene).
+    virtual int clothDistanceCells() const { return 0; }
 };
 
 // Made by the physics module.

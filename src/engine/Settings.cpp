@@ -125,6 +125,9 @@ std::string SettingsStore::Serialize(const SettingsValues& values) {
 
 void SettingsStore::Load() {
     values_ = {};
+    changed_.clear();
+    cleared_ = false;
+    failures_ = 0;
     dirty_ = false;
     readFailed_ = false;
     refusalLogged_ = false;
@@ -159,27 +162,6 @@ void SettingsStore::Load() {
         Log::Warning("The setting \"" + key + "\" in " + path_ +
                      " holds no valid value; its default is used");
     for (const auto& [key, range] : ranges_) Limit(key, range.min, range.max);
-}
-
-bool SettingsStore::Save() {
-    if (path_.empty()) {
-        dirty_ = false;
-        return true;
-    }
-    if (readFailed_) {
-        if (!refusalLogged_)
-            Log::Error("The settings are not saved: " + path_ +
-                       " could not be read at the start and is kept as it is");
-        refusalLogged_ = true;
-        return false;
-    }
-    if (!dirty_ && files::Exists(path_)) return true;
-    if (std::string why; !files::WriteAtomic(path_, Serialize(values_), &why)) {
-        Log::Error("The settings could not be saved to " + path_ + " (" + why + ")");
-        return false;
-    }
-    dirty_ = false;
-    return true;
 }
 
 void SettingsStore::Limit(const std::string& key, double min, double max) {
@@ -228,7 +210,7 @@ void SettingsStore::SetInt(const std::string& key, int value) {
     }
     Forget(key);
     values_.ints[key] = value;
-    dirty_ = true;
+    Changed(key);
 }
 void SettingsStore::SetFloat(const std::string& key, float value) {
     // Infinity and NaN cannot be written to the file (they would come back as damage).
@@ -239,12 +221,12 @@ void SettingsStore::SetFloat(const std::string& key, float value) {
     }
     Forget(key);
     values_.floats[key] = value;
-    dirty_ = true;
+    Changed(key);
 }
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
     Forget(key);
     values_.strings[key] = value;
-    dirty_ = true;
+    Changed(key);
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
@@ -254,12 +236,15 @@ bool SettingsStore::HasKey(const std::string& key) const {
 void SettingsStore::DeleteKey(const std::string& key) {
     if (!HasKey(key)) return;
     Forget(key);
-    dirty_ = true;
+    Changed(key);
 }
 
 void SettingsStore::DeleteAll() {
     values_ = {};
+    changed_.clear();
+    cleared_ = true;
     dirty_ = true;
+    ++changeCount_;
 }
 
 SettingsStore& Settings::store() {

@@ -2,8 +2,10 @@
 // data folder. A key holds one type at a time; reading it as another type gives the default.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,14 +50,21 @@ class SettingsStore {
     // error, no permission) is no damage: it is left where it is, the store starts empty, and nothing
     // is saved over it while this store lives (see readFailed()).
     void Load();
-    // Writes the file atomically if anything changed since the last save (or it does not exist).
-    // Returns false if it could not be written; the values stay in memory and a later save retries.
-    // Always false, writing nothing, after a failed read.
+    // Writes this run's changes to the file atomically if anything changed since the last save (or
+    // it does not exist). Another game on the same data folder may have saved since this store read
+    // the file: the file is read again (under the folder's lock) and only the keys changed here are
+    // written over it, so that neither game's changes are lost; the store then holds the merged
+    // values. Returns false if it could not be written; the changes stay in memory and a later save
+    // retries. While a file that could not be read at the start still cannot be read, false,
+    // writing nothing; once it reads, this run's changes are merged into it.
     bool Save();
 
     // Gives a numeric key a range: a loaded value outside it is left out (logged), so the key reads
     // as its default, and a value outside it is never stored. Applies to the value held now as well.
     void Limit(const std::string& key, double min, double max);
+    // A whole-number key that only ever rises (a best result): where another game saved a higher
+    // value since, a save keeps that one.
+    void KeepHighest(const std::string& key);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -69,6 +78,12 @@ class SettingsStore {
 
     const std::string& path() const { return path_; }
     bool dirty() const { return dirty_; }
+    // The key was changed and that change has not been saved yet.
+    bool Unsaved(const std::string& key) const { return dirty_ && (cleared_ || changed_.count(key) != 0); }
+    // The last save failed and its changes wait for the next one.
+    bool saveFailing() const { return failures_ > 0 && dirty_; }
+    // Changes made since the store was made (for whoever saves it when they come).
+    uint64_t changeCount() const { return changeCount_; }
     // The file was there but could not be read (or, being damaged, could not be moved aside): this
     // run does not save over it.
     bool readFailed() const { return readFailed_; }
@@ -80,9 +95,19 @@ class SettingsStore {
     };
     void Forget(const std::string& key);
     bool InRange(const std::string& key, double value) const;
+    void Changed(const std::string& key);
+    // The values to write: what the file holds now with this run's changes over it.
+    SettingsValues Merged(const SettingsValues& stored) const;
+    bool SaveFailed(const std::string& message);
     std::string path_;
     SettingsValues values_;
     std::map<std::string, Range> ranges_;
+    std::set<std::string> highest_;
+    // The keys set or deleted since the last save; `cleared_`: every key was deleted first.
+    std::set<std::string> changed_;
+    bool cleared_ = false;
+    uint64_t changeCount_ = 0;
+    int failures_ = 0;  // saves failed in a row
     bool dirty_ = false;
     bool readFailed_ = false;
     bool refusalLogged_ = false;

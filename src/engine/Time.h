@@ -18,6 +18,7 @@ class Time {
     static float timeSinceLevelLoad();
     // Real seconds since the application started.
     static float realtimeSinceStartup();
+    // How fast game time runs against real time; 1 at the start of every scene.
     static float timeScale();
     static void SetTimeScale(float scale);
     // Length of one physics step: 0.02 s of game time.

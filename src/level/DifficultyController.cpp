@@ -95,7 +95,7 @@ void DifficultyController::CheckScore() {
             AudioManager::PlaySound(sounds::Crack);
         }
     }
-    if (score > highscore) {
+    if (score > highscore && !bestUnknown) {
         if (auto* text = highscoreTxt.get()) {
             text->color = kNewBestColor;
             text->SetText(": " + std::to_string(score));

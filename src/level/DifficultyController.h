@@ -20,6 +20,8 @@ class DifficultyController : public engine::Component {
   public:
     // The level's best stored score, handed over by the best-score display at level start.
     int highscore = 0;
+    // The stored best could not be read: no score is taken for a new best.
+    bool bestUnknown = false;
     engine::Ref<engine::Text> highscoreTxt;
     engine::Ref<engine::Image> highscoreImage;
     // Shown and hidden when the score first passes the best.

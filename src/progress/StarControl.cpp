@@ -47,8 +47,20 @@ void StarControl::Calculate() {
     }
     const int level = engine::Scenes::ActiveIndex();
     // The stars of a replay are those its run won when it was played.
-    if (StarsOf(level) < count && !engine::Engine::Current().sceneIsReplay())
-        engine::Settings::SetInt(settings::LevelStars::Name(level), count);
+    if (StarsOf(level) < count && !engine::Engine::Current().sceneIsReplay()) {
+        storedKey_ = settings::LevelStars::Name(level);
+        engine::Settings::SetInt(storedKey_, count);
+    }
+}
+
+void StarControl::Update() {
+    if (storedKey_.empty() || !unsaved) return;
+    const engine::SettingsStore& store = engine::Settings::store();
+    // "Perfect!" has the line's place for its moment.
+    const bool celebrating = perfect && perfect->gameObject().activeSelf();
+    const bool waiting = store.saveFailing() && store.Unsaved(storedKey_) && !celebrating;
+    engine::GameObject& line = unsaved->gameObject();
+    if (line.activeSelf() != waiting) line.SetActive(waiting);
 }
 
 engine::Sequence StarControl::Star0() {

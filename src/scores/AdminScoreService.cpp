@@ -2,6 +2,7 @@
 
 #include "engine/Configuration.h"
 #include "engine/Log.h"
+#include "scores/AdminPassword.h"
 
 namespace icefloe {
 
@@ -19,9 +20,18 @@ void AdminScoreService::ClearText() {
 }
 
 void AdminScoreService::ConfirmPassword() {
-    const auto password = engine::Configuration::Current().Require("admin_password");
+    const engine::Configuration& config = engine::Configuration::Current();
     const engine::InputField* field = InputPassword.get();
-    const bool right = password && field && SamePassword(field->text(), *password);
+    bool right = false;
+    if (const auto hash = config.Get(AdminPassword::HashKey); hash && !hash->empty()) {
+        if (!AdminPassword::WellFormed(*hash))
+            engine::Log::Error(std::string("The setting ") + AdminPassword::HashKey + " in " +
+                               config.Describe() + " is damaged: no password opens the administrator view");
+        right = field && AdminPassword::Matches(field->text(), *hash);
+    } else if (const auto password = config.Require(AdminPassword::PlainKey)) {
+        // A configuration made in memory (a tool's, a test's); every file read is converted at the start.
+        right = field && SamePassword(field->text(), *password);
+    }
     // Right or wrong, the password leaves the field: one left there would open the view again to
     // anyone who presses OK.
     ClearText();

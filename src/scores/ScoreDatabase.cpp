@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/FolderLock.h"
 #include "engine/Log.h"
 #include "scores/Database.h"
 #include "scores/SQLiteHelper.h"
@@ -143,6 +144,13 @@ void ConnectionDB() {
     const std::string plainPath = SQLiteHelper::DataPath(PlainFile);
     const std::string linkPath = SQLiteHelper::DataPath(EncryptedFile);
     const std::string key = SQLiteHelper::DatabaseKey();
+    // Another game starting on the same folder would install its own copy over the one this game
+    // opened (which then refuses every write): installs, migrations and moves aside take turns.
+    const engine::FolderLock lock(std::filesystem::path(linkPath).parent_path().string(), InstallWait);
+    if (!lock.held())
+        engine::Log::Warning("Another game kept the data folder locked for " +
+                             std::to_string(int(InstallWait)) +
+                             " s; the score database is opened without waiting longer");
     const files::FileInfo found = files::Inspect(linkPath);
     // Scores that may be back later (a drive plugged in again, a folder opened up) are not replaced by
     // a fresh copy that would hide them.

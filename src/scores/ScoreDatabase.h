@@ -23,8 +23,10 @@ inline constexpr const char* DevelopmentAssetsFolder = "assets/db";
 // packaged copy (or by a new export of a plain file that is there); a database that merely cannot be
 // read now (an I/O error, locked by another process) is left as it is. A failure ends the start-up
 // where it happens and is raised to the caller; a failed export is logged and keeps the plain file
-// for the next start.
+// for the next start. Games on one data folder take turns at this (the folder's lock).
 void ConnectionDB();
+// Seconds the start-up waits for another game's turn before it goes on regardless.
+inline constexpr double InstallWait = 10.0;
 
 // The levels whose score tables every database must hold (Level1 to Level5).
 inline constexpr int LevelTables = 5;

@@ -25,6 +25,9 @@ void ShowHighestScore::Show() {
     } catch (const std::exception& e) {
         engine::Log::Error("The best score of level " + std::to_string(n) +
                            " could not be read: " + e.what());
+        // Not a best of 0: no point would be a new best, and the board says it does not know.
+        if (director) director->bestUnknown = true;
+        if (engine::Text* text = highscoreTxt.get()) text->SetText(director ? ": ?" : Unreadable);
         return;
     }
     if (best.empty()) return;

@@ -1,5 +1,7 @@
 // A level's best stored score: in the menu the caption "HIGHSCORE : n", in a level the target ": n"
-// that the level director also learns.
+// that the level director also learns. A score database that cannot be read now (another program
+// holds it locked, an I/O error) shows as such: the menu's caption says the scores cannot be read,
+// the level's target is ": ?" and no score counts as a new best.
 #pragma once
 
 #include "engine/Component.h"
@@ -17,6 +19,7 @@ class ShowHighestScore : public engine::Component {
     // The level shown when there is no level director.
     int level = 0;
     engine::Ref<engine::Text> highscoreTxt;
+    static constexpr const char* Unreadable = "The scores cannot be read now";
 
     void Start() override;
     void Show();

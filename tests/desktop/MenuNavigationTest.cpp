@@ -49,7 +49,7 @@ class MenuNavigationTest : public GameWindowTest {
         ASSERT_TRUE(Active(icefloe::names::PwdPopup));
         ASSERT_EQ(Focused(), icefloe::names::InputPassword);
         Key(SDLK_RETURN);
-        Type(*engine::Configuration::Current().Require("admin_password"));
+        Type(desktop_testing::SourceAdminPassword());
         Key(SDLK_RETURN);
         ASSERT_EQ(Focused(), icefloe::names::OkBtn);
         Key(SDLK_RETURN);
@@ -133,7 +133,7 @@ TEST_F(MenuNavigationTest, AChosenFieldTakesTheTypingAndEnterGoesOn) {
     ASSERT_TRUE(Active(icefloe::names::PwdPopup));
     EXPECT_EQ(Focused(), icefloe::names::InputPassword) << "the popup's first widget; nothing behind it";
     Key(SDLK_RETURN);  // starts typing
-    Type(*engine::Configuration::Current().Require("admin_password"));
+    Type(desktop_testing::SourceAdminPassword());
     Key(SDLK_RETURN);  // done, on to the next widget
     EXPECT_EQ(Focused(), icefloe::names::OkBtn);
     Key(SDLK_RETURN);

@@ -12,6 +12,7 @@
 #include "content/Game.h"
 #include "core/Names.h"
 #include "engine/Audio.h"
+#include "engine/Configuration.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -19,6 +20,13 @@
 #include "engine/Time.h"
 
 namespace desktop_testing {
+
+std::string SourceAdminPassword() {
+    std::string error;
+    const auto source =
+        engine::Configuration::Load(std::string(ICEFLOE_SOURCE_DIR) + "/config/icefloe.conf", error);
+    return source ? source->Get("admin_password").value_or("") : std::string();
+}
 
 void GameWindowTest::Open(int width, int height, const std::string& settingsJson, int scene) {
     if (const std::string why = UseVirtualDisplay(); !why.empty()) SKIP_TEST_BECAUSE(why);

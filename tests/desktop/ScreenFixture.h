@@ -18,6 +18,10 @@
 
 namespace desktop_testing {
 
+// The administrator password as the build's source settings hold it (the packaged file keeps only
+// its hash).
+std::string SourceAdminPassword();
+
 class GameWindowTest : public ::testing::Test {
   protected:
     // Opens the game at `width` x `height` with these settings already stored (a JSON document, or

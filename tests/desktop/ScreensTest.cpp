@@ -156,7 +156,7 @@ TEST_P(ScreensTest, EveryScreenReadsAndTakesClicksWhereItShowsThem) {
     EXPECT_TRUE(Active(icefloe::names::Scoreboards));
     Click(icefloe::names::AdminBtn);
     Click(icefloe::names::InputPassword);
-    Type(*engine::Configuration::Current().Require("admin_password"));
+    Type(desktop_testing::SourceAdminPassword());
     Click(icefloe::names::OkBtn);
     ASSERT_TRUE(Active(icefloe::names::AdminViewPanel));
     Step();

@@ -221,8 +221,9 @@ TEST_F(WindowPlaceTest, APlayersDragIsRememberedOnceItIsOverAndTheNextRunOpensTh
         Frames(1);
     }
     EXPECT_EQ(Written(), before) << "written during the drag";
-    ASSERT_TRUE(WaitUntil([&] { return Written() != before; })) << "the place was never written";
-    EXPECT_EQ(Stored(), last) << Describe(Stored());
+    // (The game's other settings may be saved meanwhile, a moment after they change.)
+    ASSERT_TRUE(WaitUntil([&] { return Stored() == last; }))
+        << "the place was never written: " << Describe(Stored());
     EXPECT_EQ(engine::Screen::width(), last.width) << "the game laid out for the new size";
     // Once for the whole drag.
     const auto once = Written();
@@ -245,7 +246,6 @@ TEST_F(WindowPlaceTest, AWindowManagerFramingTheNewWindowIsNotRememberedButThePl
     if (!hand.ready()) SKIP_TEST_BECAUSE("no second connection to the display");
     const WindowArea opened = session().window().place();
     EXPECT_EQ(opened, (WindowArea{69, 39, 1228, 690})) << Describe(opened);
-    const auto before = Written();
 
     // The window manager's frame goes round the window where it opened: the game is told the window
     // moved, but the player has not moved it, and a first run leaves no place behind.
@@ -253,15 +253,22 @@ TEST_F(WindowPlaceTest, AWindowManagerFramingTheNewWindowIsNotRememberedButThePl
     ASSERT_TRUE(WaitUntil([&] { return Place().x == opened.x + 4 && Place().y == opened.y + 28; }))
         << "the framing never reached the game: " << Describe(Place());
     EXPECT_EQ(session().window().place(), opened) << Describe(session().window().place());
+    // (The game's other settings may be saved meanwhile: only the window's keys matter here.)
+    auto nothingStored = [&] {
+        const WindowArea stored = Stored();
+        return stored == WindowArea{} || stored == WindowArea{-1, -1, -1, -1};
+    };
     WaitUntil([] { return false; }, 1500);
-    EXPECT_EQ(Written(), before) << "the place it opened at was written: " << Describe(Stored());
+    EXPECT_TRUE(nothingStored()) << "the place it opened at was written: " << Describe(Stored());
     session().SettlePlace();
-    EXPECT_EQ(Written(), before) << "written at quit";
+    EXPECT_TRUE(nothingStored()) << "written at quit: " << Describe(Stored());
 
     // The player's own move is remembered, by the frame's corner.
     ASSERT_TRUE(hand.MoveTo(session().window().handle(), {304, 228, 640, 360}));
-    ASSERT_TRUE(WaitUntil([&] { return Written() != before; })) << "the player's move was never written";
-    EXPECT_EQ(Stored(), (WindowArea{300, 200, 640, 360})) << Describe(Stored());
+    ASSERT_TRUE(WaitUntil([&] {
+        return Stored() == WindowArea{300, 200, 640, 360};
+    })) << "the player's move was never written: "
+        << Describe(Stored());
 }
 
 TEST_F(WindowPlaceTest, FullScreenAndBackLeavesTheRememberedPlaceAsThePlayerLeftIt) {

@@ -1,6 +1,7 @@
 // Rigid bodies, colliders, ray casts, joints and cloth on the real Bullet world of a headless game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/PhysicsSystem.h"
 #include "engine/PhysicsTestScene.h"
 #include "engine/Random.h"
 #include "engine/Rendering.h"
@@ -519,6 +521,35 @@ TEST_F(PhysicsTest, ClothHangsFromItsPinsAndBlowsWithTheWind) {
     const Vector3 blownEdge = freeEdge(windy);
     EXPECT_GT(blownEdge.y, hangingEdge.y + 0.3f) << "the wind holds it out";
     EXPECT_GT(blownEdge.x, hangingEdge.x + 0.3f);
+}
+
+// Stones fall through a flag, each at its own place, and are then laid aside far from it. The
+// distances the cloth keeps for a stone it no longer meets go again (and those of a stone destroyed
+// with them), so the cache holds what is near now, not everything the flag ever met.
+TEST_F(PhysicsTest, TheClothForgetsTheDistancesItNoLongerNeeds) {
+    GameObject& flag = MakeFlag(8);
+    flag.GetComponent<engine::Cloth>()->randomAcceleration = {4, 4, 4};
+    int firstMinute = 0, fourthMinute = 0;  // the most cells at any time in each
+    GameObject* last = nullptr;
+    for (int stone = 0; stone < 4 * 60; ++stone) {
+        const float x = 0.3f + 2.2f * static_cast<float>(stone % 7) / 7;
+        const float z = 0.3f + 2.2f * static_cast<float>(stone * 3 % 11) / 11;
+        GameObject& falling = MakeBox({x, 6.0f, z}, {0.3f, 0.2f, 0.25f}, "Stone");
+        falling.transform().SetEulerAngles({stone * 17.0f, stone * 29.0f, 0});
+        falling.AddComponent<Rigidbody>().SetMass(0.2f);
+        if (last && stone % 2 == 0) engine::Destroy(last);
+        if (last && stone % 2 == 1) {
+            last->transform().SetPosition({100.0f + 3.0f * static_cast<float>(stone), 0, 0});
+            Body(*last).SetIsKinematic(true);
+        }
+        last = &falling;
+        Steps(50);
+        int& most = stone < 60 ? firstMinute : fourthMinute;
+        if (stone < 60 || stone >= 180) most = std::max(most, engine().physics()->clothDistanceCells());
+    }
+    EXPECT_GT(firstMinute, 0) << "the stones came near the flag";
+    EXPECT_LE(fourthMinute, firstMinute * 3 / 2)
+        << "at most " << firstMinute << " cells in the first minute, " << fourthMinute << " in the fourth";
 }
 
 // Positions and rotations of every body, every frame, for a short level-like scene.

@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "scores/AdminPassword.h"
 #include "scores/Database.h"
 #include "scores/PlayerInfo.h"
 #include "scores/SQLiteHelper.h"
@@ -68,7 +69,9 @@ inline engine::Configuration TestConfiguration() {
     engine::Configuration config;
     config.SetSource("test.conf");
     config.Set("database_key", kKey);
-    config.Set("admin_password", kPassword);
+    // As the packaged file holds it: the hash only (made once: it is slow on purpose).
+    static const std::string hash = icefloe::AdminPassword::Hash(kPassword);
+    config.Set(icefloe::AdminPassword::HashKey, hash);
     return config;
 }
 

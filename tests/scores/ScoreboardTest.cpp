@@ -120,14 +120,15 @@ TEST_F(ScoreboardTest, InALevelTheBestScoreGoesToTheLevelDirector) {
     }
 }
 
-TEST_F(ScoreboardTest, WithoutTheDatabaseBoardsAndCaptionsStayAsAuthored) {
+// A board that cannot be read is no board of nobody's scores: its caption says so, with no rows.
+TEST_F(ScoreboardTest, WithoutTheDatabaseTheBoardsSayTheyCannotBeRead) {
     Store(1, "Ann", "", 14);
     icefloe::SQLiteHelper::Close();
     BuildMenu();
     testing_support::LogCapture log;
     ShowBoards();
     EXPECT_TRUE(RowsUnder("BoardRows1").empty());
-    EXPECT_EQ(TextOf("HighScoreTxt1"), "HIGHSCORE : 0");
+    EXPECT_EQ(TextOf("HighScoreTxt1"), "The scores cannot be read now");
     EXPECT_TRUE(log.Contains("the score database is not open"));
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "content/Game.h"
 #include "content/Sounds.h"
 #include "core/AudioManager.h"
 #include "core/Initiate.h"
@@ -10,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "scores/ScoreFixture.h"
 #include "shell/PauseMenu.h"
 #include "shell/RecalibrateButton.h"
 #include "shell/SettingController.h"
@@ -181,6 +183,53 @@ TEST_F(NoSensorTest, WithoutAMotionSensorTheRecalibrateButtonHides) {
     EXPECT_TRUE(ButtonShows()) << "a sensor that reads";
     Settings::SetInt("RememberJoy", 1);
     EXPECT_FALSE(ButtonShows()) << "the joystick still has no use for it";
+}
+
+// The real level: whatever the scene before a load left the time scale at, the level opens with its
+// one-second freeze and then plays.
+TEST(LevelTimeScaleTest, ALevelLoadedOverAPauseOrAFreezeOpensAndPlays) {
+    struct Case {
+        const char* what;
+        std::function<void()> beforeTheLoad;  // in the frame whose end loads the level again
+    };
+    const auto pauseMenu = [] {
+        for (GameObject* o : engine::AllObjects())
+            if (auto* menu = o->GetComponent<icefloe::PauseMenu>()) return menu;
+        throw std::runtime_error("the level has no pause menu");
+    };
+    const Case cases[] = {
+        {"restarted in its first frame, during the freeze", [&] { pauseMenu()->Restart(); }},
+        {"paused in the frame of a reload",
+         [&] {
+             engine::Scenes::Load(1);
+             pauseMenu()->Pause();
+         }},
+        {"slowed down by the scene before",
+         [] {
+             engine::Time::SetTimeScale(0.25f);
+             engine::Scenes::Load(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir data;
+        headless::HeadlessGame game(score_testing::PackagedGameOptions(data.path()));
+        content::RegisterGame();
+        content::StartGame(game.engine(), 1);
+        game.Step();
+        ASSERT_EQ(engine::Time::timeScale(), 0.0f) << "the freeze has begun";
+        c.beforeTheLoad();
+        game.Step();
+        ASSERT_EQ(engine::Time::timeSinceLevelLoad(), 0.0f) << "loaded again";
+        game.Step();
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the new level's own freeze";
+        game.RunFor(1.1f);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        const float played = engine::Time::timeSinceLevelLoad();
+        game.RunFor(2.0f);
+        EXPECT_NEAR(engine::Time::timeSinceLevelLoad() - played, 2.0f, 0.02f) << "game time runs";
+        game.engine().Shutdown();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "WalrusFixture.h"
 #include "core/Events.h"
@@ -17,8 +18,11 @@ using engine::Vector3;
 class MultiCameraTest : public walrus_testing::WalrusTest {
   protected:
     // A camera with its targets at the given places; with `opening` false the opening is already over.
-    void LoadCamera(const std::vector<Vector3>& places, bool opening = false) {
+    // `before` adds objects that wake before the camera.
+    void LoadCamera(const std::vector<Vector3>& places, bool opening = false,
+                    std::function<void()> before = {}) {
         Load(1, [&] {
+            if (before) before();
             GameObject& o = GameObject::Create("Main Camera");
             o.SetTag("MainCamera");
             cam = &o.AddComponent<engine::Camera>();
@@ -118,14 +122,35 @@ TEST_F(MultiCameraTest, TheLevelOpensWithOneRealSecondFrozenThenFourSecondsOfGli
     EXPECT_EQ(camera->transform().eulerAngles().x, pitch) << "the pitch is left alone after the opening";
 }
 
-TEST_F(MultiCameraTest, ALevelStartedAtAnotherTimeScaleGetsTheGlideButNoFreeze) {
-    engine::Time::SetTimeScale(0.5f);
-    LoadCamera({{0, 0, 0}}, true);
+// Sets the time scale as the scene wakes, before the camera starts.
+class SlowMotion : public engine::Component {
+  public:
+    void Awake() override { engine::Time::SetTimeScale(0.5f); }
+};
+
+TEST_F(MultiCameraTest, ALevelThatStartsAtAnotherTimeScaleGetsTheGlideButNoFreeze) {
+    LoadCamera({{0, 0, 0}}, true, [] { GameObject::Create("Director").AddComponent<SlowMotion>(); });
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
     EXPECT_TRUE(camera->isStarting);
     RunFor(8.2f);
     EXPECT_FALSE(camera->isStarting);
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+}
+
+TEST_F(MultiCameraTest, WhatTheLastSceneLeftIsNoTimeScaleOfTheNext) {
+    for (const float left : {0.0f, 0.5f, 3.0f}) {
+        SCOPED_TRACE(left);
+        Restart();
+        targets.clear();
+        Load(2, [] {});
+        engine::Time::SetTimeScale(left);
+        LoadCamera({{0, 0, 0}}, true);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the level opens with its freeze";
+        RunFor(1.1f);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        RunFor(4.0f);
+        EXPECT_FALSE(camera->isStarting);
+    }
 }
 
 class ShakeServiceTest : public walrus_testing::WalrusTest {

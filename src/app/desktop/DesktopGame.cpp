@@ -28,6 +28,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/QuitSignals.h"
 #include "engine/Rendering.h"
 #include "engine/Settings.h"
 #include "shell/BackButtonController.h"
@@ -141,6 +142,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         err << "icefloe: " << SDL_GetError() << "\n";
         return 1;
     }
+    // Over SDL's own handlers (Ctrl+C and SIGTERM only): a closed terminal quits the same way.
+    engine::QuitSignals::Install();
     int code = 0;
     try {
         const std::string wantedDir =
@@ -201,6 +204,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         for (;;) {
             const Clock::time_point frameStart = Clock::now();
             session.PumpEvents(engine);
+            if (engine::QuitSignals::Received()) engine.RequestQuit();
             if (engine.quitRequested()) break;
             if (options.quitAfter >= 0 && framesRun > 0 && Seconds(frameStart - start) >= options.quitAfter)
                 break;

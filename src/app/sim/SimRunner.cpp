@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/QuitSignals.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -318,6 +319,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                     autopilot.Drive(game.input(), static_cast<float>(now));
                     if (autopilot.finished()) break;
                 }
+                if (engine::QuitSignals::Received()) game.engine().RequestQuit();
                 if (game.engine().quitRequested()) break;
                 game.engine().Frame(static_cast<float>(options.frameTime));
             }

@@ -90,7 +90,6 @@ struct Game {
     size_t nextCommand = 0;
     double scriptClock = 0;
     double lastNow = -1;
-    double lastSettingsSave = 0;
     bool ended = false;
     // The phone is held upright: the game waits (paused where it can be) until it is turned back.
     bool upright = false, waitingUpright = false;
@@ -192,13 +191,9 @@ void Frame() {
             game.scriptClock += delta;
         }
         game.drawing->draw = i == frames - 1;
-        session.Frame(*game.engine, static_cast<float>(delta));
         // A page can be closed at any moment without a word (a phone's browser drops a tab it does
-        // not show): changed settings are written out soon, not only at the next scene load.
-        if (game.engine->settings().dirty() && now - game.lastSettingsSave >= 0.25) {
-            game.engine->settings().Save();
-            game.lastSettingsSave = now;
-        }
+        // not show): the engine saves changed settings soon after the change, and the copy follows.
+        session.Frame(*game.engine, static_cast<float>(delta));
         game.storage->Check();
     }
     const double done = emscripten_get_now() / 1000.0;

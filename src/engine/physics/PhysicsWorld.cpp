@@ -66,6 +66,10 @@ constexpr btScalar kSleepAngular = btScalar(0.1);
 constexpr btScalar kMinExtent = btScalar(0.0001);
 constexpr btScalar kHullMargin = btScalar(0.01);
 constexpr btScalar kBoxMargin = btScalar(0.04);
+// A cloth keeps the distances to every shape it comes near in a cache of cells that Bullet never
+// empties by itself: every second of game time, the cells left unused for the last few go.
+constexpr float kDistanceCacheEvery = 1.0f;
+constexpr int kDistanceCacheLife = 4;
 
 btVector3 ToBt(const Vector3& v) {
     return {static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z)};
@@ -312,6 +316,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     for (auto& other : bodies_)
         if (other->parentBody == b) other->parentBody = nullptr;
     std::erase(writeOrder_, b);
+    ForgetShape(b->compound.get());
     rb.state_ = nullptr;
     std::erase_if(bodies_, [&](const std::unique_ptr<BodyState>& p) { return p.get() == b; });
     structureDirty_ = true;
@@ -355,12 +360,14 @@ void PhysicsWorld::Remove(Collider& c) {
         BodyState& b = *s->owner;
         DetachBody(b);
         b.body->setCollisionShape(&b.empty);
+        ForgetShape(b.compound.get());
         b.compound.reset();
         for (ColliderState* other : b.colliders) other->childIndex = -1;
         b.colliders.clear();
         b.dirty = true;
     }
     std::erase(standalone_, s);
+    ForgetShape(s->shape.get());
     c.state_ = nullptr;
     std::erase_if(colliders_, [&](const std::unique_ptr<ColliderState>& p) { return p.get() == s; });
     rebuildNeeded_ = true;
@@ -533,6 +540,7 @@ void PhysicsWorld::ResolveOwners() {
 
 void PhysicsWorld::BuildShape(ColliderState& c) {
     c.shapeDirty = false;
+    ForgetShape(c.shape.get());
     Collider& collider = *c.component;
     c.scale = collider.transform().lossyScale();
     const Vector3 s = Abs(c.scale);
@@ -637,6 +645,7 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
         shape = compound.get();
     }
     body.setCollisionShape(shape);
+    ForgetShape(b.compound.get());
     b.compound = std::move(compound);
     b.colliders = std::move(parts);
 
@@ -855,9 +864,34 @@ void PhysicsWorld::Step(float dt) {
     }
     PrepareStep(dt);
     world_->stepSimulation(dt, 0, dt);
+    CollectDistanceCache(dt);
     FinishStep();
     CollectContacts();
     DeliverEvents();
+}
+
+void PhysicsWorld::CollectDistanceCache(float dt) {
+    btSparseSdf<3>& cache = world_->getWorldInfo().m_sparsesdf;
+    if (cache.ncells == 0) return;
+    distanceCacheClock_ += dt;
+    if (distanceCacheClock_ < kDistanceCacheEvery) return;
+    distanceCacheClock_ = 0;
+    cache.GarbageCollect(kDistanceCacheLife);
+}
+
+void PhysicsWorld::ForgetShape(const btCollisionShape* shape) {
+    // A new shape may be made at the same address: its distances are not the old one's.
+    btSparseSdf<3>& cache = world_->getWorldInfo().m_sparsesdf;
+    // (Bullet leaves its count of cells as it was: it is kept right here.)
+    if (shape && cache.ncells > 0)
+        cache.ncells -= cache.RemoveReferences(const_cast<btCollisionShape*>(shape));
+}
+
+int PhysicsWorld::clothDistanceCells() const {
+    int cells = 0;
+    for (int i = 0; i < world_->getWorldInfo().m_sparsesdf.cells.size(); ++i)
+        for (const auto* c = world_->getWorldInfo().m_sparsesdf.cells[i]; c; c = c->next) ++cells;
+    return cells;
 }
 
 void PhysicsWorld::PrepareStep(float dt) {

@@ -121,6 +121,7 @@ class PhysicsWorld final : public PhysicsSystem {
 
     void Step(float dt) override;
     void HierarchyChanged() override { structureDirty_ = true; }
+    int clothDistanceCells() const override;
 
     void Add(Rigidbody& rb);
     void Remove(Rigidbody& rb);
@@ -187,6 +188,8 @@ class PhysicsWorld final : public PhysicsSystem {
     void RemoveObject(btCollisionObject& o);
     void BuildCloth(ClothState& c);
     void PrepareStep(float dt);
+    void CollectDistanceCache(float dt);
+    void ForgetShape(const btCollisionShape* shape);
     void FinishStep();
     void CollectContacts();
     void DeliverEvents();
@@ -209,6 +212,7 @@ class PhysicsWorld final : public PhysicsSystem {
     uint32_t nextColliderId_ = 1;
     Vector3 gravity_{0, -9.81f, 0};
     float dampingStep_ = 0.02f;
+    float distanceCacheClock_ = 0;
 
     std::vector<Touch> touches_;
     std::vector<uint64_t> touching_;  // collider pairs in contact after the last step, sorted
