@@ -50,10 +50,12 @@ std::optional<double> StartToFirstPicture(const std::vector<std::string>& args, 
     close(out[1]);
     output.clear();
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
     std::smatch found;
     if (!std::regex_search(output, found, std::regex(R"(first picture shown at: ([0-9.]+) s)")))
         return std::nullopt;
@@ -90,15 +92,16 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("icefloe-start-bench-" + std::to_string(getpid()));
-    const std::vector<std::string> game = {ICEFLOE_GAME, "--windowed", "--data-dir", data.string(), "--seed",
-                                           "1",          "--scene",    "0",         "--quit-after", "0",
-                                           "--frame-stats"};
+    const std::vector<std::string> game = {ICEFLOE_GAME,   "--windowed", "--data-dir",   data.string(),
+                                           "--seed",       "1",          "--scene",      "0",
+                                           "--quit-after", "0",          "--frame-stats"};
     std::vector<double> bare, first, later;
     std::string output;
     for (int round = 0; round < kRounds; ++round) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        const auto b = StartToFirstPicture({ICEFLOE_BARE_WINDOW, "--seconds", "0.001", "--stats-after", "0"}, output);
+        const auto b =
+            StartToFirstPicture({ICEFLOE_BARE_WINDOW, "--seconds", "0.001", "--stats-after", "0"}, output);
         if (!b) {
             std::fputs(output.c_str(), stdout);
             return bench::Missing("the bare window's first picture");
@@ -116,14 +119,17 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(data);
     const double bareMs = Median(bare), firstMs = Median(first), laterMs = Median(later);
-    std::printf("start to the first picture (ms), %d rounds: bare window %s; the game's menu, first run %s; "
-                "later run %s\n",
-                kRounds, Figures(bare).c_str(), Figures(first).c_str(), Figures(later).c_str());
-    std::printf("medians: bare window %.0f ms, the game's menu %.0f ms on a first run, %.0f ms later\n", bareMs,
-                firstMs, laterMs);
+    std::printf(
+        "start to the first picture (ms), %d rounds: bare window %s; the game's menu, first run %s; "
+        "later run %s\n",
+        kRounds, Figures(bare).c_str(), Figures(first).c_str(), Figures(later).c_str());
+    std::printf("medians: bare window %.0f ms, the game's menu %.0f ms on a first run, %.0f ms later\n",
+                bareMs, firstMs, laterMs);
     bench::Goals goals;
-    goals.AtMost("first run: the menu's first picture beyond the bare window's (ms)", firstMs - bareMs, kGoalMs);
-    goals.AtMost("later run: the menu's first picture beyond the bare window's (ms)", laterMs - bareMs, kGoalMs);
+    goals.AtMost("first run: the menu's first picture beyond the bare window's (ms)", firstMs - bareMs,
+                 kGoalMs);
+    goals.AtMost("later run: the menu's first picture beyond the bare window's (ms)", laterMs - bareMs,
+                 kGoalMs);
     return goals.ExitCode();
 #else
     std::printf("this build has no desktop game to start\n");

@@ -1,10 +1,11 @@
 // The menu's controller. At menu start it applies the stored volumes to the mixer and then opens the
-// score database (installing or migrating it first when needed). Its scene changes are class-wide, so
-// that the buttons of a level's end screen can use them too.
+// score database (installing or migrating it first when needed) once the menu's first frame is shown. Its
+// scene changes are class-wide, so that the buttons of a level's end screen can use them too.
 #pragma once
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
+#include "engine/Sequence.h"
 
 namespace icefloe {
 
@@ -19,6 +20,10 @@ class MenuController : public engine::Component {
     // Opens or installs the score database; a failure is logged and leaves the menu working.
     static void ConnectionDB();
 
+  private:
+    engine::Sequence OpenTheBoard();
+
+  public:
     // Behind a screen fade: to level 1, to level 2, back to the menu (with the menu music).
     static void NextScene();
     static void MiniScene();
