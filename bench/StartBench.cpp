@@ -3,8 +3,9 @@
 // sound device, one triangle), both started the same way in the same run: each a new process on the
 // run's display, timed from just before it is started to the buffer swap of its first picture (the
 // program prints that moment on the steady clock, which the machine's processes share). The game is
-// started twice a round: on a first run (an empty data folder: the score database is installed) and
-// on a later one (the same folder). Seven rounds, the three taken in turn; the medians are compared.
+// started twice a round: on a first run (an empty data folder) and on a later one (the same folder,
+// its settings kept; the score database opens after the first frame either way, so a run that ends
+// there installs none). Seven rounds, the three taken in turn; the medians are compared.
 // Goal: the game's first menu picture within 70 ms of the bare window's, on a first run and later.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>

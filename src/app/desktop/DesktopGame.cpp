@@ -97,8 +97,6 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
     auto configuration = content::LoadBuildSettings("icefloe", options.config, assetsDir, err);
     if (!configuration) return 2;
-    // The sounds are synthesised while the window opens; the first scene waits for them.
-    std::jthread sounds([] { content::GameSounds(); });
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -124,10 +122,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         engine::Engine engine(std::move(config));
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
-        sounds.join();
         if (options.quality >= 0) engine::QualitySettings::Pin(options.quality);
         content::StartGame(engine, options.scene);
 
+        // The sounds are synthesised once the first frame is shown, beside the frames that follow; a
+        // sound asked for sooner starts when it is made.
+        std::jthread sounds;
         FrameStats stats;
         double firstFrame = 0;
         FramePacer pacer;
@@ -150,7 +150,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                               pacer.PresentAt(frameStart, period, session.window().vsync()));
             const Clock::time_point done = Clock::now();
             const bool drawn = session.renderer().drawn();
-            if (framesRun++ == 0) firstFrame = Seconds(done - start);
+            if (framesRun++ == 0) {
+                firstFrame = Seconds(done - start);
+                sounds = std::jthread([] { content::MakeSounds(); });
+            }
             stats.Record(previous, frameStart, done, timing.waited, drawn,
                          Seconds(frameStart - start) >= options.statsAfter);
             previous = frameStart;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -68,28 +69,37 @@ void CoverageMap::Release() {
     if (blurProgram_) glDeleteProgram(blurProgram_);
     if (blurArray_) glDeleteVertexArrays(1, &blurArray_);
     if (blurFramebuffer_) glDeleteFramebuffers(1, &blurFramebuffer_);
-    blurProgram_ = blurArray_ = blurFramebuffer_ = 0;
+    if (blurred_) glDeleteTextures(1, &blurred_);
+    blurProgram_ = blurArray_ = blurFramebuffer_ = blurred_ = 0;
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
     framebuffer_ = texture_ = 0;
     size_ = 0;
 }
 
+namespace {
+unsigned NewMap(int size) {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+}  // namespace
+
 void CoverageMap::Begin(int size) {
     if (size != size_) {
         Release();
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        // The sea reads only the third copy (CoverageMap::kReadLevel): the smaller ones are never made.
-        for (int level = 0, s = size; level <= kReadLevel && s > 0; ++level, s >>= 1)
-            glTexImage2D(GL_TEXTURE_2D, level, GL_R8, s, s, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kReadLevel);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        // The drawn map, and the sea's blurred copy of it (a texture of its own: no picture is read
+        // while it is drawn into, which a browser would refuse).
+        texture_ = NewMap(size);
+        blurred_ = NewMap(std::max(1, size / kShrink));
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
@@ -181,20 +191,18 @@ void CoverageMap::Finish() {
         blurProgram_ = LinkBlur();
         glGenVertexArrays(1, &blurArray_);
         glGenFramebuffers(1, &blurFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurred_, 0);
     }
-    const int readSize = size_ >> kReadLevel;
     glBindFramebuffer(GL_FRAMEBUFFER, blurFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, kReadLevel);
-    glViewport(0, 0, readSize, readSize);
-    // Only the drawn map is read while the copy is written: no level is both.
+    glViewport(0, 0, std::max(1, size_ / kShrink), std::max(1, size_ / kShrink));
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glUseProgram(blurProgram_);
     glBindVertexArray(blurArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glUseProgram(0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kReadLevel);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
