@@ -20,10 +20,6 @@ class MenuController : public engine::Component {
     // Opens or installs the score database; a failure is logged and leaves the menu working.
     static void ConnectionDB();
 
-  private:
-    engine::Sequence OpenTheBoard();
-
-  public:
     // Behind a screen fade: to level 1, to level 2, back to the menu (with the menu music).
     static void NextScene();
     static void MiniScene();
@@ -33,6 +29,10 @@ class MenuController : public engine::Component {
     static void LoadScene(int sceneIndex);
     // At once to the menu, which then opens on the level selection.
     static void LoadMenuToLevelSelection();
+
+  private:
+    // The board's opening, put off to the frame after the menu's first.
+    engine::Sequence OpenTheBoard();
 };
 
 }  // namespace icefloe
