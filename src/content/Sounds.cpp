@@ -267,8 +267,35 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
     std::lock_guard guard(lock);
     auto& slot = clips[name];
     if (!slot)
-        slot = std::make_shared<engine::AudioClip>(name, IsMusic(name) ? kMusicRate : kRate, 1, Make(name));
+        slot = std::make_shared<engine::AudioClip>(engine::AudioClip::MadeWhenNeeded(
+            name, IsMusic(name) ? kMusicRate : kRate, 1, [name] { return Make(name); }));
     return slot;
+}
+
+namespace {
+// The music first: the menu asks for its tune as it opens.
+std::vector<std::string> MakingOrder() {
+    std::vector<std::string> names;
+    for (const char* name : icefloe::sounds::All)
+        if (IsMusic(name)) names.emplace_back(name);
+    for (const char* name : icefloe::sounds::All)
+        if (!IsMusic(name)) names.emplace_back(name);
+    return names;
+}
+}  // namespace
+
+void MakeSounds() {
+    for (const std::string& name : MakingOrder()) Clip(name)->MakeSamples();
+}
+
+bool MakeNextSound() {
+    for (const std::string& name : MakingOrder()) {
+        const std::shared_ptr<engine::AudioClip> clip = Clip(name);
+        if (clip->begun()) continue;
+        clip->MakeSamples();
+        return true;
+    }
+    return false;
 }
 
 std::vector<icefloe::Sound> GameSounds() {

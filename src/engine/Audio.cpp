@@ -20,10 +20,35 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
       name_(std::move(name)),
       sampleRate_(std::max(1, sampleRate)),
       channels_(std::max(1, channels)),
-      samples_(std::move(samples)) {}
+      made_(std::make_shared<Made>()) {
+    made_->samples = std::move(samples);
+    made_->begun = true;
+    made_->ready = true;
+}
+
+AudioClip AudioClip::MadeWhenNeeded(std::string name, int sampleRate, int channels,
+                                    std::function<std::vector<float>()> make) {
+    AudioClip clip(std::move(name), sampleRate, channels, std::vector<float>{});
+    clip.made_ = std::make_shared<Made>();
+    clip.made_->make = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (!ready()) {
+        Made& m = *made_;
+        std::call_once(m.once, [&m] {
+            m.begun.store(true, std::memory_order_release);
+            if (m.make) m.samples = m.make();
+            m.make = nullptr;
+            m.ready.store(true, std::memory_order_release);
+        });
+    }
+    return made_->samples;
+}
 
 float AudioClip::length() const {
-    return static_cast<float>(samples_.size()) / static_cast<float>(channels_) /
+    return static_cast<float>(samples().size()) / static_cast<float>(channels_) /
            static_cast<float>(sampleRate_);
 }
 

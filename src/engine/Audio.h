@@ -1,9 +1,12 @@
 // Audio: clips, playback channels and a mixer whose groups expose volume parameters in decibels.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,10 +17,20 @@ namespace engine {
 class AudioClip {
   public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    // A clip whose samples are made by `make` when they are first needed, or sooner by whoever makes
+    // the game's sounds beside it (MakeSamples, from any thread): once either way.
+    static AudioClip MadeWhenNeeded(std::string name, int sampleRate, int channels,
+                                    std::function<std::vector<float>()> make);
     const std::string& name() const { return name_; }
     int frequency() const { return sampleRate_; }
     int channels() const { return channels_; }
-    const std::vector<float>& samples() const { return samples_; }
+    // The samples, made now if nobody has made them yet (and waited for if somebody is at it).
+    const std::vector<float>& samples() const;
+    void MakeSamples() const { samples(); }
+    // Whether the samples are there: a device waits for them rather than making them itself.
+    bool ready() const { return made_->ready.load(std::memory_order_acquire); }
+    // Whether somebody has begun making them.
+    bool begun() const { return made_->begun.load(std::memory_order_acquire); }
     // Seconds.
     float length() const;
     // Unique for the run (a copy keeps it: its samples are the same), so that a device can keep the
@@ -25,11 +38,17 @@ class AudioClip {
     uint64_t id() const { return id_; }
 
   private:
+    struct Made {
+        std::once_flag once;
+        std::function<std::vector<float>()> make;
+        std::vector<float> samples;
+        std::atomic<bool> begun{false}, ready{false};
+    };
     uint64_t id_;
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<float> samples_;
+    std::shared_ptr<Made> made_;
 };
 
 class AudioMixerGroup;

@@ -13,7 +13,11 @@ namespace icefloe {
 std::shared_ptr<DatabaseConnection> SQLiteHelper::connection;
 
 namespace {
-engine::ResetOnShutdown resetConnection{[] { SQLiteHelper::connection.reset(); }};
+std::function<void()> waitingOpen;
+engine::ResetOnShutdown resetConnection{[] {
+    SQLiteHelper::connection.reset();
+    waitingOpen = nullptr;
+}};
 
 constexpr const char* kKeySetting = "database_key";
 constexpr size_t kKeyLength = 6;
@@ -59,7 +63,24 @@ void SQLiteHelper::Close() {
     }
 }
 
+void SQLiteHelper::OpenLater(std::function<void()> open) {
+    waitingOpen = std::move(open);
+}
+
+bool SQLiteHelper::OpenNow() {
+    if (!waitingOpen) return false;
+    // Taken first: the opening reads the board itself.
+    const std::function<void()> open = std::exchange(waitingOpen, nullptr);
+    open();
+    return true;
+}
+
+bool SQLiteHelper::OpeningWaits() {
+    return static_cast<bool>(waitingOpen);
+}
+
 DatabaseConnection& SQLiteHelper::Shared() {
+    OpenNow();
     if (!connection || !connection->isOpen())
         throw DatabaseError(21 /* SQLITE_MISUSE */, "the score database is not open");
     return *connection;

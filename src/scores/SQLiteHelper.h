@@ -2,6 +2,7 @@
 // anew at every menu start, used by every score read and write, closed by the sound registry at quit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,15 @@ class SQLiteHelper {
     static void Create();
     // Closes the shared connection if it is open (a failure to close is logged).
     static void Close();
-    // The shared connection; a DatabaseError when it is not open.
+    // The shared connection; a DatabaseError when it is not open. An opening put off till later
+    // (OpenLater) is done first, so that whoever reads the scores sooner finds them.
     static DatabaseConnection& Shared();
+    // Puts off the opening of the board (`open`: the whole start-up of the database) until the first
+    // call of Shared() or OpenNow(), whichever comes first; a later call replaces one still waiting.
+    static void OpenLater(std::function<void()> open);
+    // Does the opening put off, if one is still waiting; true if there was one.
+    static bool OpenNow();
+    static bool OpeningWaits();
 
     // "<persistent data folder>/<file>"; throws when the game has no data folder (settings in memory).
     static std::string DataPath(const std::string& file);

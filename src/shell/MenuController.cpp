@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "scores/SQLiteHelper.h"
 #include "scores/ScoreDatabase.h"
 #include "shell/BackButtonController.h"
 #include "shell/Volume.h"
@@ -33,7 +34,15 @@ void GameTimeMoves() {
 void MenuController::Start() {
     ApplyVolume(master, "volume", settings::Volume.Get());
     ApplyVolume(music, "music", settings::Music.Get());
-    ConnectionDB();
+    // The board's key derivation costs tens of milliseconds: the menu is shown first, and the board
+    // opens in the frame after (or sooner, should anything read the scores before).
+    SQLiteHelper::OpenLater(ConnectionDB);
+    StartSequence(OpenTheBoard());
+}
+
+engine::Sequence MenuController::OpenTheBoard() {
+    co_await engine::NextFrame{};
+    SQLiteHelper::OpenNow();
 }
 
 void MenuController::Update() {

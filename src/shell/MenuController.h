@@ -1,10 +1,11 @@
 // The menu's controller. At menu start it applies the stored volumes to the mixer and then opens the
-// score database (installing or migrating it first when needed). Its scene changes are class-wide, so
-// that the buttons of a level's end screen can use them too.
+// score database (installing or migrating it first when needed) once the menu's first frame is shown. Its
+// scene changes are class-wide, so that the buttons of a level's end screen can use them too.
 #pragma once
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
+#include "engine/Sequence.h"
 
 namespace icefloe {
 
@@ -28,6 +29,10 @@ class MenuController : public engine::Component {
     static void LoadScene(int sceneIndex);
     // At once to the menu, which then opens on the level selection.
     static void LoadMenuToLevelSelection();
+
+  private:
+    // The board's opening, put off to the frame after the menu's first.
+    engine::Sequence OpenTheBoard();
 };
 
 }  // namespace icefloe

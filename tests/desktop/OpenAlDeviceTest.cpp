@@ -94,6 +94,51 @@ TEST_F(OpenAlDeviceTest, OddValuesNeitherFailNorPlayNoise) {
     EXPECT_TRUE(EndsWithin(*device, voice));
 }
 
+// The game's sounds are made beside its first frames: a start asked for before its clip's samples
+// are there waits for them (counted as playing), and plays once they are, whoever makes them; a
+// stop or a change while it waits holds.
+TEST_F(OpenAlDeviceTest, AClipMadeAfterItIsAskedForPlaysWhenItIsThere) {
+    enum class Then { MadeBeside, MadeByNobody, Stopped, LoopedMeanwhile };
+    for (const Then then : {Then::MadeBeside, Then::MadeByNobody, Then::Stopped, Then::LoopedMeanwhile}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        int made = 0;
+        auto later =
+            std::make_shared<engine::AudioClip>(engine::AudioClip::MadeWhenNeeded("Later", 22050, 1, [&made] {
+                ++made;
+                return Tone("Made", 0.05f)->samples();
+            }));
+        const int voice = device->CreateVoice();
+        const size_t uploaded = device->bufferCount();
+        device->Start(voice, *later, 1.0f, 1.0f, false);
+        EXPECT_TRUE(device->IsPlaying(voice)) << "waiting for its samples counts as playing";
+        EXPECT_FALSE(later->begun()) << "the start makes nothing itself";
+        if (then == Then::Stopped) device->Stop(voice);
+        if (then == Then::LoopedMeanwhile) device->SetLoop(voice, true);
+        if (then == Then::MadeByNobody) {
+            for (int frame = 0; frame < OpenAlDevice::kPatience; ++frame) device->Update(1.0f / 60.0f);
+            EXPECT_FALSE(later->begun()) << "the frames after the start leave the making to the game";
+        } else {
+            std::thread([&] { later->MakeSamples(); }).join();
+        }
+        device->Update(1.0f / 60.0f);
+        if (then == Then::Stopped) {
+            EXPECT_FALSE(device->IsPlaying(voice));
+            EXPECT_EQ(device->bufferCount(), uploaded) << "a stopped start uploads nothing";
+        } else {
+            EXPECT_EQ(made, 1);
+            EXPECT_EQ(device->bufferCount(), uploaded + 1);
+            EXPECT_TRUE(device->IsPlaying(voice)) << "it plays now";
+            if (then == Then::LoopedMeanwhile) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                EXPECT_TRUE(device->IsPlaying(voice)) << "the loop asked for while it waited holds";
+                device->Stop(voice);
+            }
+            EXPECT_TRUE(EndsWithin(*device, voice));
+        }
+        device->DestroyVoice(voice);
+    }
+}
+
 // Without any output the game plays on silently. OpenAL Soft chooses its outputs once a process, so
 // this runs in a fresh one.
 TEST(OpenAudioDevice, FallsBackToSilenceWithoutASoundCard) {

@@ -134,8 +134,6 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    // The sounds are synthesised while the window opens; the first scene waits for them.
-    std::jthread sounds([] { content::GameSounds(); });
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -181,7 +179,6 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 "saved in this run");
         content::RegisterGame();
         if (!engine.scenes().Has(options.scene)) throw NoSuchScene(options.scene);
-        sounds.join();
         if (options.quality >= 0) engine::QualitySettings::Pin(options.quality);
         // What the command line says of the display wins over the stored settings for this run.
         if (options.fullscreenGiven) engine::Display::Hold(engine::DisplayOption::FullScreen);
@@ -196,6 +193,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             content::StartGame(engine, options.scene);
         }
 
+        // The sounds are synthesised once the first frame is shown, beside the frames that follow; a
+        // sound asked for sooner starts when it is made.
+        std::jthread sounds;
         FrameStats stats;
         double firstFrame = 0;
         FramePacer pacer;
@@ -219,7 +219,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                               pacer.PresentAt(frameStart, period, session.window().vsync()));
             const Clock::time_point done = Clock::now();
             const bool drawn = session.renderer().drawn();
-            if (framesRun++ == 0) firstFrame = Seconds(done - start);
+            if (framesRun++ == 0) {
+                firstFrame = Seconds(done - start);
+                sounds = std::jthread([] { content::MakeSounds(); });
+            }
             stats.Record(previous, frameStart, done, timing.waited, drawn,
                          Seconds(frameStart - start) >= options.statsAfter);
             previous = frameStart;

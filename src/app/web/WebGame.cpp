@@ -95,6 +95,8 @@ struct Game {
     bool upright = false, waitingUpright = false;
     desktop::FrameStats stats;  // what the page's frames cost (the browser test reads it)
     double start = 0, firstFrame = 0;
+    bool soundsMade = false;
+    double soundsMs = 0;
 };
 
 Game* g_game = nullptr;
@@ -195,6 +197,16 @@ void Frame() {
         // not show): the engine saves changed settings soon after the change, and the copy follows.
         session.Frame(*game.engine, static_cast<float>(delta));
         game.storage->Check();
+    }
+    // No threads on the page (it runs without the cross-origin isolation that they need): after the
+    // first frame, each frame makes one of the sounds, the music first.
+    if (game.stats.count() > 0 && !game.soundsMade) {
+        const double begin = emscripten_get_now();
+        game.soundsMade = !content::MakeNextSound();
+        game.soundsMs += emscripten_get_now() - begin;
+        if (game.soundsMade)
+            std::cerr << "icefloe: sounds made in " << static_cast<int>(game.soundsMs)
+                      << " ms, one a frame after the first\n";
     }
     const double done = emscripten_get_now() / 1000.0;
     if (game.stats.count() == 0) game.firstFrame = done - game.start;
@@ -386,11 +398,6 @@ int main(int argc, char** argv) {
         End(game, "no settings of the build");
         return 2;
     }
-    // No threads on the page (it runs without the cross-origin isolation that they need): the sounds
-    // are made here, before the first scene, rather than beside the window's opening.
-    const double soundsStart = emscripten_get_now();
-    content::GameSounds();
-    const double soundsMs = emscripten_get_now() - soundsStart;
 
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -441,8 +448,7 @@ int main(int argc, char** argv) {
         content::StartGame(*game.engine, game.options.scene);
         game.storage->Check();
         // Beside the trace, not in it: a scripted run's trace stays the runner's.
-        std::cerr << "icefloe: drawing with " << game.session->renderer().deviceName() << ", sounds made in "
-                  << static_cast<int>(soundsMs) << " ms\n";
+        std::cerr << "icefloe: drawing with " << game.session->renderer().deviceName() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "icefloe: " << e.what() << "\n";
         End(game, e.what());

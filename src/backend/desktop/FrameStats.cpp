@@ -19,6 +19,7 @@ void FrameStats::Record(Clock::time_point previous, Clock::time_point frameStart
         Add(seconds(done - frameStart) - waited,
             previous == Clock::time_point{} ? 0.0 : seconds(frameStart - previous));
     if (!drawn) return;
+    if (firstShown_ == Clock::time_point{}) firstShown_ = done;
     if (counted && lastShown_ != Clock::time_point{}) AddPresented(seconds(done - lastShown_));
     lastShown_ = done;
 }
@@ -44,6 +45,11 @@ std::string FrameStats::Report(double firstFrameSeconds) const {
     out += line;
     std::snprintf(line, sizeof line, "first frame: %.0f ms after start\n", firstFrameSeconds * 1000.0);
     out += line;
+    if (firstShown_ != Clock::time_point{}) {
+        std::snprintf(line, sizeof line, "first picture shown at: %.6f s (steady clock)\n",
+                      std::chrono::duration<double>(firstShown_.time_since_epoch()).count());
+        out += line;
+    }
     auto row = [&](const char* name, const std::vector<double>& v) {
         std::snprintf(line, sizeof line, "%s ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", name,
                       Percentile(v, 50) * 1000.0, Percentile(v, 90) * 1000.0, Percentile(v, 99) * 1000.0,

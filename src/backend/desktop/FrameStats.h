@@ -24,7 +24,9 @@ class FrameStats {
     size_t count() const { return work_.size(); }
     // The p-th percentile (0-100) by nearest rank, in seconds; 0 without frames.
     static double Percentile(std::vector<double> values, double p);
-    // A few lines: frames, rate, percentiles of both times in milliseconds.
+    // A few lines: frames, rate, percentiles of both times in milliseconds, and when the first
+    // picture was shown on the steady clock (which every process of the machine shares, so that a
+    // program that started this one can tell how long it took to show something).
     std::string Report(double firstFrameSeconds) const;
 
   private:
@@ -32,6 +34,7 @@ class FrameStats {
     std::vector<double> interval_;
     std::vector<double> presented_;
     Clock::time_point lastShown_{};
+    Clock::time_point firstShown_{};
 };
 
 }  // namespace desktop

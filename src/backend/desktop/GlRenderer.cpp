@@ -239,10 +239,20 @@ GlRenderer::GlRenderer(Window& window, UiPainter& painter, RendererOptions optio
     depth_.Load(ShaderKind::Depth);
     coverageProgram_.Load(ShaderKind::Coverage);
     sky_.Load(ShaderKind::Sky);
-    stars_.Load(ShaderKind::Stars);
-    particleProgram_.Load(ShaderKind::Particles);
+    // The menu's first frame draws no stars and no particles: their programs are compiled after it.
+    stars_.kind = ShaderKind::Stars;
+    particleProgram_.kind = ShaderKind::Particles;
     glGenVertexArrays(1, &emptyVertexArray_);
     cloudMesh_ = MakeCloud();
+}
+
+void GlRenderer::CompileLater() {
+    // One program a frame, so that no frame takes them all.
+    for (Program* p : {&stars_, &particleProgram_})
+        if (!p->id) {
+            p->Load(p->kind);
+            return;
+        }
 }
 
 GlRenderer::~GlRenderer() {
@@ -261,6 +271,7 @@ int GlRenderer::SamplesFor(int presetSamples) const {
 
 void GlRenderer::DrawFrame(engine::Engine& engine) {
     ++frame_;
+    if (frame_ > 1) CompileLater();
     drawn_ = false;
     const int width = window_.drawableWidth(), height = window_.drawableHeight();
     if (width <= 0 || height <= 0 || window_.minimized()) return;
@@ -320,6 +331,7 @@ void GlRenderer::DrawFrame(engine::Engine& engine) {
             glViewport(0, 0, width, height);
             glDisable(GL_SCISSOR_TEST);
             glDisable(GL_DEPTH_TEST);
+            particleProgram_.Ensure();
             glUseProgram(particleProgram_.id);
             SetLighting(particleProgram_);
             glUniformMatrix4fv(particleProgram_.viewProjection, 1, GL_TRUE, view_.viewProjection.m);
@@ -704,6 +716,7 @@ void GlRenderer::DrawSky(const engine::Environment& environment, engine::Camera&
                          GL_STATIC_DRAW);
             starCount_ = stars;
         }
+        stars_.Ensure();
         glUseProgram(stars_.id);
         glUniformMatrix4fv(stars_.viewProjection, 1, GL_TRUE, view_.viewProjection.m);
         Uniform3(stars_.cameraPosition, view_.cameraPosition);
@@ -819,6 +832,7 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
                 record_.particles = n;
             }
             if (n > 0) {
+                particleProgram_.Ensure();
                 glUseProgram(particleProgram_.id);
                 SetLighting(particleProgram_);
                 glUniform1f(particleProgram_.overlay, 0.0f);

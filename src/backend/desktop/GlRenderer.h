@@ -92,7 +92,12 @@ class GlRenderer final : public engine::Renderer {
         int inverseViewProjection = -1, sunDisc = -1, distance = -1, pointScale = -1, overlay = -1,
             glowing = -1;
         int particleLight = -1;
+        ShaderKind kind = ShaderKind::Lit;
         void Load(ShaderKind kind);
+        // Compiled when first drawn with, if that comes before its turn after the first frame.
+        void Ensure() {
+            if (!id) Load(kind);
+        }
     };
     // What is drawn of one mesh this frame.
     struct Item {
@@ -118,6 +123,8 @@ class GlRenderer final : public engine::Renderer {
     void DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea);
     void DrawCoverage(const std::vector<Item>& opaque);
     void SetLighting(const Program& p) const;
+    // Compiles the next program that was left for after the first frame.
+    void CompileLater();
     // Draws the mesh of an item; with `cull`, only its parts in the camera's sight.
     void DrawMesh(const Item& item, bool cull);
     void DrawItems(const std::vector<Item>& items, bool sea, const engine::QualityPreset& preset);

@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace desktop {
 
@@ -64,26 +66,40 @@ CoverageMap::~CoverageMap() {
 }
 
 void CoverageMap::Release() {
+    if (blurProgram_) glDeleteProgram(blurProgram_);
+    if (blurArray_) glDeleteVertexArrays(1, &blurArray_);
+    if (blurFramebuffer_) glDeleteFramebuffers(1, &blurFramebuffer_);
+    if (blurred_) glDeleteTextures(1, &blurred_);
+    blurProgram_ = blurArray_ = blurFramebuffer_ = blurred_ = 0;
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
     framebuffer_ = texture_ = 0;
     size_ = 0;
 }
 
+namespace {
+unsigned NewMap(int size) {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+}  // namespace
+
 void CoverageMap::Begin(int size) {
     if (size != size_) {
         Release();
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        int levels = 0;
-        for (int s = size; s > 0; s >>= 1) {
-            glTexImage2D(GL_TEXTURE_2D, levels++, GL_R8, s, s, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        // The drawn map, and the sea's blurred copy of it (a texture of its own: no picture is read
+        // while it is drawn into, which a browser would refuse).
+        texture_ = NewMap(size);
+        blurred_ = NewMap(std::max(1, size / kShrink));
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
@@ -95,10 +111,100 @@ void CoverageMap::Begin(int size) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+namespace {
+
+// The sea's copy of the map, made in one pass over the drawn one: each texel the mean of four means of
+// 2 x 2 texels, each kept to eight bits as a copy of half the size would keep it. (The driver's own
+// mipmap making compiles programs of its own the first time, tens of milliseconds of a software
+// rasteriser's start, and makes every copy down to one texel.)
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+#else
+constexpr const char* kVersion = "#version 330 core\n";
+#endif
+constexpr const char* kBlurVertex = R"(
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+constexpr const char* kBlurFragment = R"(
+uniform sampler2D uMap;
+out vec4 fragColor;
+float Quarter(ivec2 q) {
+    float a = texelFetch(uMap, q, 0).r + texelFetch(uMap, q + ivec2(1, 0), 0).r +
+              texelFetch(uMap, q + ivec2(0, 1), 0).r + texelFetch(uMap, q + ivec2(1, 1), 0).r;
+    return floor(a * 0.25 * 255.0 + 0.5) / 255.0;
+}
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy) * 4;
+    float sum = Quarter(p) + Quarter(p + ivec2(2, 0)) + Quarter(p + ivec2(0, 2)) + Quarter(p + ivec2(2, 2));
+    fragColor = vec4(sum * 0.25, 0.0, 0.0, 1.0);
+}
+)";
+
+unsigned CompileStage(GLenum type, const char* body) {
+    const std::string source = std::string(kVersion) + body;
+    const char* text = source.c_str();
+    const unsigned shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("The sea's blur shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+unsigned LinkBlur() {
+    const unsigned vs = CompileStage(GL_VERTEX_SHADER, kBlurVertex);
+    unsigned fs = 0;
+    try {
+        fs = CompileStage(GL_FRAGMENT_SHADER, kBlurFragment);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        throw std::runtime_error("The sea's blur shader does not link");
+    }
+    return program;
+}
+
+}  // namespace
+
 void CoverageMap::Finish() {
+    if (!blurProgram_) {
+        blurProgram_ = LinkBlur();
+        glGenVertexArrays(1, &blurArray_);
+        glGenFramebuffers(1, &blurFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurred_, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, blurFramebuffer_);
+    glViewport(0, 0, std::max(1, size_ / kShrink), std::max(1, size_ / kShrink));
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glUseProgram(blurProgram_);
+    glBindVertexArray(blurArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace desktop

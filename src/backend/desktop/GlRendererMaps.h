@@ -31,16 +31,20 @@ class CoverageMap {
     CoverageMap(const CoverageMap&) = delete;
     CoverageMap& operator=(const CoverageMap&) = delete;
 
+    // The sea reads a copy of a quarter the size a side, each texel the blur of 4 x 4 of the drawn map.
+    static constexpr int kShrink = 4;
     // Binds the map for drawing, cleared to open water.
     void Begin(int size);
-    // Makes the blurred copies once it is drawn.
+    // Makes the sea's blurred copy once it is drawn.
     void Finish();
     int size() const { return size_; }
-    unsigned texture() const { return texture_; }
+    // The blurred copy, which the sea reads.
+    unsigned texture() const { return blurred_; }
 
   private:
     void Release();
-    unsigned framebuffer_ = 0, texture_ = 0;
+    unsigned framebuffer_ = 0, texture_ = 0, blurred_ = 0;
+    unsigned blurProgram_ = 0, blurArray_ = 0, blurFramebuffer_ = 0;
     int size_ = 0;
 };
 

@@ -135,15 +135,15 @@ void main() {
     float crest = clamp(0.5 + (world.y - uModel[3].y) * 1.2, 0.0, 1.0);
     float ice = 0.0;
     if (uSea.w > 0.5) {
-        // The map's third smaller copy: each of its texels the blur of four units of sea.
+        // The map's blurred copy: each of its texels the blur of four units of sea.
         // and its four neighbours, so that the ice is felt a little way out from its edge.
         vec2 at = clamp((world.xz - uCoverageRect.xy) * uCoverageRect.zw, 0.0, 1.0);
-        ivec2 size = textureSize(uCoverage, 2);
+        ivec2 size = textureSize(uCoverage, 0);
         ivec2 t = min(ivec2(at * vec2(size)), size - 1);
         ivec2 low = max(t - 1, ivec2(0)), high = min(t + 1, size - 1);
-        float around = max(max(texelFetch(uCoverage, ivec2(low.x, t.y), 2).r, texelFetch(uCoverage, ivec2(high.x, t.y), 2).r),
-                           max(texelFetch(uCoverage, ivec2(t.x, low.y), 2).r, texelFetch(uCoverage, ivec2(t.x, high.y), 2).r));
-        ice = max(texelFetch(uCoverage, t, 2).r, 0.35 * around);
+        float around = max(max(texelFetch(uCoverage, ivec2(low.x, t.y), 0).r, texelFetch(uCoverage, ivec2(high.x, t.y), 0).r),
+                           max(texelFetch(uCoverage, ivec2(t.x, low.y), 0).r, texelFetch(uCoverage, ivec2(t.x, high.y), 0).r));
+        ice = max(texelFetch(uCoverage, t, 0).r, 0.35 * around);
     }
     // Open water is deep; over the ice that reaches out below a floe it is light.
     vec3 body = mix(mix(own, uDeep, 0.45), uShallow, 0.75 * smoothstep(0.02, 0.25, ice)) * (0.8 + 0.4 * crest);

@@ -109,6 +109,7 @@ unsigned OpenAlDevice::Source(int voice) const {
 void OpenAlDevice::DestroyVoice(int voice) {
     ALuint source = Source(voice);
     if (!source) return;
+    waiting_.erase(voice);
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(1, &source);
@@ -170,6 +171,33 @@ unsigned OpenAlDevice::Buffer(const engine::AudioClip& clip) {
 void OpenAlDevice::Start(int voice, const engine::AudioClip& clip, float gain, float pitch, bool loop) {
     const ALuint source = Source(voice);
     if (!source) return;
+    waiting_.erase(voice);
+    if (!clip.ready() && !buffers_.count(clip.id())) {
+        // The sounds are made beside the game's first frames: the start waits for them.
+        alSourceStop(source);
+        waiting_.insert_or_assign(voice, Waiting{clip, gain, pitch, loop});
+        return;
+    }
+    StartNow(voice, clip, gain, pitch, loop);
+}
+
+void OpenAlDevice::Update(float) {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        Waiting& w = it->second;
+        if (w.clip.ready() || ++w.updates > kPatience) {
+            const Waiting start = std::move(w);
+            const int voice = it->first;
+            it = waiting_.erase(it);
+            StartNow(voice, start.clip, start.gain, start.pitch, start.loop);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void OpenAlDevice::StartNow(int voice, const engine::AudioClip& clip, float gain, float pitch, bool loop) {
+    const ALuint source = Source(voice);
+    if (!source) return;
     alSourceStop(source);
     const ALuint buffer = Buffer(clip);
     if (!buffer) return;
@@ -182,26 +210,31 @@ void OpenAlDevice::Start(int voice, const engine::AudioClip& clip, float gain, f
 }
 
 void OpenAlDevice::Stop(int voice) {
+    waiting_.erase(voice);
     if (const ALuint source = Source(voice)) alSourceStop(source);
 }
 
 bool OpenAlDevice::IsPlaying(int voice) const {
     const ALuint source = Source(voice);
     if (!source) return false;
+    if (waiting_.count(voice)) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
 void OpenAlDevice::SetGain(int voice, float gain) {
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.gain = gain;
     if (const ALuint source = Source(voice)) alSourcef(source, AL_GAIN, SafeGain(gain));
 }
 
 void OpenAlDevice::SetPitch(int voice, float pitch) {
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.pitch = pitch;
     if (const ALuint source = Source(voice)) alSourcef(source, AL_PITCH, SafePitch(pitch));
 }
 
 void OpenAlDevice::SetLoop(int voice, bool loop) {
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.loop = loop;
     if (const ALuint source = Source(voice)) alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 

@@ -27,11 +27,17 @@ class OpenAlDevice final : public engine::AudioDevice {
     void SetPitch(int voice, float pitch) override;
     void SetLoop(int voice, bool loop) override;
 
+    // Starts what waited for its samples.
+    void Update(float realDeltaSeconds) override;
+
     size_t bufferCount() const { return buffers_.size(); }
+    // Frames a start waits for a clip's samples to be made beside the game; then they are made here.
+    static constexpr int kPatience = 2;
 
   private:
     OpenAlDevice(void* device, void* context) : device_(device), context_(context) {}
     unsigned Buffer(const engine::AudioClip& clip);
+    void StartNow(int voice, const engine::AudioClip& clip, float gain, float pitch, bool loop);
     unsigned Source(int voice) const;
     void CheckErrors(const char* what);
 
@@ -44,6 +50,14 @@ class OpenAlDevice final : public engine::AudioDevice {
     };
     std::unordered_map<uint64_t, Uploaded> buffers_;  // by clip id
     size_t bufferBytes_ = 0;
+    // Starts whose clip's samples are still being made, by voice: they count as playing.
+    struct Waiting {
+        engine::AudioClip clip;
+        float gain, pitch;
+        bool loop;
+        int updates = 0;
+    };
+    std::unordered_map<int, Waiting> waiting_;
     bool reportedError_ = false;
 };
 
