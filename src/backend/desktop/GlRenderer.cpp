@@ -463,16 +463,6 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
         light(i, 2) = rows[i].z;
         light(i, 3) = offsets[i];
     }
-    if (!shadowMap_.Begin(size)) return;
-    glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.viewProjection, 1, GL_TRUE, light.m);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
     float sea = 0;
     bool haveSea = false;
     for (const Item& item : opaque)
@@ -482,23 +472,38 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
         }
     // Only what lies in the sun's box over the ground in view can throw a shadow onto it.
     const auto box = FrustumPlanes(light);
+    std::vector<const Item*>& casting = castingScratch_;
+    casting.clear();
+    uint64_t key = 1469598103934665603ull ^ static_cast<uint64_t>(size);
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    for (float v : light.m) mix(std::bit_cast<uint32_t>(v));
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
         if (!InSight(box, item.low, item.high)) continue;
         // What stands in the water (a floe) throws its shadow only on the water: left out where the
         // sea takes no shadows, which spares filling most of the map.
         if (haveSea && !onTheSea && item.low.y < sea + 0.05f && item.high.y > sea - 0.05f) continue;
-        if (recording_) casters_.push_back(item.renderer);
-        glUniformMatrix4fv(depth_.model, 1, GL_TRUE, item.model.m);
-        DrawMesh(item, false);
+        casting.push_back(&item);
+        for (float v : item.model.m) mix(std::bit_cast<uint32_t>(v));
+        mix(item.buffers->version);
+        mix(item.buffers->vertexArray);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindVertexArray(0);
+    if (recording_)
+        for (const Item* item : casting) casters_.push_back(item->renderer);
     Matrix4x4 bias = Matrix4x4::identity();
     for (int i = 0; i < 3; ++i) {
         bias(i, i) = 0.5f;
         bias(i, 3) = 0.5f;
+    }
+    // The map is drawn again only when the sun's box or a caster in it has moved: on a software
+    // rasteriser every caster's corners are worked out on the game's own thread.
+    const bool same = key == shadowKey_ && shadowMap_.size() == size;
+    if (!same) {
+        shadowKey_ = 0;
+        if (!shadowMap_.Begin(size)) return;
+        DrawCasters(casting, light);
+        shadowKey_ = key;
+        ++shadowDraws_;
     }
     shadowMatrix_ = bias * light;
     shadowOffset_ = texel * 1.5f;
@@ -507,6 +512,25 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
         record_.shadowMapSize = size;
         record_.shadowMatrix = shadowMatrix_;
     }
+}
+
+void GlRenderer::DrawCasters(const std::vector<const Item*>& casting, const Matrix4x4& light) {
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.viewProjection, 1, GL_TRUE, light.m);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (const Item* item : casting) {
+        glUniformMatrix4fv(depth_.model, 1, GL_TRUE, item->model.m);
+        DrawMesh(*item, false);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawCoverage(const std::vector<Item>& opaque) {
@@ -603,7 +627,10 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
         glBindTexture(GL_TEXTURE_2D, coverage_ ? coverageMap_.texture() : 0);
     }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows_ ? shadowMap_.texture() : 0);
+    // A sea that takes no shadows reads no map: a software rasteriser would sample it for every
+    // pixel of the water all the same, only to weigh it by nothing.
+    const bool seaShadowed = !sea || preset.seaDetail >= 2;
+    glBindTexture(GL_TEXTURE_2D, shadows_ && seaShadowed ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : items) {
         if ((item.renderer->surface == engine::Surface::Water) != sea) continue;
