@@ -167,6 +167,31 @@ TEST_F(GlRendererLookTest, TheShadowsAreKeptWhileNothingThatThrowsOneMovesAndFol
         << "the ice he jumped over is in the sun again";
 }
 
+// A floe of its own, away from the one he stands on, still takes his shadow where the sun throws it.
+TEST_F(GlRendererLookTest, HisShadowFallsOnAnotherFloeWhereTheSunThrowsIt) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetEulerAngles({35, 30, 0});
+    GameObject::Create("Sky").AddComponent<engine::Environment>();
+    Camera({3, 18, 18}, {45, 190, 0});
+    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath),
+                                             {0, 5.0f, 0}, engine::Quaternion::identity());
+    const Vector3 shadow = ShadowOnIce(sun, {0, 5.6f, 0});
+    const Vector3 aside = shadow + Vector3{0, 0, 2.5f};
+    GameObject& floe = GameObject::Create("Floe");
+    floe.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeBox({4, 1, 8}, {0.93f, 0.97f, 1, 1});
+    floe.AddComponent<engine::MeshRenderer>();
+    floe.transform().SetPosition({shadow.x, 0, shadow.z + 1.5f});
+    engine::Time::SetTimeScale(0);
+    engine::QualitySettings::SetQualityLevel(2);
+    Frame(2);
+    ASSERT_GT((Vector3{shadow.x, 0, shadow.z}).magnitude(), 4.0f) << "the floe lies away from under him";
+    EXPECT_LT(Brightness(shadow), Brightness(aside) * 85 / 100) << "his shadow on the other floe";
+    walrus->transform().SetPosition({0, 5.0f, -30});
+    Frame(2);
+    EXPECT_GT(Brightness(shadow), Brightness(aside) * 9 / 10) << "with him gone, the floe is in the sun";
+}
+
 TEST_F(GlRendererLookTest, TheSeaTakesItsLookAndTheIceShowsOnItAsFoam) {
     World();
     Camera({20, 30, -25}, {50, 0, 0});

@@ -113,6 +113,8 @@ class GlRenderer final : public engine::Renderer {
     void Collect(std::vector<Item>& opaque, std::vector<Item>& transparent);
     void DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea);
     void DrawCasters(const std::vector<const Item*>& casting, const engine::Matrix4x4& light);
+    // Whether a caster's shadow can fall on the item (their squares in the sun's map meet).
+    bool InShadowOfACaster(const Item& item) const;
     void DrawCoverage(const std::vector<Item>& opaque);
     void SetLighting(const Program& p) const;
     // Draws the mesh of an item; with `cull`, only its parts in the camera's sight.
@@ -142,6 +144,8 @@ class GlRenderer final : public engine::Renderer {
     uint64_t shadowKey_ = 0;  // what the shadow map was last drawn for
     uint64_t shadowDraws_ = 0;
     std::vector<const Item*> castingScratch_;
+    engine::Matrix4x4 shadowLight_;                    // the sun's view of the map
+    std::vector<std::array<float, 4>> casterSquares_;  // what each caster covers of it
     float coverageRect_[4] = {0, 0, 1, 1};
     bool coverage_ = false;
     uint64_t coverageKey_ = 0;
