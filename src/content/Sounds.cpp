@@ -188,6 +188,9 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
     }
     for (size_t i = loop; i < out.size(); ++i) out[i - loop] += out[i];
     out.resize(loop);
+    // The notes that rang past the end grew the samples' storage to about twice the loop: the
+    // tune is kept for the whole run, its storage need be no larger than it.
+    out.shrink_to_fit();
     float peak = 0;
     for (const float v : out) peak = std::max(peak, std::abs(v));
     if (peak > 0.9f)

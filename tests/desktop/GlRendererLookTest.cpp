@@ -125,6 +125,73 @@ TEST_F(GlRendererLookTest, TheWalrusThrowsHisShadowOnTheIceAndItShowsHowHighHeJu
     EXPECT_GT(Brightness(resting), open * 9 / 10);
 }
 
+TEST_F(GlRendererLookTest, TheShadowsAreKeptWhileNothingThatThrowsOneMovesAndFollowWhatDoes) {
+    const GameObject& sun = World();
+    Camera({3, 18, 18}, {45, 190, 0});
+    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath),
+                                             {0, 1.5f, 0}, engine::Quaternion::identity());
+    // Something that throws no shadow moves every frame, so that every frame is drawn.
+    GameObject& bird = GameObject::Create("Bird");
+    bird.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeBox({1, 1, 1}, {1, 0.2f, 0.2f, 1});
+    bird.AddComponent<engine::MeshRenderer>().castShadows = false;
+    engine::Time::SetTimeScale(0);
+    engine::QualitySettings::SetQualityLevel(2);
+    const Vector3 resting = ShadowOnIce(sun, {0, 2.1f, 0});
+    const Vector3 aside = resting + Vector3{6, 0, 3};
+    struct Step {
+        const char* what;
+        Vector3 walrusAt;
+        bool drawnAgain;
+        Vector3 shaded;
+    };
+    const Step steps[] = {
+        {"he rests", {0, 1.5f, 0}, false, resting},
+        {"he jumps", {0, 4.0f, 0}, true, ShadowOnIce(sun, {0, 4.6f, 0})},
+        {"he hangs in the air", {0, 4.0f, 0}, false, ShadowOnIce(sun, {0, 4.6f, 0})},
+        {"he lands", {0, 1.5f, 0}, true, resting},
+    };
+    Frame(2);
+    for (const Step& step : steps) {
+        walrus->transform().SetPosition(step.walrusAt);
+        const uint64_t before = session().renderer().shadowDraws();
+        for (int i = 0; i < 3; ++i) {
+            bird.transform().SetPosition({-8.0f + static_cast<float>(i), 3.0f, 6.0f});
+            Frame();
+        }
+        const uint64_t draws = session().renderer().shadowDraws() - before;
+        EXPECT_EQ(draws, step.drawnAgain ? 1u : 0u) << step.what;
+        EXPECT_EQ(session().renderer().lastFrame().shadowMapSize, 1024) << step.what;
+        EXPECT_LT(Brightness(step.shaded), Brightness(aside) * 85 / 100) << step.what << ": his shadow";
+    }
+    EXPECT_GT(Brightness(ShadowOnIce(sun, {0, 4.6f, 0})), Brightness(aside) * 9 / 10)
+        << "the ice he jumped over is in the sun again";
+}
+
+// A floe of its own, away from the one he stands on, still takes his shadow where the sun throws it.
+TEST_F(GlRendererLookTest, HisShadowFallsOnAnotherFloeWhereTheSunThrowsIt) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetEulerAngles({35, 30, 0});
+    GameObject::Create("Sky").AddComponent<engine::Environment>();
+    Camera({3, 18, 18}, {45, 190, 0});
+    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath),
+                                             {0, 5.0f, 0}, engine::Quaternion::identity());
+    const Vector3 shadow = ShadowOnIce(sun, {0, 5.6f, 0});
+    const Vector3 aside = shadow + Vector3{0, 0, 2.5f};
+    GameObject& floe = GameObject::Create("Floe");
+    floe.AddComponent<engine::MeshFilter>().sharedMesh = content::MakeBox({4, 1, 8}, {0.93f, 0.97f, 1, 1});
+    floe.AddComponent<engine::MeshRenderer>();
+    floe.transform().SetPosition({shadow.x, 0, shadow.z + 1.5f});
+    engine::Time::SetTimeScale(0);
+    engine::QualitySettings::SetQualityLevel(2);
+    Frame(2);
+    ASSERT_GT((Vector3{shadow.x, 0, shadow.z}).magnitude(), 4.0f) << "the floe lies away from under him";
+    EXPECT_LT(Brightness(shadow), Brightness(aside) * 85 / 100) << "his shadow on the other floe";
+    walrus->transform().SetPosition({0, 5.0f, -30});
+    Frame(2);
+    EXPECT_GT(Brightness(shadow), Brightness(aside) * 9 / 10) << "with him gone, the floe is in the sun";
+}
+
 TEST_F(GlRendererLookTest, TheSeaTakesItsLookAndTheIceShowsOnItAsFoam) {
     World();
     Camera({20, 30, -25}, {50, 0, 0});

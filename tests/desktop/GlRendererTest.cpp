@@ -92,6 +92,36 @@ TEST_F(GlRendererTest, StreamsDynamicMeshesEveryTimeTheyChange) {
     EXPECT_TRUE(Black(Read().At(kWidth / 2, kHeight / 2))) << "the box has moved out of the view";
 }
 
+// A mesh that changes every frame mostly only moves its corners (the sea's waves), but its colours
+// may change as well, and the picture follows both.
+TEST_F(GlRendererTest, AStreamedMeshShowsTheColoursItHasNowWhereItIsNow) {
+    Camera({0, 0, -10}, {0, 0, 0});
+    Light();
+    auto& filter = Shape(content::MakeBox({4, 4, 4}, Color::red()));
+    filter.sharedMesh->MarkDynamic();
+    const Color red = Color::red(), green{0, 1, 0, 1};
+    const struct {
+        float x;             // where the box is moved to
+        const Color* color;  // its new colour, or none to keep it
+        bool red;            // the colour seen in the middle of the picture
+    } steps[] = {{0.5f, nullptr, true},  {-0.5f, nullptr, true}, {0.0f, &green, false},
+                 {0.5f, nullptr, false}, {0.0f, nullptr, false}, {-0.5f, &red, true}};
+    Frame();
+    const std::vector<Vector3> start = filter.sharedMesh->vertices;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.x);
+        auto& mesh = *filter.sharedMesh;
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i] = start[i] + Vector3{step.x, 0, 0};
+        if (step.color)
+            for (auto& c : mesh.colors) c = *step.color;
+        mesh.MarkChanged();
+        Frame();
+        const Picture picture = Read();
+        const unsigned char* middle = picture.At(kWidth / 2, kHeight / 2);
+        EXPECT_TRUE(step.red ? Reddish(middle) : Greenish(middle));
+    }
+}
+
 // A large mesh (the sea) goes up in patches, each with its bounds, which together hold every one of
 // its triangles once; the patches out of sight are left out, and what is in sight is still drawn.
 TEST_F(GlRendererTest, ALargeMeshGoesUpInPatchesAndWhatIsInSightIsDrawn) {

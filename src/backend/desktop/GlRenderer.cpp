@@ -105,6 +105,17 @@ bool InSight(const std::array<std::array<float, 4>, 6>& planes, const Vector3& l
     return true;
 }
 
+// The square a world-space box covers in the sun's map (x and y of the sun's view).
+std::array<float, 4> InSunsView(const Matrix4x4& light, const Vector3& low, const Vector3& high) {
+    std::array<float, 4> r{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p =
+            light.MultiplyPoint3x4({i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z});
+        r = {std::min(r[0], p.x), std::min(r[1], p.y), std::max(r[2], p.x), std::max(r[3], p.y)};
+    }
+    return r;
+}
+
 // A cloud: a few flattened twenty-sided puffs in a row, white and flat-shaded like the rest.
 std::shared_ptr<engine::Mesh> MakeCloud() {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
@@ -478,16 +489,6 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
         light(i, 2) = rows[i].z;
         light(i, 3) = offsets[i];
     }
-    if (!shadowMap_.Begin(size)) return;
-    glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.viewProjection, 1, GL_TRUE, light.m);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
     float sea = 0;
     bool haveSea = false;
     for (const Item& item : opaque)
@@ -497,23 +498,47 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
         }
     // Only what lies in the sun's box over the ground in view can throw a shadow onto it.
     const auto box = FrustumPlanes(light);
+    std::vector<const Item*>& casting = castingScratch_;
+    casting.clear();
+    uint64_t key = 1469598103934665603ull ^ static_cast<uint64_t>(size);
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    for (float v : light.m) mix(std::bit_cast<uint32_t>(v));
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
         if (!InSight(box, item.low, item.high)) continue;
         // What stands in the water (a floe) throws its shadow only on the water: left out where the
         // sea takes no shadows, which spares filling most of the map.
         if (haveSea && !onTheSea && item.low.y < sea + 0.05f && item.high.y > sea - 0.05f) continue;
-        if (recording_) casters_.push_back(item.renderer);
-        glUniformMatrix4fv(depth_.model, 1, GL_TRUE, item.model.m);
-        DrawMesh(item, false);
+        casting.push_back(&item);
+        for (float v : item.model.m) mix(std::bit_cast<uint32_t>(v));
+        mix(item.buffers->version);
+        mix(item.buffers->vertexArray);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindVertexArray(0);
+    if (recording_)
+        for (const Item* item : casting) casters_.push_back(item->renderer);
+    shadowLight_ = light;
+    casterSquares_.clear();
+    // Wider by a few texels: a pixel reads the map a little off its own place, and its neighbours.
+    const float margin = 8.0f / static_cast<float>(size);
+    for (const Item* item : casting) {
+        std::array<float, 4> square = InSunsView(light, item->low, item->high);
+        casterSquares_.push_back(
+            {square[0] - margin, square[1] - margin, square[2] + margin, square[3] + margin});
+    }
     Matrix4x4 bias = Matrix4x4::identity();
     for (int i = 0; i < 3; ++i) {
         bias(i, i) = 0.5f;
         bias(i, 3) = 0.5f;
+    }
+    // The map is drawn again only when the sun's box or a caster in it has moved: on a software
+    // rasteriser every caster's corners are worked out on the game's own thread.
+    const bool same = key == shadowKey_ && shadowMap_.size() == size;
+    if (!same) {
+        shadowKey_ = 0;
+        if (!shadowMap_.Begin(size)) return;
+        DrawCasters(casting, light);
+        shadowKey_ = key;
+        ++shadowDraws_;
     }
     shadowMatrix_ = bias * light;
     shadowOffset_ = texel * 1.5f;
@@ -522,6 +547,34 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
         record_.shadowMapSize = size;
         record_.shadowMatrix = shadowMatrix_;
     }
+}
+
+bool GlRenderer::InShadowOfACaster(const Item& item) const {
+    const std::array<float, 4> r = InSunsView(shadowLight_, item.low, item.high);
+    // Beyond the map nothing is shaded.
+    if (r[2] < -1.0f || r[0] > 1.0f || r[3] < -1.0f || r[1] > 1.0f) return false;
+    for (const auto& c : casterSquares_)
+        if (c[0] <= r[2] && r[0] <= c[2] && c[1] <= r[3] && r[1] <= c[3]) return true;
+    return false;
+}
+
+void GlRenderer::DrawCasters(const std::vector<const Item*>& casting, const Matrix4x4& light) {
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.viewProjection, 1, GL_TRUE, light.m);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (const Item* item : casting) {
+        glUniformMatrix4fv(depth_.model, 1, GL_TRUE, item->model.m);
+        DrawMesh(*item, false);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawCoverage(const std::vector<Item>& opaque) {
@@ -618,7 +671,11 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
         glBindTexture(GL_TEXTURE_2D, coverage_ ? coverageMap_.texture() : 0);
     }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows_ ? shadowMap_.texture() : 0);
+    // A sea that takes no shadows reads no map: a software rasteriser would sample it for every
+    // pixel of the water all the same, only to weigh it by nothing.
+    const bool seaShadowed = !sea || preset.seaDetail >= 2;
+    bool mapBound = shadows_ && seaShadowed;
+    glBindTexture(GL_TEXTURE_2D, mapBound ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : items) {
         if ((item.renderer->surface == engine::Surface::Water) != sea) continue;
@@ -633,8 +690,16 @@ void GlRenderer::DrawItems(const std::vector<Item>& items, bool sea, const engin
         const engine::Color tint = item.renderer->color.saturated();
         glUniform4f(p.tint, tint.r, tint.g, tint.b, tint.a);
         glUniform1f(p.glow, item.renderer->surface == engine::Surface::Glow ? 1.0f : 0.0f);
-        const bool receives = shadows_ && item.renderer->receiveShadows && (!sea || preset.seaDetail >= 2);
+        const bool receives = shadows_ && item.renderer->receiveShadows && (!sea || preset.seaDetail >= 2) &&
+                              InShadowOfACaster(item);
         glUniform1f(p.shadowStrength, receives ? (environment_ ? 0.72f : 0.6f) : 0.0f);
+        // Nor does what no caster's shadow can reach: its pixels would all read the map as lit.
+        if (receives != mapBound) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, receives ? shadowMap_.texture() : 0);
+            glActiveTexture(GL_TEXTURE0);
+            mapBound = receives;
+        }
         // A mirrored object turns its triangles round.
         glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
         DrawMesh(item, true);

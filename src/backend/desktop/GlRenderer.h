@@ -74,6 +74,8 @@ class GlRenderer final : public engine::Renderer {
     const MeshCache& meshes() const { return meshes_; }
     const SceneView& view() const { return view_; }
     uint64_t frames() const { return frame_; }
+    // How often the sun's shadow map has been drawn (it is kept while nothing in it moves).
+    uint64_t shadowDraws() const { return shadowDraws_; }
     // Keeps a record of what each frame drew (off by default: it costs a little every frame).
     void RecordFrames(bool on) { recording_ = on; }
     const DrawnFrame& lastFrame() const { return record_; }
@@ -121,6 +123,9 @@ class GlRenderer final : public engine::Renderer {
                    const std::vector<engine::ParticleSystem*>& systems);
     void Collect(std::vector<Item>& opaque, std::vector<Item>& transparent);
     void DrawShadowMap(const std::vector<Item>& opaque, int size, bool onTheSea);
+    void DrawCasters(const std::vector<const Item*>& casting, const engine::Matrix4x4& light);
+    // Whether a caster's shadow can fall on the item (their squares in the sun's map meet).
+    bool InShadowOfACaster(const Item& item) const;
     void DrawCoverage(const std::vector<Item>& opaque);
     void SetLighting(const Program& p) const;
     // Compiles the next program that was left for after the first frame.
@@ -149,6 +154,11 @@ class GlRenderer final : public engine::Renderer {
     engine::Matrix4x4 shadowMatrix_;
     float shadowOffset_ = 0;
     bool shadows_ = false;
+    uint64_t shadowKey_ = 0;  // what the shadow map was last drawn for
+    uint64_t shadowDraws_ = 0;
+    std::vector<const Item*> castingScratch_;
+    engine::Matrix4x4 shadowLight_;                    // the sun's view of the map
+    std::vector<std::array<float, 4>> casterSquares_;  // what each caster covers of it
     float coverageRect_[4] = {0, 0, 1, 1};
     bool coverage_ = false;
     uint64_t coverageKey_ = 0;

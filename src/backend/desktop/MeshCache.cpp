@@ -26,13 +26,34 @@ unsigned char ColorByte(float v) {
     return static_cast<unsigned char>(std::lround(std::min(v, 1.0f) * 255.0f));
 }
 
-void PutVertex(unsigned char* out, const Vector3& p, const Vector3& n, const Color& c) {
+uint32_t ColorBytes(const Color& c) {
+    const unsigned char bytes[4] = {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+    uint32_t packed;
+    std::memcpy(&packed, bytes, sizeof packed);
+    return packed;
+}
+
+void PutVertex(unsigned char* out, const Vector3& p, const Vector3& n, uint32_t color) {
     const float floats[6] = {p.x, p.y, p.z, n.x, n.y, n.z};
     std::memcpy(out, floats, sizeof floats);
-    out[24] = ColorByte(c.r);
-    out[25] = ColorByte(c.g);
-    out[26] = ColorByte(c.b);
-    out[27] = ColorByte(c.a);
+    std::memcpy(out + 24, &color, sizeof color);
+}
+
+void PutVertex(unsigned char* out, const Vector3& p, const Vector3& n, const Color& c) {
+    PutVertex(out, p, n, ColorBytes(c));
+}
+
+// A hash of the colours of a mesh's corners and of the order of its facets.
+uint64_t ColorKey(const std::vector<Color>& colors, uint64_t topology) {
+    static_assert(sizeof(Color) == 4 * sizeof(uint32_t));
+    uint64_t key = (1469598103934665603ull ^ topology ^ colors.size()) * 1099511628211ull;
+    for (const Color& c : colors) {
+        uint32_t bits[4];
+        std::memcpy(bits, &c, sizeof bits);
+        key = (key ^ (uint64_t{bits[0]} | uint64_t{bits[1]} << 32)) * 1099511628211ull;
+        key = (key ^ (uint64_t{bits[2]} | uint64_t{bits[3]} << 32)) * 1099511628211ull;
+    }
+    return key;
 }
 
 }  // namespace
@@ -116,11 +137,13 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
     const auto inRange = [count](int v) { return v >= 0 && static_cast<size_t>(v) < count; };
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& tris = mesh.triangles(s);
+        indexScratch_.reserve(indexScratch_.size() + tris.size());
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
             if (!inRange(a) || !inRange(b) || !inRange(c)) continue;
-            indexScratch_.insert(indexScratch_.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b),
-                                                       static_cast<uint32_t>(c)});
+            indexScratch_.push_back(static_cast<uint32_t>(a));
+            indexScratch_.push_back(static_cast<uint32_t>(b));
+            indexScratch_.push_back(static_cast<uint32_t>(c));
         }
     }
     auto color = [&](uint32_t i) { return hasColors ? mesh.colors[i] : Color::white(); };
@@ -128,6 +151,23 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
     buffers.parts.clear();
     if (flat) {
         OrderInPatches(buffers, mesh);
+        // A facet's colour is the mean of its corners'. A mesh that changes every frame (the sea)
+        // mostly only moves its corners: its facets' colours are kept and worked out again only
+        // when its colours or its facets change.
+        const bool keepColors = mesh.isDynamic();
+        const uint64_t colorKey = keepColors ? ColorKey(mesh.colors, buffers.topology) : 0;
+        const size_t triangles = buffers.order.size();
+        if (!keepColors || colorKey != buffers.colorKey || buffers.faceColors.size() != triangles) {
+            buffers.faceColors.resize(triangles);
+            for (size_t k = 0; k < triangles; ++k) {
+                const size_t t = buffers.order[k] * 3;
+                const Color ca = color(indexScratch_[t]), cb = color(indexScratch_[t + 1]),
+                            cc = color(indexScratch_[t + 2]);
+                buffers.faceColors[k] = ColorBytes({(ca.r + cb.r + cc.r) / 3, (ca.g + cb.g + cc.g) / 3,
+                                                    (ca.b + cb.b + cc.b) / 3, (ca.a + cb.a + cc.a) / 3});
+            }
+            buffers.colorKey = colorKey;
+        }
         vertexScratch_.resize(indexScratch_.size() * kStride);
         for (const auto& [begin, end] : buffers.runs) {
             Part part{static_cast<int>(begin * 3), static_cast<int>((end - begin) * 3), {}, {}};
@@ -138,9 +178,7 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
                 const Vector3 &a = mesh.vertices[ia], &b = mesh.vertices[ib], &c = mesh.vertices[ic];
                 // Clockwise seen from the front: this cross product points out of the front face.
                 const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
-                const Color ca = color(ia), cb = color(ib), cc = color(ic);
-                const Color face{(ca.r + cb.r + cc.r) / 3, (ca.g + cb.g + cc.g) / 3, (ca.b + cb.b + cc.b) / 3,
-                                 (ca.a + cb.a + cc.a) / 3};
+                const uint32_t face = buffers.faceColors[k];
                 unsigned char* out = vertexScratch_.data() + k * 3 * kStride;
                 PutVertex(out, a, n, face);
                 PutVertex(out + kStride, b, n, face);
@@ -150,6 +188,7 @@ void MeshCache::Upload(Buffers& buffers, const engine::Mesh& mesh, bool flat) {
             }
             buffers.parts.push_back(part);
         }
+        if (!keepColors) std::vector<uint32_t>().swap(buffers.faceColors);
     } else {
         std::vector<Vector3> normals = mesh.normals;
         if (normals.size() != count) {

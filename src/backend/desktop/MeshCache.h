@@ -42,6 +42,10 @@ class MeshCache {
         std::vector<uint32_t> order;
         std::vector<std::pair<size_t, size_t>> runs;
         uint64_t topology = 0;
+        // The facets' colours in that order (kept for a mesh that changes every frame) and what they
+        // were worked out for.
+        std::vector<uint32_t> faceColors;
+        uint64_t colorKey = 0;
         std::weak_ptr<engine::Mesh> mesh;  // keeps the address from being reused while the entry lives
     };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -1346,9 +1347,17 @@ uint64_t UiPainter::Finish() {
     ImGui::Render();
     const ImDrawData* data = ImGui::GetDrawData();
     uint64_t hash = 1469598103934665603ull;
+    // Eight bytes at a time: the widgets' corners are hashed every frame, a still menu's too.
     auto mix = [&hash](const void* bytes, size_t size) {
         const auto* p = static_cast<const unsigned char*>(bytes);
-        for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            hash = (hash ^ word) * 1099511628211ull;
+            hash ^= hash >> 29;
+        }
+        for (; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
     };
     mix(&data->DisplaySize, sizeof data->DisplaySize);
     for (int i = 0; i < data->CmdListsCount; ++i) {
