@@ -126,10 +126,24 @@ Measured Level(const std::string& display, bool fullscreen, int renderScale) {
     std::filesystem::create_directories(data);
     if (renderScale > 0)
         std::ofstream(data / "settings.json") << R"({"ints": {"RenderScale": )" << renderScale << "}}";
-    const Measured m = Run(
-        {ICEFLOE_GAME, fullscreen ? "--fullscreen" : "--windowed", "--data-dir", data.string(), "--seed", "1",
-         "--scene", "1", "--quality", "Medium", "--quit-after", "24", "--frame-stats", "--stats-after", "10"},
-        display);
+    // The window at 1280x720 whole (it would otherwise fit itself inside the display of that size).
+    std::vector<std::string> args = {ICEFLOE_GAME,
+                                     fullscreen ? "--fullscreen" : "--windowed",
+                                     "--data-dir",
+                                     data.string(),
+                                     "--seed",
+                                     "1",
+                                     "--scene",
+                                     "1",
+                                     "--quality",
+                                     "Medium",
+                                     "--quit-after",
+                                     "24",
+                                     "--frame-stats",
+                                     "--stats-after",
+                                     "10"};
+    if (!fullscreen) args.insert(args.end(), {"--size", "1280x720"});
+    const Measured m = Run(args, display);
     std::filesystem::remove_all(data);
     return m;
 }

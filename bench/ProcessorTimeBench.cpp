@@ -105,13 +105,14 @@ void BM_GameBesideBareWindow(benchmark::State& state) {
     for (auto _ : state) {
         const Measured bare = Run({ICEFLOE_BARE_WINDOW, "--seconds", "14", "--stats-after", "2"});
         std::filesystem::path data = FreshDataFolder(true);
-        const Measured menu = Run({ICEFLOE_GAME, "--windowed", "--data-dir", data.string(), "--seed", "1",
-                                   "--scene", "0", "--quit-after", "14", "--frame-stats"});
+        const Measured menu =
+            Run({ICEFLOE_GAME, "--windowed", "--size", "1280x720", "--data-dir", data.string(), "--seed", "1",
+                 "--scene", "0", "--quit-after", "14", "--frame-stats"});
         std::filesystem::remove_all(data);
         data = FreshDataFolder(true);
-        const Measured level =
-            Run({ICEFLOE_GAME, "--windowed", "--data-dir", data.string(), "--seed", "1", "--scene", "1",
-                 "--quality", "Medium", "--quit-after", "37", "--frame-stats", "--stats-after", "23"});
+        const Measured level = Run({ICEFLOE_GAME, "--windowed", "--size", "1280x720", "--data-dir",
+                                    data.string(), "--seed", "1", "--scene", "1", "--quality", "Medium",
+                                    "--quit-after", "37", "--frame-stats", "--stats-after", "23"});
         std::filesystem::remove_all(data);
         if (!bare.ok || !menu.ok || !level.ok || level.presentedP99 <= 0 || bare.presentedP99 <= 0) {
             std::fputs((!bare.ok ? bare.output : !menu.ok ? menu.output : level.output).c_str(), stdout);

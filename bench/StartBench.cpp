@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("icefloe-start-bench-" + std::to_string(getpid()));
-    const std::vector<std::string> game = {ICEFLOE_GAME,   "--windowed", "--data-dir",   data.string(),
-                                           "--seed",       "1",          "--scene",      "0",
-                                           "--quit-after", "0",          "--frame-stats"};
+    const std::vector<std::string> game = {
+        ICEFLOE_GAME, "--windowed", "--size", "1280x720",     "--data-dir", data.string(),  "--seed",
+        "1",          "--scene",    "0",      "--quit-after", "0",          "--frame-stats"};
     std::vector<double> bare, first, later;
     std::string output;
     for (int round = 0; round < kRounds; ++round) {
