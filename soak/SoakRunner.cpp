@@ -201,9 +201,11 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
         for (; played < options.seconds && frame < frameCap && !game.engine().quitRequested(); ++frame) {
             input->Drive(game);
             game.Step(1, kFrameTime);
-            // The headless backend records every sound and opened page for tests; not the game's memory.
+            // The headless backend records every sound, opened page and display change for tests; not
+            // the game's memory.
             game.audio().ClearRecords();
             game.shell().urls.clear();
+            game.display().pushed.clear();
             const float now = engine::Time::time();
             const double moved = now - lastTime;
             lastTime = now;
