@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Programs.h"
 #include "Reporting.h"
 
 namespace {
@@ -34,37 +35,18 @@ struct Measured {
 // Runs `args` (the program first) to its end with its standard output read; its peak memory from
 // the kernel's account of it.
 Measured Run(const std::vector<std::string>& args) {
+    const bench::ProgramRun run = bench::RunProgram(args);
     Measured m;
-    int out[2];
-    if (pipe(out) != 0) return m;
-    const pid_t pid = fork();
-    if (pid < 0) return m;
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        m.output.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return m;
-    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kibibytes on Linux
-    std::smatch found;
-    const std::regex presented(R"(presented \(swap to swap\) ms: p50 ([0-9.]+) +p90 [0-9.]+ +p99 ([0-9.]+))");
+    m.output = run.output;
+    if (!run.ok) return m;
+    m.peakMiB = run.peakMiB;
     const std::regex work(R"(frame time \(work\) ms: p50 [0-9.]+ +p90 [0-9.]+ +p99 ([0-9.]+))");
-    if (!std::regex_search(m.output, found, presented)) return m;
-    m.presentedP50 = std::stod(found[1]);
-    m.presentedP99 = std::stod(found[2]);
-    if (std::regex_search(m.output, found, work)) m.workP99 = std::stod(found[1]);
+    const auto p50 = bench::Printed(run.output, bench::PresentedLine(), 1);
+    const auto p99 = bench::Printed(run.output, bench::PresentedLine(), 2);
+    if (!p50 || !p99) return m;
+    m.presentedP50 = *p50;
+    m.presentedP99 = *p99;
+    if (const auto w = bench::Printed(run.output, work)) m.workP99 = *w;
     m.ok = true;
     return m;
 }

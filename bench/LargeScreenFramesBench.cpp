@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Programs.h"
 #include "Reporting.h"
 
 namespace {
@@ -37,43 +38,25 @@ struct Measured {
 
 // Runs `args` (the program first) to its end on `display`, held to the first kCores processors.
 Measured Run(const std::vector<std::string>& args, const std::string& display) {
+    bench::RunOptions options;
+    options.display = display;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    for (int c = 0; c < kCores; ++c) CPU_SET(c, &cores);
+    options.processors = cores;
+    options.environment = {{"LP_NUM_THREADS", std::to_string(kCores)}};
+    const bench::ProgramRun run = bench::RunProgram(args, options);
     Measured m;
-    int out[2];
-    if (pipe(out) != 0) return m;
-    const pid_t pid = fork();
-    if (pid < 0) return m;
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        cpu_set_t cores;
-        CPU_ZERO(&cores);
-        for (int c = 0; c < kCores; ++c) CPU_SET(c, &cores);
-        sched_setaffinity(0, sizeof cores, &cores);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("LP_NUM_THREADS", std::to_string(kCores).c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        m.output.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return m;
-    std::smatch found;
+    m.output = run.output;
+    if (!run.ok) return m;
     const std::regex frames(R"(frames: [0-9]+ in [0-9.]+ s \(([0-9.]+) per second\))");
-    const std::regex presented(R"(presented \(swap to swap\) ms: p50 [0-9.]+ +p90 [0-9.]+ +p99 ([0-9.]+))");
     const std::regex sizes(R"(the 3D scene at ([0-9]+)x([0-9]+), the widgets at ([0-9]+)x([0-9]+))");
-    if (!std::regex_search(m.output, found, frames)) return m;
-    m.fps = std::stod(found[1]);
-    if (!std::regex_search(m.output, found, presented)) return m;
-    m.presentedP99 = std::stod(found[1]);
-    if (!std::regex_search(m.output, found, sizes)) return m;
+    const auto fps = bench::Printed(run.output, frames);
+    const auto p99 = bench::Printed(run.output, bench::PresentedLine(), 2);
+    std::smatch found;
+    if (!fps || !p99 || !std::regex_search(run.output, found, sizes)) return m;
+    m.fps = *fps;
+    m.presentedP99 = *p99;
     m.sceneWidth = std::stoi(found[1]);
     m.sceneHeight = std::stoi(found[2]);
     m.widgetsWidth = std::stoi(found[3]);

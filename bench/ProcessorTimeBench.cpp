@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Programs.h"
 #include "Reporting.h"
 
 namespace {
@@ -48,39 +49,15 @@ cpu_set_t FiveProcessors() {
 }
 
 Measured Run(const std::vector<std::string>& args) {
+    bench::RunOptions options;
+    options.processors = FiveProcessors();
+    const bench::ProgramRun run = bench::RunProgram(args, options);
     Measured m;
-    int out[2];
-    if (pipe(out) != 0) return m;
-    const cpu_set_t processors = FiveProcessors();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return m;
-    if (pid == 0) {
-        if (CPU_COUNT(&processors) > 0) sched_setaffinity(0, sizeof processors, &processors);
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        m.output.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return m;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    m.cpuPercent = 100.0 * (seconds(usage.ru_utime) + seconds(usage.ru_stime)) / std::max(wall, 1e-3);
-    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kibibytes on Linux
-    std::smatch found;
-    const std::regex presented(R"(presented \(swap to swap\) ms: p50 [0-9.]+ +p90 [0-9.]+ +p99 ([0-9.]+))");
-    if (std::regex_search(m.output, found, presented)) m.presentedP99 = std::stod(found[1]);
+    m.output = run.output;
+    if (!run.ok) return m;
+    m.cpuPercent = 100.0 * run.processorSeconds / std::max(run.wallSeconds, 1e-3);
+    m.peakMiB = run.peakMiB;
+    if (const auto p99 = bench::Printed(run.output, bench::PresentedLine(), 2)) m.presentedP99 = *p99;
     m.ok = true;
     return m;
 }

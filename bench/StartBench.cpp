@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Programs.h"
 #include "Reporting.h"
 
 namespace {
@@ -33,35 +34,12 @@ constexpr double kGoalMs = 70.0;
 // Starts `args` (the program first), reads its standard output to its end, and returns the
 // milliseconds from the start to its first picture; nothing if it failed or showed none.
 std::optional<double> StartToFirstPicture(const std::vector<std::string>& args, std::string& output) {
-    int out[2];
-    if (pipe(out) != 0) return std::nullopt;
-    const Clock::time_point started = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    output.clear();
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    std::smatch found;
-    if (!std::regex_search(output, found, std::regex(R"(first picture shown at: ([0-9.]+) s)")))
-        return std::nullopt;
-    const double shown = std::stod(found[1]);
-    return (shown - std::chrono::duration<double>(started.time_since_epoch()).count()) * 1000.0;
+    const bench::ProgramRun run = bench::RunProgram(args);
+    output = run.output;
+    if (!run.ok) return std::nullopt;
+    const auto shown = bench::Printed(run.output, std::regex(R"(first picture shown at: ([0-9.]+) s)"));
+    if (!shown) return std::nullopt;
+    return (*shown - std::chrono::duration<double>(run.started.time_since_epoch()).count()) * 1000.0;
 }
 
 double Median(std::vector<double> v) {
