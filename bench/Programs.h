@@ -82,7 +82,8 @@ inline std::optional<double> Printed(const std::string& output, const std::regex
 
 // The game's and the bare window's frame figures (--frame-stats): presented frames, swap to swap.
 inline const std::regex& PresentedLine() {
-    static const std::regex line(R"(presented \(swap to swap\) ms: p50 ([0-9.]+) +p90 [0-9.]+ +p99 ([0-9.]+))");
+    static const std::regex line(
+        R"(presented \(swap to swap\) ms: p50 ([0-9.]+) +p90 [0-9.]+ +p99 ([0-9.]+))");
     return line;
 }
 
