@@ -215,7 +215,8 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
                     ? home && sinceLoad >= 1.0f && sinceLoad - static_cast<float>(moved) < 1.0f
                     : home && std::floor(played / kSampleEvery) !=
                                   std::floor((played + std::max(moved, 0.0)) / kSampleEvery))
-                heap.push_back(HeapInUse());
+                // Less the samples' own storage: it grows with the soak's length, not the game's.
+                heap.push_back(HeapInUse() - heap.capacity() * sizeof(size_t));
             if (moved > 0) {
                 played += moved;
                 sinceStart += moved;
