@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "backend/desktop/GlRendererShaders.h"
+
 namespace desktop {
 
 DepthMap::~DepthMap() {
@@ -143,45 +145,9 @@ void main() {
 }
 )";
 
-unsigned CompileStage(GLenum type, const char* body) {
-    const std::string source = std::string(kVersion) + body;
-    const char* text = source.c_str();
-    const unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("The sea's blur shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 unsigned LinkBlur() {
-    const unsigned vs = CompileStage(GL_VERTEX_SHADER, kBlurVertex);
-    unsigned fs = 0;
-    try {
-        fs = CompileStage(GL_FRAGMENT_SHADER, kBlurFragment);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    const unsigned program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
-        throw std::runtime_error("The sea's blur shader does not link");
-    }
-    return program;
+    return LinkSources(std::string(kVersion) + kBlurVertex, std::string(kVersion) + kBlurFragment,
+                       "sea's blur");
 }
 
 }  // namespace

@@ -339,7 +339,7 @@ std::string Join(ShaderDialect dialect, const std::vector<const char*>& parts) {
     return s;
 }
 
-unsigned Compile(GLenum type, const std::string& source, ShaderKind kind) {
+unsigned Compile(GLenum type, const std::string& source, const std::string& name) {
     const char* text = source.c_str();
     const unsigned shader = glCreateShader(type);
     glShaderSource(shader, 1, &text, nullptr);
@@ -350,7 +350,7 @@ unsigned Compile(GLenum type, const std::string& source, ShaderKind kind) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         glDeleteShader(shader);
-        throw std::runtime_error(std::string("The ") + ShaderName(kind) + " shader does not compile: " + log);
+        throw std::runtime_error("The " + name + " shader does not compile: " + log);
     }
     return shader;
 }
@@ -387,12 +387,11 @@ ShaderSource ShaderSourceFor(ShaderKind kind, ShaderDialect dialect) {
     return {Join(dialect, parts.vertex), Join(dialect, parts.fragment)};
 }
 
-unsigned LinkShader(ShaderKind kind, ShaderDialect dialect) {
-    const ShaderSource source = ShaderSourceFor(kind, dialect);
-    const unsigned vs = Compile(GL_VERTEX_SHADER, source.vertex, kind);
+unsigned LinkSources(const std::string& vertex, const std::string& fragment, const std::string& name) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, name);
     unsigned fs = 0;
     try {
-        fs = Compile(GL_FRAGMENT_SHADER, source.fragment, kind);
+        fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -409,9 +408,14 @@ unsigned LinkShader(ShaderKind kind, ShaderDialect dialect) {
         char log[2048] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         glDeleteProgram(program);
-        throw std::runtime_error(std::string("The ") + ShaderName(kind) + " shader does not link: " + log);
+        throw std::runtime_error("The " + name + " shader does not link: " + log);
     }
     return program;
+}
+
+unsigned LinkShader(ShaderKind kind, ShaderDialect dialect) {
+    const ShaderSource source = ShaderSourceFor(kind, dialect);
+    return LinkSources(source.vertex, source.fragment, ShaderName(kind));
 }
 
 }  // namespace desktop

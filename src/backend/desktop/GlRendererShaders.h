@@ -35,6 +35,9 @@ std::vector<ShaderKind> AllShaderKinds();
 
 // A linked program; throws std::runtime_error with the compiler's log on failure.
 unsigned LinkShader(ShaderKind kind, ShaderDialect dialect);
+// A program of the two stages' sources (the version line included); throws, naming `name`, where a
+// stage does not compile or the program does not link.
+unsigned LinkSources(const std::string& vertex, const std::string& fragment, const std::string& name);
 const char* ShaderName(ShaderKind kind);
 
 }  // namespace desktop
