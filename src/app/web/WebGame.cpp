@@ -19,8 +19,8 @@
 
 #include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopSession.h"
-#include "backend/desktop/FrameRecord.h"
-#include "backend/desktop/FrameStats.h"
+#include "backend/gl/FrameRecord.h"
+#include "backend/gl/FrameStats.h"
 #include "backend/web/DomTextEntry.h"
 #include "backend/web/MotionReading.h"
 #include "backend/web/WebPlatform.h"

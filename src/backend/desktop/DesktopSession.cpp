@@ -5,8 +5,8 @@
 #include <chrono>
 #include <string>
 
-#include "backend/desktop/OpenAlDevice.h"
 #include "backend/desktop/Screenshot.h"
+#include "backend/gl/OpenAlDevice.h"
 #include "engine/Audio.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "backend/desktop/DesktopShell.h"
-#include "backend/desktop/DisplayControl.h"
-#include "backend/desktop/FramePacer.h"
-#include "backend/desktop/GlRenderer.h"
 #include "backend/desktop/ScreenshotKey.h"
-#include "backend/desktop/SdlInput.h"
-#include "backend/desktop/UiPainter.h"
-#include "backend/desktop/Window.h"
+#include "backend/gl/DisplayControl.h"
+#include "backend/gl/FramePacer.h"
+#include "backend/gl/GlRenderer.h"
+#include "backend/gl/SdlInput.h"
+#include "backend/gl/UiPainter.h"
+#include "backend/gl/Window.h"
 #include "engine/Platform.h"
 
 union SDL_Event;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <system_error>
 
-#include "backend/desktop/GlRenderer.h"
 #include "backend/desktop/Screenshot.h"
-#include "backend/desktop/UiPainter.h"
+#include "backend/gl/GlRenderer.h"
+#include "backend/gl/UiPainter.h"
 #include "engine/Log.h"
 
 namespace desktop {

@@ -1,4 +1,4 @@
-#include "backend/desktop/Window.h"
+#include "backend/gl/Window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "backend/desktop/WindowPlace.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>

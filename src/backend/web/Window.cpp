@@ -2,7 +2,7 @@
 // SDL2's Emscripten backend. The page's style sizes the canvas (the window's units are its CSS
 // pixels); its drawing buffer follows that size and the screen's pixel density up to the canvas's
 // pixel cap, and the browser scales it up to the page.
-#include "backend/desktop/Window.h"
+#include "backend/gl/Window.h"
 
 #include <SDL.h>
 #include <emscripten/html5.h>

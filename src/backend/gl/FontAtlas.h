@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/desktop/FontFinder.h"
+#include "backend/gl/FontFinder.h"
 
 struct ImFont;
 struct ImFontAtlas;

@@ -1,8 +1,8 @@
-#include "backend/desktop/DisplayControl.h"
+#include "backend/gl/DisplayControl.h"
 
-#include "backend/desktop/GlRenderer.h"
-#include "backend/desktop/UiPainter.h"
-#include "backend/desktop/Window.h"
+#include "backend/gl/GlRenderer.h"
+#include "backend/gl/UiPainter.h"
+#include "backend/gl/Window.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "backend/desktop/MeshCache.h"
+#include "backend/gl/MeshCache.h"
 
 #include <epoxy/gl.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/desktop/SceneView.h"
+#include "backend/gl/SceneView.h"
 #include "engine/Math.h"
 #include "engine/Rendering.h"
 

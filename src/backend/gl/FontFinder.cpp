@@ -1,4 +1,4 @@
-#include "backend/desktop/FontFinder.h"
+#include "backend/gl/FontFinder.h"
 
 #include <algorithm>
 #include <cstdio>

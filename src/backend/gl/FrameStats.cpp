@@ -1,4 +1,4 @@
-#include "backend/desktop/FrameStats.h"
+#include "backend/gl/FrameStats.h"
 
 #include <algorithm>
 #include <cmath>

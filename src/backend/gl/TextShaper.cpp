@@ -1,4 +1,4 @@
-#include "backend/desktop/TextShaper.h"
+#include "backend/gl/TextShaper.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "backend/desktop/FrameRecord.h"
+#include "backend/gl/FrameRecord.h"
 
 #include <cstdio>
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "backend/desktop/FontAtlas.h"
-#include "backend/desktop/FrameCounter.h"
-#include "backend/desktop/FrameRecord.h"
-#include "backend/desktop/SceneView.h"
-#include "backend/desktop/SystemTextEntry.h"
+#include "backend/gl/FontAtlas.h"
+#include "backend/gl/FrameCounter.h"
+#include "backend/gl/FrameRecord.h"
+#include "backend/gl/SceneView.h"
+#include "backend/gl/SystemTextEntry.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/UiLayout.h"

@@ -1,4 +1,4 @@
-#include "backend/desktop/OpenAlDevice.h"
+#include "backend/gl/OpenAlDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

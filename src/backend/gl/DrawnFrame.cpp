@@ -1,4 +1,4 @@
-#include "backend/desktop/DrawnFrame.h"
+#include "backend/gl/DrawnFrame.h"
 
 #include <algorithm>
 #include <bit>

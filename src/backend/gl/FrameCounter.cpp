@@ -1,4 +1,4 @@
-#include "backend/desktop/FrameCounter.h"
+#include "backend/gl/FrameCounter.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "backend/desktop/WindowPlace.h"
+#include "backend/gl/WindowArea.h"
 
 struct SDL_Window;
 

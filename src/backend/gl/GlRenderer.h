@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "backend/desktop/DrawnFrame.h"
-#include "backend/desktop/GlRendererMaps.h"
-#include "backend/desktop/GlRendererParticles.h"
-#include "backend/desktop/GlRendererShaders.h"
-#include "backend/desktop/MeshCache.h"
-#include "backend/desktop/RenderTarget.h"
-#include "backend/desktop/SceneView.h"
+#include "backend/gl/DrawnFrame.h"
+#include "backend/gl/GlRendererMaps.h"
+#include "backend/gl/GlRendererParticles.h"
+#include "backend/gl/GlRendererShaders.h"
+#include "backend/gl/MeshCache.h"
+#include "backend/gl/RenderTarget.h"
+#include "backend/gl/SceneView.h"
 #include "engine/Math.h"
 #include "engine/Platform.h"
 #include "engine/Rendering.h"

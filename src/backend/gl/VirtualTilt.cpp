@@ -1,4 +1,4 @@
-#include "backend/desktop/VirtualTilt.h"
+#include "backend/gl/VirtualTilt.h"
 
 #include <algorithm>
 #include <cmath>

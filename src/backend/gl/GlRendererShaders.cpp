@@ -1,4 +1,4 @@
-#include "backend/desktop/GlRendererShaders.h"
+#include "backend/gl/GlRendererShaders.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "backend/desktop/UiPainter.h"
+#include "backend/gl/UiPainter.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "backend/desktop/TextShaper.h"
-#include "backend/desktop/Window.h"
+#include "backend/gl/TextShaper.h"
+#include "backend/gl/Window.h"
 #include "engine/Chooser.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

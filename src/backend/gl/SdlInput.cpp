@@ -1,11 +1,11 @@
-#include "backend/desktop/SdlInput.h"
+#include "backend/gl/SdlInput.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "backend/desktop/Window.h"
+#include "backend/gl/Window.h"
 #include "engine/Engine.h"
 #include "engine/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "backend/desktop/RenderTarget.h"
+#include "backend/gl/RenderTarget.h"
 
 #include <epoxy/gl.h>
 

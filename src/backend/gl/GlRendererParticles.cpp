@@ -1,4 +1,4 @@
-#include "backend/desktop/GlRendererParticles.h"
+#include "backend/gl/GlRendererParticles.h"
 
 #include <epoxy/gl.h>
 

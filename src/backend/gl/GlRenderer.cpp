@@ -1,4 +1,4 @@
-#include "backend/desktop/GlRenderer.h"
+#include "backend/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "backend/desktop/UiPainter.h"
-#include "backend/desktop/Window.h"
+#include "backend/gl/UiPainter.h"
+#include "backend/gl/Window.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "backend/desktop/FontAtlas.h"
+#include "backend/gl/FontAtlas.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>

@@ -1,4 +1,4 @@
-#include "backend/desktop/GlRendererMaps.h"
+#include "backend/gl/GlRendererMaps.h"
 
 #include <epoxy/gl.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "backend/desktop/GlRendererShaders.h"
+#include "backend/gl/GlRendererShaders.h"
 
 namespace desktop {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "backend/desktop/VirtualTilt.h"
+#include "backend/gl/VirtualTilt.h"
 #include "engine/Input.h"
 
 union SDL_Event;

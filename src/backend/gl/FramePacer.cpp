@@ -1,4 +1,4 @@
-#include "backend/desktop/FramePacer.h"
+#include "backend/gl/FramePacer.h"
 
 #include <algorithm>
 #include <thread>
