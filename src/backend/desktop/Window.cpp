@@ -99,14 +99,12 @@ bool WithoutWindowManager(SDL_Window* window) {
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
-#ifndef __EMSCRIPTEN__
     // Mesa's software rasteriser starts a thread for every processor. Past eight the game's frames
     // gain nothing from more (measured at 1280x720, on a machine shared with other work they came
     // out slower), while waking each of them costs the game's own thread time at every picture. Only
     // that rasteriser reads the setting, before its graphics start; a player's own is kept.
     if (std::thread::hardware_concurrency() > kSoftwareThreads)
         setenv("LP_NUM_THREADS", std::to_string(kSoftwareThreads).c_str(), 0);
-#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("The game's window cannot open (no display?): ") +
                                  SDL_GetError());
