@@ -211,6 +211,14 @@ bool Window::minimized() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
+bool Window::offersFullScreen() const {
+    return true;
+}
+
+bool Window::offersVSync() const {
+    return true;
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
 }

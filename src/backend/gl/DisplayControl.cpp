@@ -33,22 +33,12 @@ void DisplayControl::SetRenderScale(int percent) {
     renderer_.SetRenderScale(percent);
 }
 
-// A page goes full screen with the player's own touch (the page asks for it then), and the browser
-// shows its frames when it will.
 bool DisplayControl::offersFullScreen() const {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    return true;
-#endif
+    return window_.offersFullScreen();
 }
 
 bool DisplayControl::offersVSync() const {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    return true;
-#endif
+    return window_.offersVSync();
 }
 
 }  // namespace desktop

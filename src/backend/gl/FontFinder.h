@@ -1,7 +1,9 @@
 // Where the fonts the widgets are drawn in come from: the game's own face (DejaVu Sans, or the
 // system's sans-serif), and for a letter that face lacks (a name in Chinese, say) another font of the
 // system that has it, both asked of fontconfig. The web page has no fontconfig: there the game's face
-// is the one the page ships, at its fixed place, and it has no fallbacks.
+// is the one the page ships, at its fixed place, and it has no fallbacks. Each platform's folder
+// finds them (backend/desktop/SystemFonts.cpp, backend/web/PageFonts.cpp); what a font file holds is
+// read here, the same everywhere.
 #pragma once
 
 #include <optional>

@@ -108,7 +108,8 @@ void Session::HandleEvent(const SDL_Event& event, engine::Engine& engine) {
     }
 }
 
-PresentTiming Session::Frame(engine::Engine& engine, float seconds, std::chrono::steady_clock::time_point presentAt) {
+PresentTiming Session::Frame(engine::Engine& engine, float seconds,
+                             std::chrono::steady_clock::time_point presentAt) {
     const auto begin = std::chrono::steady_clock::now();
     painter_->RunActions();
     BeforeEngineFrame();

@@ -31,7 +31,8 @@ class Session {
     // Without `audio` the sound card is opened (or a silent device stands in). `shell` is the
     // platform's system around the game (web pages), if it has one to give.
     explicit Session(const WindowOptions& options, RendererOptions rendererOptions = {},
-                     std::unique_ptr<engine::AudioDevice> audio = nullptr, engine::SystemShell* shell = nullptr);
+                     std::unique_ptr<engine::AudioDevice> audio = nullptr,
+                     engine::SystemShell* shell = nullptr);
     virtual ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

@@ -1,4 +1,6 @@
-// The game's window with its OpenGL 3.3 core context (SDL2).
+// The game's window and its OpenGL context, through SDL2: each build has its own (the desktop's window
+// with an OpenGL 3.3 core context, backend/desktop/Window.cpp; the page's canvas with WebGL 2,
+// backend/web/Window.cpp).
 #pragma once
 
 #include <string>
@@ -59,11 +61,15 @@ class Window {
     void SetVSync(bool on);
     bool vsyncAsked() const { return vsyncAsked_; }
     bool minimized() const;
+    // Whether the game can put itself on the whole screen and have the swap wait for the refresh.
+    bool offersFullScreen() const;
+    bool offersVSync() const;
 
     void Swap();
 
-    // Where the window is on the desktop: its frame's top-left corner (the window manager's title
-    // bar and borders included) and the size of what it shows, in screen units.
+    // The desktop's only (a page has no place of its own): where the window is on the desktop, its
+    // frame's top-left corner (the window manager's title bar and borders included) and the size of
+    // what it shows, in screen units.
     WindowArea place() const;
     // Its place as it opened, before any full screen.
     const WindowArea& openedAt() const { return openedAt_; }

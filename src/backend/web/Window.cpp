@@ -120,6 +120,16 @@ bool Window::minimized() const {
     return emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.hidden;
 }
 
+// A page goes full screen with the player's own touch (the page asks for it then), and the browser
+// shows its frames when it will.
+bool Window::offersFullScreen() const {
+    return false;
+}
+
+bool Window::offersVSync() const {
+    return false;
+}
+
 void Window::Swap() {}
 
 }  // namespace desktop
