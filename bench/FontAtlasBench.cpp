@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "Reporting.h"
-#include "backend/desktop/FontAtlas.h"
+#include "backend/gl/FontAtlas.h"
 #include "engine/Log.h"
 
 namespace {

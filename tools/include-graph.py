@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The folders of src/ and which include which: prints every arrow (with how many includes make it)
-and fails, naming them, where folders include each other in a circle, or where a header private to the
-engine (engine/*Internals.h) is included from outside it."""
+and fails, naming them, where folders include each other in a circle, where a header private to the
+engine (engine/*Internals.h) is included from outside it, or where an arrow between the backends goes
+the wrong way (see `forbidden`). Takes another source folder to look at as its argument."""
 import pathlib
 import re
 import sys
 
-root = pathlib.Path(__file__).resolve().parent.parent / "src"
+root = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "src"
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -35,6 +36,18 @@ for source in root.rglob("*"):
 
 for (a, b), n in sorted(arrows.items()):
     print(f"{a} -> {b}  ({n})")
+
+# The drawing both builds share (backend/gl) is used by the platforms' folders and never uses them; the
+# desktop and the page never reach into each other, nor does either program into the other's platform.
+forbidden = {
+    ("backend/gl", "backend/desktop"),
+    ("backend/gl", "backend/web"),
+    ("backend/desktop", "backend/web"),
+    ("backend/web", "backend/desktop"),
+    ("app/desktop", "backend/web"),
+    ("app/web", "backend/desktop"),
+}
+wrong_way = [f"{a} -> {b}" for (a, b) in sorted(arrows) if (a, b) in forbidden]
 
 # Circles: the strongly connected parts of more than one folder (Tarjan).
 graph = {f: sorted(b for (a, b) in arrows if a == f) for f in folders}
@@ -68,10 +81,12 @@ for f in sorted(folders):
         visit(f)
 for use in private_uses:
     print("private to the engine: " + use, file=sys.stderr)
+for arrow in wrong_way:
+    print("the wrong way between the backends: " + arrow, file=sys.stderr)
 if circles:
     for part in circles:
         inside = [f"{a} -> {b}" for (a, b) in sorted(arrows) if a in part and b in part]
         print("circle: " + ", ".join(part) + " (" + "; ".join(inside) + ")", file=sys.stderr)
-if circles or private_uses:
+if circles or private_uses or wrong_way:
     sys.exit(1)
 print(f"no circle between the {len(folders)} folders of src/")

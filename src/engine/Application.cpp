@@ -11,9 +11,7 @@ void Application::Quit() {
     Engine::Current().RequestQuit();
 }
 
-namespace {
-// Only web pages: an http or https address without spaces or control characters.
-bool IsWebAddress(const std::string& url) {
+bool SystemShell::IsWebAddress(const std::string& url) {
     std::string lower;
     for (char c : url) {
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
@@ -25,10 +23,9 @@ bool IsWebAddress(const std::string& url) {
     }
     return false;
 }
-}  // namespace
 
 void Application::OpenURL(const std::string& url) {
-    if (!IsWebAddress(url)) {
+    if (!SystemShell::IsWebAddress(url)) {
         Log::Warning("Only http and https addresses are opened in the browser");
         return;
     }

@@ -24,6 +24,8 @@ class SystemShell {
     virtual ~SystemShell() = default;
     // Opens the address in the system browser; false if that failed.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Only web pages are opened: an http or https address without spaces or control characters.
+    static bool IsWebAddress(const std::string& url);
 };
 
 // Keeps the persistent data folder beyond the program's memory where writing a file is not enough:

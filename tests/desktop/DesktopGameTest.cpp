@@ -10,9 +10,9 @@
 #include "app/desktop/DesktopGame.h"
 #include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopShell.h"
-#include "backend/desktop/FramePacer.h"
-#include "backend/desktop/FrameStats.h"
-#include "backend/desktop/VirtualTilt.h"
+#include "backend/gl/FramePacer.h"
+#include "backend/gl/FrameStats.h"
+#include "backend/gl/VirtualTilt.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/desktop/FontFinder.h"
+#include "backend/gl/FontFinder.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "VirtualDisplay.h"
-#include "backend/desktop/OpenAlDevice.h"
+#include "backend/gl/OpenAlDevice.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/desktop/FrameRecord.h"
+#include "backend/gl/FrameRecord.h"
 
 namespace desktop_testing {
 

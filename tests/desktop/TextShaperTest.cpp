@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "backend/desktop/TextShaper.h"
+#include "backend/gl/TextShaper.h"
 
 namespace {
 

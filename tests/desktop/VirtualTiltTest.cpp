@@ -10,7 +10,7 @@
 #include "ScreenFixture.h"
 #include "SessionFixture.h"
 #include "WindowEvents.h"
-#include "backend/desktop/VirtualTilt.h"
+#include "backend/gl/VirtualTilt.h"
 #include "core/Names.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

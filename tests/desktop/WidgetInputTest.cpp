@@ -9,7 +9,7 @@
 
 #include "SessionFixture.h"
 #include "app/desktop/DesktopGame.h"
-#include "backend/desktop/SystemTextEntry.h"
+#include "backend/gl/SystemTextEntry.h"
 #include "content/Ui.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

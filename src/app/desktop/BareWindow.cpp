@@ -14,10 +14,10 @@
 #include <stdexcept>
 
 #include "app/cli/CommandLine.h"
-#include "backend/desktop/FramePacer.h"
-#include "backend/desktop/FrameStats.h"
-#include "backend/desktop/OpenAlDevice.h"
-#include "backend/desktop/Window.h"
+#include "backend/gl/FramePacer.h"
+#include "backend/gl/FrameStats.h"
+#include "backend/gl/OpenAlDevice.h"
+#include "backend/gl/Window.h"
 
 namespace {
 

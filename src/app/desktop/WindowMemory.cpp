@@ -1,7 +1,7 @@
 #include "app/desktop/WindowMemory.h"
 
 #include "backend/desktop/DesktopSession.h"
-#include "backend/desktop/Window.h"
+#include "backend/gl/Window.h"
 #include "core/SettingsKeys.h"
 #include "engine/Settings.h"
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/sim/SimRunner.h"
-#include "backend/desktop/DesktopSession.h"
-#include "backend/desktop/FrameRecord.h"
-#include "backend/desktop/FrameStats.h"
+#include "backend/gl/FrameRecord.h"
+#include "backend/gl/FrameStats.h"
+#include "backend/gl/Session.h"
 #include "backend/web/DomTextEntry.h"
 #include "backend/web/MotionReading.h"
 #include "backend/web/WebPlatform.h"
@@ -78,7 +78,7 @@ class DrawWhenAsked final : public engine::Renderer {
 
 struct Game {
     Options options;
-    std::unique_ptr<desktop::DesktopSession> session;
+    std::unique_ptr<desktop::Session> session;
     std::unique_ptr<web::WebInput> input;
     web::DomTextEntry textEntry;
     std::unique_ptr<DrawWhenAsked> drawing;
@@ -169,7 +169,7 @@ void Frame() {
                                             : std::min(now - game.lastNow, 1.0);
     const double interval = game.lastNow < 0 ? 0.0 : now - game.lastNow;
     game.lastNow = now;
-    desktop::DesktopSession& session = *game.session;
+    desktop::Session& session = *game.session;
     session.PumpEvents(*game.engine);
     if (game.upright && !scripted) {
         // The first such frame presses Pause (in a level) and is played; after it nothing moves, and
@@ -347,7 +347,7 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_walrus_view() {
     return text.c_str();
 }
 // For the browser tests, which measure what the player sees: the painter's record of the last frame
-// drawn (backend/desktop/FrameRecord.h) as JSON, in drawable pixels with the window's size in CSS
+// drawn (backend/gl/FrameRecord.h) as JSON, in drawable pixels with the window's size in CSS
 // pixels beside them. The first call starts the recording: "" until a frame has been drawn since.
 EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_record() {
     static std::string json;
@@ -406,7 +406,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        game.session = std::make_unique<desktop::DesktopSession>(desktop::WindowOptions{});
+        game.session = std::make_unique<desktop::Session>(desktop::WindowOptions{});
         game.session->onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
         game.session->painter().SetSystemTextEntry(&game.textEntry);
         desktop::SdlInput& sdl = game.session->input();

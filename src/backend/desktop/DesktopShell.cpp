@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 
 extern char** environ;
 
@@ -12,20 +11,6 @@ namespace desktop {
 
 DesktopShell::~DesktopShell() {
     Reap(false);
-}
-
-bool DesktopShell::IsWebAddress(const std::string& url) {
-    const auto starts = [&](const char* prefix) {
-        const std::string p(prefix);
-        if (url.size() <= p.size()) return false;
-        return std::equal(p.begin(), p.end(), url.begin(),
-                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    };
-    if (!starts("http://") && !starts("https://")) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7F;
-    });
 }
 
 bool DesktopShell::OpenUrl(const std::string& url) {

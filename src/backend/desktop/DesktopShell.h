@@ -14,7 +14,6 @@ class DesktopShell final : public engine::SystemShell {
     // Opens http and https addresses with xdg-open, started directly (no shell reads the address).
     // Anything else, or an address with spaces or control characters, is refused.
     bool OpenUrl(const std::string& url) override;
-    static bool IsWebAddress(const std::string& url);
 
   private:
     void Reap(bool wait);

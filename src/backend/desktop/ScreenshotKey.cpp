@@ -4,9 +4,9 @@
 #include <memory>
 #include <system_error>
 
-#include "backend/desktop/GlRenderer.h"
 #include "backend/desktop/Screenshot.h"
-#include "backend/desktop/UiPainter.h"
+#include "backend/gl/GlRenderer.h"
+#include "backend/gl/UiPainter.h"
 #include "engine/Log.h"
 
 namespace desktop {
@@ -55,13 +55,8 @@ void ScreenshotKey::StartNext() {
     waiting_.pop_front();
     auto save = [shot] {
         Outcome outcome;
-#ifdef __EMSCRIPTEN__
-        // A page keeps no pictures folder (and is given none).
-        outcome.error = "a page has no pictures folder";
-#else
         outcome.path = SaveScreenshotIn(shot->folder, shot->pixels, shot->width, shot->height, shot->when,
                                         outcome.error);
-#endif
         return outcome;
     };
     // One at a time, so that two pictures of one second get two names.

@@ -1,4 +1,4 @@
-#include "backend/desktop/Window.h"
+#include "backend/gl/Window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "backend/desktop/WindowPlace.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -97,14 +99,12 @@ bool WithoutWindowManager(SDL_Window* window) {
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
-#ifndef __EMSCRIPTEN__
     // Mesa's software rasteriser starts a thread for every processor. Past eight the game's frames
     // gain nothing from more (measured at 1280x720, on a machine shared with other work they came
     // out slower), while waking each of them costs the game's own thread time at every picture. Only
     // that rasteriser reads the setting, before its graphics start; a player's own is kept.
     if (std::thread::hardware_concurrency() > kSoftwareThreads)
         setenv("LP_NUM_THREADS", std::to_string(kSoftwareThreads).c_str(), 0);
-#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("The game's window cannot open (no display?): ") +
                                  SDL_GetError());
@@ -209,6 +209,14 @@ void Window::SetVSync(bool on) {
 
 bool Window::minimized() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool Window::offersFullScreen() const {
+    return true;
+}
+
+bool Window::offersVSync() const {
+    return true;
 }
 
 void Window::Swap() {

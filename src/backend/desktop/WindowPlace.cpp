@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/desktop/Window.h"
+#include "backend/gl/Window.h"
 
 namespace desktop {
 

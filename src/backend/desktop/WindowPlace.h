@@ -3,32 +3,15 @@
 // displays there are now. Lengths are screen units, on the desktop that spans every display.
 #pragma once
 
-#include <optional>
 #include <vector>
 
-namespace desktop {
+#include "backend/gl/WindowArea.h"
 
-struct WindowArea {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const WindowArea&) const = default;
-};
+namespace desktop {
 
 // A display: all of it, and what the desktop leaves to windows (without its panels and docks).
 struct DisplayArea {
     WindowArea bounds, usable;
-};
-
-// What was remembered of the window: its frame's top-left corner and the size of what it shows.
-// Either may be missing.
-struct RememberedPlace {
-    struct Point {
-        int x = 0, y = 0;
-    };
-    struct Size {
-        int width = 0, height = 0;
-    };
-    std::optional<Point> corner;
-    std::optional<Size> size;
 };
 
 // The least window the game opens (SDL keeps it from being made smaller).

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/desktop/SystemTextEntry.h"
+#include "backend/gl/SystemTextEntry.h"
 
 namespace web {
 

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "backend/desktop/DesktopShell.h"
-
 namespace web {
 
 WebInput::WebInput(engine::InputSource& desktop, std::function<bool()> desktopTilting)
@@ -38,7 +36,7 @@ void WebInput::Poll(std::vector<engine::InputEvent>& out) {
 }
 
 bool WebShell::OpenUrl(const std::string& url) {
-    if (!desktop::DesktopShell::IsWebAddress(url)) return false;
+    if (!IsWebAddress(url)) return false;
     // With "noopener" the browser hands back no window, whether or not the tab opened.
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
     return true;

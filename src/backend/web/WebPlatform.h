@@ -1,5 +1,5 @@
-// What the web adds to the desktop backend: the device's motion sensor, the browser's back gesture,
-// web pages in a new tab, and the data folder kept in the browser's IndexedDB.
+// What the page adds to the shared backend (backend/gl): the device's motion sensor, the browser's
+// back gesture, web pages in a new tab, and the data folder kept in the browser's IndexedDB.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // SDL2's Emscripten backend. The page's style sizes the canvas (the window's units are its CSS
 // pixels); its drawing buffer follows that size and the screen's pixel density up to the canvas's
 // pixel cap, and the browser scales it up to the page.
-#include "backend/desktop/Window.h"
+#include "backend/gl/Window.h"
 
 #include <SDL.h>
 #include <emscripten/html5.h>
@@ -118,6 +118,16 @@ void Window::SetVSync(bool) {}
 bool Window::minimized() const {
     EmscriptenVisibilityChangeEvent state{};
     return emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.hidden;
+}
+
+// A page goes full screen with the player's own touch (the page asks for it then), and the browser
+// shows its frames when it will.
+bool Window::offersFullScreen() const {
+    return false;
+}
+
+bool Window::offersVSync() const {
+    return false;
 }
 
 void Window::Swap() {}

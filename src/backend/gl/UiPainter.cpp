@@ -1,0 +1,1481 @@
+#include "backend/gl/UiPainter.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "backend/gl/TextShaper.h"
+#include "backend/gl/Window.h"
+#include "engine/Chooser.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Pictures.h"
+#include "engine/Rendering.h"
+#include "engine/UI.h"
+
+namespace desktop {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vector2;
+using engine::ui::Node;
+
+namespace {
+
+// Every look of the widgets in one place. Lengths are in canvas units (the 1920 x 1080 reference)
+// unless they say they are shares of a widget's shorter side.
+struct Theme {
+    Color accent{0.32f, 0.72f, 1.0f, 1};
+    Color focus{1.0f, 0.8f, 0.25f, 1};  // warm, so that it reads on the blues of the menus
+    float focusWidth = 5;
+    float focusGap = 5;
+    float controlRounding = 0.22f;  // share of the short side
+    float panelRounding = 0.1f;     // share of the short side
+    float maxRounding = 26;
+    Color shadow{0, 0, 0.05f, 1};
+    float shadowDrop = 0.05f;  // share of the short side
+    float shadowMinDrop = 3;
+    float shadowAlpha = 0.35f;
+    float borderAlpha = 0.25f;
+    float borderWidth = 2;
+    float hoverGain = 1.12f, hoverLift = 0.04f;
+    float pressGain = 0.78f;
+    Color disabledGrey{0.45f, 0.45f, 0.48f, 1};
+    float disabledMix = 0.6f;
+    float disabledAlpha = 0.7f;
+    float sliderInset = 0.3f;  // of the slider's height, above and below the track
+    float knob = 0.55f;        // the knob's radius, of the slider's height
+    float knobRim = 0.9f;
+    Color knobHeld{0.85f, 0.93f, 1, 1};
+    float toggleBox = 0.5f;    // of the toggle's height
+    float toggleInset = 0.3f;  // of the toggle's height, from its left edge
+    float toggleOffAlpha = 0.15f;
+    float fieldEditWidth = 3;
+    Color text3DShadow{0, 0, 0, 0.5f};
+    float text3DShadowOffset = 0.06f;  // of the text's size
+};
+const Theme kTheme;
+
+ImU32 ToU32(const Color& c, float alpha) {
+    const Color s = c.saturated();
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(s.r, s.g, s.b, std::clamp(alpha, 0.0f, 1.0f)));
+}
+
+Color Scaled(const Color& c, float f) {
+    return Color{c.r * f, c.g * f, c.b * f, c.a}.saturated();
+}
+
+Color Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+struct FieldLimit {
+    int characters;
+};
+
+// Cuts what is typed or pasted at the field's character limit.
+int LimitCallback(ImGuiInputTextCallbackData* data) {
+    const auto* limit = static_cast<const FieldLimit*>(data->UserData);
+    if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit || !limit || limit->characters <= 0) return 0;
+    size_t count = 0;
+    for (int i = 0; i < data->BufTextLen; ++i) {
+        if ((static_cast<unsigned char>(data->Buf[i]) & 0xC0) == 0x80) continue;
+        if (count == static_cast<size_t>(limit->characters)) {
+            data->DeleteChars(i, data->BufTextLen - i);
+            break;
+        }
+        ++count;
+    }
+    return 0;
+}
+
+// A rectangle in ImGui's coordinates (window units, origin top-left).
+struct Box {
+    ImVec2 min, max;
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
+};
+
+// Window units per drawable pixel (more than one pixel a unit on a high-density screen).
+ImVec2 UnitsPerPixel(const Window& window) {
+    return {static_cast<float>(window.width()) / static_cast<float>(std::max(1, window.drawableWidth())),
+            static_cast<float>(window.height()) / static_cast<float>(std::max(1, window.drawableHeight()))};
+}
+
+// Drawable pixels (origin bottom-left) to ImGui's box.
+Box ToBox(const Window& window, const Rect& r) {
+    const ImVec2 f = UnitsPerPixel(window);
+    const float top = static_cast<float>(window.drawableHeight()) - (r.y + r.height);
+    return {{r.x * f.x, top * f.y}, {(r.x + r.width) * f.x, (top + r.height) * f.y}};
+}
+
+// Where a slider's bar is drawn (pixels): along the middle of the area a finger presses.
+Rect BarOf(const Node& node, const engine::Slider& slider) {
+    const float thick = slider.barHeight * node.textScale;
+    if (slider.barHeight <= 0 || thick >= node.rect.height) return node.rect;
+    return {node.rect.x, node.rect.y + (node.rect.height - thick) * 0.5f, node.rect.width, thick};
+}
+
+// Dear ImGui's smoothed edges want the corners of a filled shape clockwise on the screen.
+void Clockwise(ImVec2* points, size_t count) {
+    float area = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ImVec2 a = points[i], b = points[(i + 1) % count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(points, points + count);
+}
+
+void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, const Color& tint, float alpha) {
+    if (picture.aspect > 0 && box.width() > 0 && box.height() > 0) {
+        const float w = std::min(box.width(), box.height() * picture.aspect);
+        const float h = w / picture.aspect;
+        const ImVec2 c = box.centre();
+        box = {{c.x - w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f, c.y + h * 0.5f}};
+    }
+    const float unit = box.height();
+    auto at = [&](Vector2 p) {
+        return ImVec2(box.min.x + p.x * box.width(), box.max.y - p.y * box.height());
+    };
+    std::vector<ImVec2> points;
+    for (const engine::PictureShape& shape : picture.shapes) {
+        const Color c = shape.tinted
+                            ? Times(shape.color, tint)
+                            : Color{shape.color.r, shape.color.g, shape.color.b, shape.color.a * tint.a};
+        const ImU32 col = ToU32(c, c.a * alpha);
+        points.clear();
+        for (const Vector2& p : shape.points) points.push_back(at(p));
+        const float width = shape.lineWidth * unit;
+        using Kind = engine::PictureShape::Kind;
+        switch (shape.kind) {
+            case Kind::Polygon:
+                if (points.size() < 3) break;
+                if (width > 0) {
+                    list.AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed,
+                                     width);
+                } else {
+                    Clockwise(points.data(), points.size());
+                    list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), col);
+                }
+                break;
+            case Kind::Triangles: {
+                // Without smoothing, so that the seams between the triangles do not show; a shape made
+                // of triangles smooths its outline with a line of its own.
+                const ImDrawListFlags flags = list.Flags;
+                list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+                for (size_t i = 0; i + 2 < points.size(); i += 3) {
+                    Clockwise(points.data() + i, 3);
+                    list.AddTriangleFilled(points[i], points[i + 1], points[i + 2], col);
+                }
+                list.Flags = flags;
+                break;
+            }
+            case Kind::Circle:
+                if (points.empty()) break;
+                if (width > 0)
+                    list.AddCircle(points[0], shape.radius * unit, col, 0, width);
+                else
+                    list.AddCircleFilled(points[0], shape.radius * unit, col, 0);
+                break;
+            case Kind::Box: {
+                if (points.size() < 2) break;
+                const ImVec2 a(std::min(points[0].x, points[1].x), std::min(points[0].y, points[1].y));
+                const ImVec2 b(std::max(points[0].x, points[1].x), std::max(points[0].y, points[1].y));
+                if (width > 0)
+                    list.AddRect(a, b, col, shape.radius * unit, 0, width);
+                else
+                    list.AddRectFilled(a, b, col, shape.radius * unit);
+                break;
+            }
+            case Kind::Gradient: {
+                if (points.size() < 2) break;
+                const ImVec2 a(std::min(points[0].x, points[1].x), std::min(points[0].y, points[1].y));
+                const ImVec2 b(std::max(points[0].x, points[1].x), std::max(points[0].y, points[1].y));
+                const Color t = shape.tinted ? Times(shape.top, tint) : shape.top;
+                const ImU32 upper = ToU32(t, t.a * alpha);
+                list.AddRectFilledMultiColor(a, b, upper, upper, col, col);
+                break;
+            }
+            case Kind::Line:
+                if (points.size() >= 2)
+                    list.AddPolyline(points.data(), static_cast<int>(points.size()), col,
+                                     shape.closed ? ImDrawFlags_Closed : 0, std::max(1.0f, width));
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+UiPainter::UiPainter(Window& window) : window_(window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the widgets' places come from the scenes, never from a file
+    io.LogFilename = nullptr;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = ImVec2(0, 0);
+    style.WindowMinSize = ImVec2(1, 1);
+    style.WindowBorderSize = 0;
+    style.WindowRounding = 0;
+    style.FrameBorderSize = 0;
+    style.ItemSpacing = ImVec2(0, 0);
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext()) ||
+#ifdef __EMSCRIPTEN__
+        !ImGui_ImplOpenGL3_Init("#version 300 es")) {  // WebGL 2
+#else
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+#endif
+        ImGui::DestroyContext();
+        throw std::runtime_error("The widgets cannot be drawn on this OpenGL");
+    }
+    // The backend would keep the fonts as four bytes a texel; the game's own atlas takes their place.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    fonts_.Build(window.drawableHeight(), false);
+}
+
+UiPainter::~UiPainter() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+// --- events --------------------------------------------------------------------------------------
+
+Vector2 UiPainter::ToPixel(int x, int y) const {
+    const float sx =
+        static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
+    const float sy =
+        static_cast<float>(window_.drawableHeight()) / static_cast<float>(std::max(1, window_.height()));
+    return {static_cast<float>(x) * sx,
+            static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
+}
+
+void UiPainter::ProcessEvent(const SDL_Event& event) {
+    const bool editing = editing_.alive();
+    switch (event.type) {
+        case SDL_MOUSEMOTION: {
+            const Vector2 at = ToPixel(event.motion.x, event.motion.y);
+            if (!(at == pointer_)) {
+                pointer_ = at;
+                pointerEvents_.push_back({PointerEvent::Kind::Move, at});
+                if (event.motion.which != SDL_TOUCH_MOUSEID) showFocus_ = false;
+            }
+            pointerInside_ = true;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            pointer_ = ToPixel(event.button.x, event.button.y);
+            // A finger lifted from the screen leaves nothing under it: no button stays lit as if hovered.
+            pointerInside_ = down || event.button.which != SDL_TOUCH_MOUSEID;
+            pointerDown_ = down;
+            pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, pointer_});
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.y != 0)
+                pointerEvents_.push_back(
+                    {PointerEvent::Kind::Wheel, pointer_, static_cast<float>(event.wheel.y)});
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInside_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerDown_) {
+                pointerDown_ = false;
+                pointerEvents_.push_back({PointerEvent::Kind::Up, {-1e6f, -1e6f}});
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if ((event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) break;
+            if (editing) {
+                // Tab and Enter finish the field and go on to the next widget; the field keeps the rest.
+                if (key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                    navKeys_.push_back((event.key.keysym.mod & KMOD_SHIFT) && key == SDLK_TAB
+                                           ? NavKey::Previous
+                                           : NavKey::Next);
+                    showFocus_ = true;
+                    return;  // not for the text field
+                }
+                break;
+            }
+            std::optional<NavKey> nav;
+            switch (key) {
+                case SDLK_UP:
+                    nav = NavKey::Up;
+                    break;
+                case SDLK_DOWN:
+                    nav = NavKey::Down;
+                    break;
+                case SDLK_LEFT:
+                    nav = NavKey::Left;
+                    break;
+                case SDLK_RIGHT:
+                    nav = NavKey::Right;
+                    break;
+                case SDLK_TAB:
+                    nav = (event.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next;
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    nav = NavKey::Submit;
+                    break;
+                case SDLK_PAGEUP:
+                    nav = NavKey::PageUp;
+                    break;
+                case SDLK_PAGEDOWN:
+                    nav = NavKey::PageDown;
+                    break;
+                default:
+                    break;
+            }
+            // Letters and space steer and jump in a level; they move the focus only on a menu screen.
+            if (!nav && navigating_) {
+                if (key == SDLK_w) nav = NavKey::Up;
+                if (key == SDLK_s) nav = NavKey::Down;
+                if (key == SDLK_a) nav = NavKey::Left;
+                if (key == SDLK_d) nav = NavKey::Right;
+                if (key == SDLK_SPACE) nav = NavKey::Submit;
+            }
+            if (nav &&
+                (navigating_ || *nav == NavKey::Next || *nav == NavKey::Previous || *nav == NavKey::Submit)) {
+                navKeys_.push_back(*nav);
+                showFocus_ = true;
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN: {
+            if (editing) break;
+            std::optional<NavKey> nav;
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    nav = NavKey::Up;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    nav = NavKey::Down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    nav = NavKey::Left;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    nav = NavKey::Right;
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    nav = NavKey::Submit;
+                    break;
+                // The shoulder buttons turn a list's pages.
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    nav = NavKey::PageUp;
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    nav = NavKey::PageDown;
+                    break;
+                default:
+                    break;
+            }
+            if (nav && navigating_) {
+                navKeys_.push_back(*nav);
+                showFocus_ = true;
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (editing || !navigating_) break;
+            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX &&
+                event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                break;
+            const float v = static_cast<float>(event.caxis.value) / 32767.0f;
+            // One step for each push of the stick; it steps again once it has come back near the middle.
+            if (std::abs(v) < 0.3f) {
+                stickArmed_ = true;
+            } else if (std::abs(v) > 0.6f && stickArmed_) {
+                stickArmed_ = false;
+                const bool x = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+                navKeys_.push_back(x ? (v < 0 ? NavKey::Left : NavKey::Right)
+                                     : (v < 0 ? NavKey::Up : NavKey::Down));
+                showFocus_ = true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void UiPainter::QueueAction(std::function<void()> action) {
+    actions_.push_back(std::move(action));
+}
+
+void UiPainter::RunActions() {
+    std::vector<std::function<void()>> actions;
+    actions.swap(actions_);
+    for (auto& action : actions) action();
+}
+
+bool UiPainter::CapturesPoint(Vector2 pixel) const {
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const Press& p) { return p.rect.Contains(pixel); });
+}
+
+engine::InputField* UiPainter::FieldAt(Vector2 pixel) const {
+    for (size_t i = presses_.size(); i-- > 0;) {
+        if (!presses_[i].rect.Contains(pixel)) continue;
+        engine::InputField* field = presses_[i].field.get();
+        return field && field->IsInteractable() ? field : nullptr;
+    }
+    return nullptr;
+}
+
+SystemTextEntry::Field UiPainter::DescribeField(const engine::InputField& field) const {
+    SystemTextEntry::Field f;
+    f.id = FieldId(field);
+    f.text = field.text();
+    f.characterLimit = field.characterLimit;
+    f.type = field.contentType;
+    const int index = NodeOf(&field.gameObject());
+    if (index < 0) return f;
+    const Node& node = nodes_[static_cast<size_t>(index)];
+    const Box box = ToBox(window_, node.Visible());
+    f.x = box.min.x;
+    f.y = box.min.y;
+    f.width = box.width();
+    f.height = box.height();
+    const engine::Text* display = field.textComponent.get();
+    f.fontSize = (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale *
+                 UnitsPerPixel(window_).y;
+    if (display) f.alignment = display->alignment;
+    if (const int at = display ? NodeOf(&display->gameObject()) : -1; at >= 0)
+        f.inset = std::max(0.0f, ToBox(window_, nodes_[static_cast<size_t>(at)].rect).min.x - box.min.x);
+    return f;
+}
+
+uint64_t UiPainter::FieldId(const engine::InputField& field) {
+    return reinterpret_cast<uintptr_t>(&field);
+}
+
+// --- the player's hands on the widgets -------------------------------------------------------------
+
+int UiPainter::NodeOf(const GameObject* object) const {
+    for (size_t i = nodes_.size(); i-- > 0;)
+        if (nodes_[i].object == object) return static_cast<int>(i);
+    return -1;
+}
+
+// A press on a picture or text inside a control belongs to the control.
+int UiPainter::Target(int hit) const {
+    if (hit < 0) return -1;
+    for (const engine::Transform* t = &nodes_[static_cast<size_t>(hit)].object->transform(); t;
+         t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (!engine::ui::IsControl(o)) continue;
+        const int index = NodeOf(&o);
+        if (index >= 0 && nodes_[static_cast<size_t>(index)].raycasts) return index;
+    }
+    return hit;
+}
+
+namespace {
+// How far (window units) a press on a list's row moves before it drags the list instead.
+constexpr float kListDragUnits = 8.0f;
+}  // namespace
+
+void UiPainter::HandlePointer(const PointerEvent& event) {
+    const int target = Target(engine::ui::HitTest(nodes_, event.at));
+    GameObject* object = target >= 0 ? nodes_[static_cast<size_t>(target)].object : nullptr;
+    auto* slider = object ? object->GetComponent<engine::Slider>() : nullptr;
+    auto sliderValue = [&](const engine::Slider& s, int index) {
+        const Rect r = nodes_[static_cast<size_t>(index)].Visible();
+        const float t = r.width > 0 ? std::clamp((event.at.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+        return s.minValue + (s.maxValue - s.minValue) * t;
+    };
+    switch (event.kind) {
+        case PointerEvent::Kind::Down: {
+            if (editing_ && (!object || object != &editing_->gameObject())) StopEditing();
+            pressed_ = object;
+            dragFrom_ = pressFrom_ = event.at;
+            pressList_ = nullptr;
+            listDragged_ = false;
+            if (!object) break;
+            // A press on a row of a list may become a drag of the list (a finger flicking through it).
+            if (!object->GetComponent<engine::ScrollView>() && !slider)
+                for (const engine::Transform* t = object->transform().parent(); t && !pressList_;
+                     t = t->parent())
+                    if (auto* list = t->gameObject().GetComponent<engine::ScrollView>();
+                        list && list->isActiveAndEnabled())
+                        pressList_ = list;
+            if (auto* selectable = object->GetComponent<engine::Selectable>();
+                selectable && selectable->IsInteractable())
+                engine::ui::SetFocus(selectable);
+            if (auto* field = object->GetComponent<engine::InputField>(); field && field->IsInteractable())
+                StartEditing(*field);
+            if (slider && slider->IsInteractable())
+                QueueAction([ref = engine::Ref<engine::Slider>(slider), v = sliderValue(*slider, target)] {
+                    if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(v);
+                });
+            if (auto* scroll = object->GetComponent<engine::ScrollView>())
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), at = event.at] {
+                    if (auto* s = ref.get()) s->OnBeginDrag(at);
+                });
+            break;
+        }
+        case PointerEvent::Kind::Move: {
+            GameObject* held = pressed_.get();
+            if (!held) break;
+            if (engine::ScrollView* list = pressList_.get()) {
+                const Vector2 moved = event.at - pressFrom_;
+                const float far = kListDragUnits / UnitsPerPixel(window_).y;
+                if (!listDragged_ && std::hypot(moved.x, moved.y) >= far) {
+                    listDragged_ = true;
+                    dragFrom_ = pressFrom_;
+                    QueueAction([ref = engine::Ref<engine::ScrollView>(list), at = pressFrom_] {
+                        if (auto* s = ref.get()) s->OnBeginDrag(at);
+                    });
+                }
+                if (listDragged_) {
+                    QueueAction([ref = engine::Ref<engine::ScrollView>(list), delta = event.at - dragFrom_] {
+                        if (auto* s = ref.get()) s->OnDrag(delta);
+                    });
+                    dragFrom_ = event.at;
+                    break;
+                }
+            }
+            const int index = NodeOf(held);
+            if (auto* s = held->GetComponent<engine::Slider>(); s && index >= 0 && s->IsInteractable())
+                QueueAction([ref = engine::Ref<engine::Slider>(s), v = sliderValue(*s, index)] {
+                    if (auto* live = ref.get(); live && live->IsInteractable()) live->SetValue(v);
+                });
+            if (auto* scroll = held->GetComponent<engine::ScrollView>()) {
+                const Vector2 delta = event.at - dragFrom_;
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), delta] {
+                    if (auto* s = ref.get()) s->OnDrag(delta);
+                });
+            }
+            dragFrom_ = event.at;
+            break;
+        }
+        case PointerEvent::Kind::Up: {
+            GameObject* held = pressed_.get();
+            pressed_.reset();
+            if (!held) break;
+            if (engine::ScrollView* list = pressList_.get(); list && listDragged_) {
+                listDragged_ = false;
+                QueueAction([ref = engine::Ref<engine::ScrollView>(list), at = event.at] {
+                    if (auto* s = ref.get()) s->OnEndDrag(at);
+                });
+                break;  // a drag of the list, no press of the row
+            }
+            // A press counts as a click where it is let go over the widget it began on.
+            if (held == object) {
+                if (auto* button = held->GetComponent<engine::Button>())
+                    QueueAction([ref = engine::Ref<engine::Button>(button)] {
+                        if (auto* b = ref.get()) b->Click();
+                    });
+                if (auto* toggle = held->GetComponent<engine::Toggle>())
+                    QueueAction([ref = engine::Ref<engine::Toggle>(toggle)] {
+                        if (auto* t = ref.get(); t && t->IsInteractable()) t->SetIsOn(!t->isOn());
+                    });
+            }
+            if (auto* scroll = held->GetComponent<engine::ScrollView>())
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), at = event.at] {
+                    if (auto* s = ref.get()) s->OnEndDrag(at);
+                });
+            break;
+        }
+        case PointerEvent::Kind::Wheel: {
+            // The wheel scrolls the scroll view under the pointer, whatever row of it is under it.
+            for (const engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
+                auto* scroll = t->gameObject().GetComponent<engine::ScrollView>();
+                if (!scroll || !scroll->isActiveAndEnabled()) continue;
+                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), wheel = event.wheel] {
+                    if (auto* s = ref.get()) s->Scroll(wheel * 0.1f);
+                });
+                break;
+            }
+            break;
+        }
+    }
+}
+
+void UiPainter::HandleNavigation(NavKey key) {
+    using engine::ui::Direction;
+    const int focused = engine::ui::CheckFocus(nodes_);
+    engine::Selectable* widget = focused >= 0 ? engine::ui::Focused() : nullptr;
+    if (key == NavKey::PageUp || key == NavKey::PageDown) {
+        engine::ui::ScrollPage(nodes_, key == NavKey::PageDown ? 1 : -1);
+        return;
+    }
+    if (key == NavKey::Next || key == NavKey::Previous) {
+        if (editing_) StopEditing();
+        engine::ui::CycleFocus(nodes_, key == NavKey::Previous);
+        return;
+    }
+    if (!widget) {
+        engine::ui::MoveFocus(nodes_, Direction::Down);  // where the screen's focus starts
+        return;
+    }
+    if (key == NavKey::Submit) {
+        GameObject& o = widget->gameObject();
+        if (auto* button = o.GetComponent<engine::Button>())
+            QueueAction([ref = engine::Ref<engine::Button>(button)] {
+                if (auto* b = ref.get()) b->Click();
+            });
+        if (auto* toggle = o.GetComponent<engine::Toggle>())
+            QueueAction([ref = engine::Ref<engine::Toggle>(toggle)] {
+                if (auto* t = ref.get(); t && t->IsInteractable()) t->SetIsOn(!t->isOn());
+            });
+        if (auto* field = o.GetComponent<engine::InputField>()) StartEditing(*field);
+        return;
+    }
+    // Left and right move a focused slider; everything else moves the focus.
+    if (auto* slider = widget->gameObject().GetComponent<engine::Slider>();
+        slider && (key == NavKey::Left || key == NavKey::Right)) {
+        const float range = slider->maxValue - slider->minValue;
+        const float step = slider->wholeNumbers ? 1.0f : range / 10.0f;
+        const float value = slider->value() + (key == NavKey::Left ? -step : step);
+        QueueAction([ref = engine::Ref<engine::Slider>(slider), value] {
+            if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(value);
+        });
+        return;
+    }
+    // And a focused chooser's buttons step it, the focus staying where it is.
+    if (engine::Chooser* chooser = engine::Chooser::Of(widget->gameObject());
+        chooser && (key == NavKey::Left || key == NavKey::Right)) {
+        QueueAction([ref = engine::Ref<engine::Chooser>(chooser), by = key == NavKey::Left ? -1 : 1] {
+            if (auto* c = ref.get()) c->Step(by);
+        });
+        return;
+    }
+    const Direction direction = key == NavKey::Up     ? Direction::Up
+                                : key == NavKey::Down ? Direction::Down
+                                : key == NavKey::Left ? Direction::Left
+                                                      : Direction::Right;
+    // Where the focus has nowhere to go, up and down scroll the list on show.
+    if (!engine::ui::MoveFocus(nodes_, direction)) engine::ui::ScrollStep(nodes_, direction);
+}
+
+void UiPainter::StartEditing(engine::InputField& field) {
+    if (editing_.get() == &field) return;
+    if (editing_) StopEditing();
+    editing_ = &field;
+    editBuffer_ = field.text();
+    focusField_ = true;
+    caret_ = -1;
+    caretSince_ = ImGui::GetTime();
+    engine::ui::SetFocus(&field);
+    QueueAction([ref = engine::Ref<engine::InputField>(&field)] {
+        if (auto* f = ref.get()) f->isFocused = true;
+    });
+}
+
+void UiPainter::StopEditing() {
+    engine::InputField* field = editing_.get();
+    // What was typed through the system's entry up to now is the field's, however the typing ends.
+    if (systemEntry_ && field) TakeSystemEntry(*field);
+    editing_.reset();
+    focusField_ = false;
+    if (systemEntry_) systemEntry_->Hide();
+    if (!field) return;
+    QueueAction([ref = engine::Ref<engine::InputField>(field), text = std::exchange(editBuffer_, {})] {
+        engine::InputField* f = ref.get();
+        if (!f) return;
+        if (f->IsInteractable() && text != f->text()) f->SetText(text);
+        f->EndEdit();
+    });
+}
+
+// The field being typed into takes the keys through Dear ImGui's text editing, laid over the field.
+void UiPainter::EditField() {
+    engine::InputField* field = editing_.get();
+    const int index = field ? NodeOf(&field->gameObject()) : -1;
+    if (!field || index < 0 || !field->IsInteractable() ||
+        !engine::ui::IsReachable(nodes_, field->gameObject())) {
+        if (field) StopEditing();
+        return;
+    }
+    const Node& node = nodes_[static_cast<size_t>(index)];
+    if (systemEntry_) {
+        EditFieldWithSystemEntry(*field);
+        return;
+    }
+    const Box area = ToBox(window_, node.Visible());
+    const float fy = UnitsPerPixel(window_).y;
+    const ImVec2 pos = area.min, size(area.width(), area.height());
+    ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
+    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+    ImGui::Begin("##field", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PushID(field);
+    ImGui::SetCursorScreenPos(pos);
+    const engine::Text* display = field->textComponent.get();
+    const float pixels =
+        (display ? display->ShownFontSize() : node.rect.height * 0.4f / node.textScale) * node.textScale;
+    ImFont* font = fonts_.Pick(pixels, display && display->bold, editBuffer_);
+    if (font) ImGui::PushFont(font);
+    if (font) ImGui::SetWindowFontScale(pixels * fy / font->FontSize);
+    const float lineHeight = ImGui::GetFontSize();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(size.y * 0.2f, std::max(0.0f, (size.y - lineHeight) * 0.5f)));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
+    const Color ink = display ? display->color : Color{0.05f, 0.05f, 0.1f, 1};
+    ImGui::PushStyleColor(ImGuiCol_Text, ToU32(ink, 1));
+    ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, ToU32(kTheme.accent, 0.45f));
+    ImGui::SetNextItemWidth(size.x);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
+    if (field->contentType == engine::ContentType::Password) flags |= ImGuiInputTextFlags_Password;
+    if (field->contentType == engine::ContentType::EmailAddress) flags |= ImGuiInputTextFlags_CharsNoBlank;
+    FieldLimit limit{field->characterLimit};
+    if (focusField_) {
+        ImGui::SetKeyboardFocusHere();
+        focusField_ = false;
+    }
+    const bool edited = ImGui::InputText("##text", &editBuffer_, flags, LimitCallback, &limit);
+    const bool deactivated = ImGui::IsItemDeactivated();
+    ImGui::PopStyleColor(5);
+    ImGui::PopStyleVar();
+    if (font) ImGui::PopFont();
+    ImGui::PopID();
+    ImGui::End();
+    if (edited && editBuffer_ != field->text())
+        QueueAction([ref = engine::Ref<engine::InputField>(field), text = editBuffer_] {
+            if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
+        });
+    // Escape, or a press elsewhere that Dear ImGui saw first, ends the typing.
+    if (deactivated) StopEditing();
+}
+
+// The system's entry takes the typing: what it holds becomes the field's text; the painter keeps
+// drawing the field, with a caret of its own where the entry's is.
+std::optional<SystemTextEntry::End> UiPainter::TakeSystemEntry(engine::InputField& field) {
+    SystemTextEntry::Typed typed = systemEntry_->Take(FieldId(field));
+    if (typed.text && *typed.text != editBuffer_) {
+        editBuffer_ = *typed.text;
+        caretSince_ = ImGui::GetTime();
+        QueueAction([ref = engine::Ref<engine::InputField>(&field), text = editBuffer_] {
+            if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
+        });
+    }
+    if (typed.caret && *typed.caret != caret_) {
+        caret_ = *typed.caret;
+        caretSince_ = ImGui::GetTime();
+    }
+    return typed.end;
+}
+
+void UiPainter::EditFieldWithSystemEntry(engine::InputField& field) {
+    if (const std::optional<SystemTextEntry::End> end = TakeSystemEntry(field)) {
+        using End = SystemTextEntry::End;
+        if (*end == End::Next || *end == End::Previous) {
+            showFocus_ = true;
+            HandleNavigation(*end == End::Next ? NavKey::Next : NavKey::Previous);
+        } else {
+            StopEditing();
+        }
+        return;
+    }
+    SystemTextEntry::Field described = DescribeField(field);
+    described.text = editBuffer_;
+    systemEntry_->Show(described);
+}
+
+// --- drawing -------------------------------------------------------------------------------------
+
+void UiPainter::Record(DrawnWidget drawn) {
+    if (!recording_) return;
+    drawn.order = static_cast<int>(record_.widgets.size());
+    record_.widgets.push_back(std::move(drawn));
+}
+
+void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& ink,
+                          DrawnWidget& drawn, std::optional<int> caret) {
+    std::string shaped;
+    const std::string& s = NeedsShaping(text.text()) ? (shaped = ShapeForDrawing(text.text())) : text.text();
+    if (s.empty() && !caret) return;
+    const ImVec2 f = UnitsPerPixel(window_);
+    const float fx = f.x, fy = f.y;
+    const float pixels = text.ShownFontSize() * node.textScale;
+    if (pixels < 1) return;
+    if (text.bold) wantBold_ = true;
+    ImFont* font = fonts_.Pick(pixels, text.bold, s);
+    if (!font) return;
+    const float size = pixels * fy;
+    const float scale = size / font->FontSize;
+    const Box box = ToBox(window_, node.rect);
+    const float wrap = std::max(box.width(), size);
+    // Lay the text out in lines no wider than its box, then centre the block in the box's height.
+    struct Line {
+        const char* begin;
+        const char* end;
+        float width;
+    };
+    std::vector<Line> lines;
+    const char* p = s.c_str();
+    const char* end = p + s.size();
+    std::string shortened;  // a one-line text cut to its box, with "..." at its end
+    if (text.overflow == engine::TextOverflow::Ellipsis) {
+        const char* lineEnd = std::find(p, end, '\n');
+        if (lineEnd != end || font->CalcTextSizeA(size, FLT_MAX, 0, p, lineEnd).x > box.width()) {
+            const char* dots = "\xE2\x80\xA6";
+            const float dotsWidth = font->CalcTextSizeA(size, FLT_MAX, 0, dots).x;
+            const char* cut = lineEnd;
+            while (cut > p && font->CalcTextSizeA(size, FLT_MAX, 0, p, cut).x + dotsWidth > box.width()) {
+                do --cut;  // back by one whole character
+                while (cut > p && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80);
+            }
+            shortened.assign(p, cut);
+            while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
+            shortened += dots;
+            if (!shaped.empty())
+                shortened = ShortenForDrawing(text.text(), box.width(), [&](std::string_view t) {
+                    return font->CalcTextSizeA(size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+                });
+        } else {
+            shortened.assign(p, lineEnd);
+        }
+        lines.push_back(
+            {shortened.c_str(), shortened.c_str() + shortened.size(),
+             font->CalcTextSizeA(size, FLT_MAX, 0, shortened.c_str(), shortened.c_str() + shortened.size())
+                 .x});
+        p = end + 1;
+    }
+    while (p <= end) {
+        const char* paragraphEnd = std::find(p, end, '\n');
+        const char* q = p;
+        do {
+            const char* cut =
+                q < paragraphEnd ? font->CalcWordWrapPositionA(scale, q, paragraphEnd, wrap) : paragraphEnd;
+            if (cut == q && q < paragraphEnd) ++cut;  // a single glyph wider than the box
+            // Dear ImGui breaks a word that does not fit on a line of its own in its middle.
+            if (cut < paragraphEnd && *cut != ' ' && cut > q && cut[-1] != ' ' && cut[-1] != '-')
+                drawn.brokenWord = true;
+            const char* lineEnd = cut;
+            while (lineEnd > q && (lineEnd[-1] == ' ' || lineEnd[-1] == '\r')) --lineEnd;
+            lines.push_back({q, lineEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, lineEnd).x});
+            q = cut;
+            while (q < paragraphEnd && *q == ' ') ++q;
+        } while (q < paragraphEnd);
+        p = paragraphEnd + 1;
+    }
+    const float lineHeight = size;
+    const float first = box.min.y + (box.height() - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    const ImU32 col = ToU32(ink, ink.a);
+    const float rim = text.outlineWidth * node.textScale * fy;
+    const ImU32 rimCol = ToU32(text.outlineColor, text.outlineColor.a * ink.a);
+    float inkLeft = FLT_MAX, inkRight = -FLT_MAX;
+    for (int pass = rim > 0.5f ? 0 : 1; pass < 2; ++pass) {
+        float y = first;
+        for (const Line& line : lines) {
+            float x = box.min.x;
+            if (text.alignment == engine::TextAlignment::Center) x += (box.width() - line.width) * 0.5f;
+            if (text.alignment == engine::TextAlignment::Right) x += box.width() - line.width;
+            const ImVec2 at(std::round(x), std::round(y));
+            if (pass == 0) {
+                // The rim: the glyphs drawn round the text's place in eight directions.
+                for (int k = 0; k < 8; ++k) {
+                    const float a = static_cast<float>(k) * IM_PI / 4;
+                    list.AddText(font, size, ImVec2(at.x + rim * std::cos(a), at.y + rim * std::sin(a)),
+                                 rimCol, line.begin, line.end);
+                }
+            } else {
+                list.AddText(font, size, at, col, line.begin, line.end);
+                if (line.width > 0) {
+                    inkLeft = std::min(inkLeft, at.x);
+                    inkRight = std::max(inkRight, at.x + line.width);
+                }
+            }
+            y += lineHeight;
+        }
+    }
+    // The caret blinks, but stands still for a moment after each move so that it is seen where it went.
+    const double sinceMove = ImGui::GetTime() - caretSince_;
+    if (caret && !lines.empty() && (sinceMove < 0.5 || std::fmod(sinceMove - 0.5, 1.0) < 0.5)) {
+        // Its place: `caret` code points into the text shown (never into the "..." of a cut one).
+        const bool cut = !shortened.empty() && shortened.size() >= 3 && s.size() > 0 &&
+                         shortened.compare(shortened.size() - 3, 3, "\xE2\x80\xA6") == 0;
+        const char* begin = shortened.empty() ? s.c_str() : shortened.c_str();
+        const char* last =
+            shortened.empty() ? s.c_str() + s.size() : shortened.c_str() + shortened.size() - (cut ? 3 : 0);
+        const char* at = begin;
+        for (int n = *caret; at < last && n != 0; --n) {
+            ++at;
+            while (at < last && (static_cast<unsigned char>(*at) & 0xC0) == 0x80) ++at;
+        }
+        if (*caret < 0) at = last;
+        size_t row = 0;
+        while (row + 1 < lines.size() && lines[row + 1].begin <= at) ++row;
+        const Line& line = lines[row];
+        float x = box.min.x;
+        if (text.alignment == engine::TextAlignment::Center) x += (box.width() - line.width) * 0.5f;
+        if (text.alignment == engine::TextAlignment::Right) x += box.width() - line.width;
+        x += font->CalcTextSizeA(size, FLT_MAX, 0, line.begin, std::min(at, line.end)).x;
+        const float y = first + lineHeight * static_cast<float>(row);
+        const float width = std::max(1.5f * fx, size * 0.07f);
+        list.AddRectFilled(ImVec2(std::round(x), y + size * 0.1f),
+                           ImVec2(std::round(x) + width, y + size * 0.95f), col);
+    }
+    if (recording_ && inkRight > inkLeft) {
+        const float h = lineHeight * static_cast<float>(lines.size());
+        drawn.ink = {(inkLeft - rim) / fx, (std::round(first) - rim) / fy,
+                     (inkRight - inkLeft + 2 * rim) / fx, (h + 2 * rim) / fy};
+        // The text as typed, unless it was cut short (then as drawn).
+        drawn.text = shortened.empty() || shortened == s ? text.text() : shortened;
+        drawn.missingGlyphs = FontAtlas::Missing(*font, shortened.empty() ? s : shortened);
+        drawn.fontPixels = pixels;
+        drawn.outline = text.outlineColor;
+        drawn.outlinePixels = rim / fy;
+    }
+}
+
+void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
+    const Theme& style = kTheme;
+    const Node& node = nodes_[index];
+    GameObject& o = *node.object;
+    const auto* image = o.GetComponent<engine::Image>();
+    if (!image || !image->enabled()) return;
+    const float fy = UnitsPerPixel(window_).y;
+    const auto* slider = o.GetComponent<engine::Slider>();
+    const Box box = ToBox(window_, slider ? BarOf(node, *slider) : node.rect);
+    const float unit = engine::CanvasScale() * fy;  // one canvas unit in ImGui's units
+    const float shortSide = std::min(box.width(), box.height());
+    const auto* button = o.GetComponent<engine::Button>();
+    const bool control = engine::ui::IsControl(o) && !o.GetComponent<engine::ScrollView>();
+    const bool fullScreen = box.width() >= static_cast<float>(window_.width()) * 0.95f &&
+                            box.height() >= static_cast<float>(window_.height()) * 0.95f;
+    const float rounding = fullScreen
+                               ? 0.0f
+                               : std::min(shortSide * (control ? style.controlRounding : style.panelRounding),
+                                          style.maxRounding * unit);
+    const float alpha = std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f);
+    Color c = image->color.saturated();
+    const bool usable = button && button->IsInteractable();
+    const bool held = usable && pressed_.get() == &o && hovered_.get() == &o && pointerDown_;
+    if (button && !usable) {
+        c = Color::Lerp(c, Color{style.disabledGrey.r, style.disabledGrey.g, style.disabledGrey.b, c.a},
+                        style.disabledMix);
+    } else if (held) {
+        c = Scaled(c, style.pressGain);
+    } else if (usable && hovered_.get() == &o) {
+        c = Color{c.r * style.hoverGain + style.hoverLift, c.g * style.hoverGain + style.hoverLift,
+                  c.b * style.hoverGain + style.hoverLift, c.a}
+                .saturated();
+    }
+    const float shown = button && !usable ? alpha * style.disabledAlpha : alpha;
+    drawn.color = c;
+    drawn.alpha = shown;
+    drawn.sprite = image->sprite;
+    if (shown <= 0.002f) return;
+    if (!image->sprite.empty()) {
+        const engine::Picture* picture = engine::Pictures::Find(image->sprite);
+        drawn.hasPicture = picture != nullptr;
+        drawn.kind = DrawnWidget::Kind::Picture;
+        if (picture) {
+            DrawPicture(list, *picture, box, Color{c.r, c.g, c.b, 1}, shown);
+            return;
+        }
+    }
+    if (button) {
+        // A shadow under buttons makes them read as something to press.
+        const float drop = std::max(style.shadowMinDrop * unit, shortSide * style.shadowDrop);
+        list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop), ImVec2(box.max.x, box.max.y + drop),
+                           ToU32(style.shadow, shown * style.shadowAlpha), rounding);
+    }
+    list.AddRectFilled(box.min, box.max, ToU32(c, shown), rounding);
+    if (control)
+        list.AddRect(box.min, box.max, ToU32(Color::white(), shown * style.borderAlpha), rounding, 0,
+                     style.borderWidth * unit);
+}
+
+void UiPainter::PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn) {
+    const Theme& style = kTheme;
+    const Node& node = nodes_[index];
+    const auto* slider = node.object->GetComponent<engine::Slider>();
+    const auto* image = node.object->GetComponent<engine::Image>();
+    const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
+    const Box box = ToBox(window_, BarOf(node, *slider));
+    const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    const float x = box.min.x + box.width() * t;
+    const float inset = box.height() * style.sliderInset;
+    const float rounding = std::min(box.height(), box.width()) * style.controlRounding;
+    list.AddRectFilled(ImVec2(box.min.x + inset * 0.5f, box.min.y + inset),
+                       ImVec2(std::max(x, box.min.x + inset), box.max.y - inset), ToU32(style.accent, alpha),
+                       rounding);
+    if (!slider->IsInteractable()) return;  // a progress bar has no knob
+    const bool held = pressed_.get() == node.object && pointerDown_;
+    // However thin the bar, the knob is a fingertip across (window units are ImGui's).
+    const float knob = std::max(box.height() * style.knob, engine::FingerWidth * 0.5f);
+    list.AddCircleFilled(ImVec2(x, box.centre().y), knob, ToU32(style.shadow, alpha * 0.3f), 32);
+    list.AddCircleFilled(ImVec2(x, box.centre().y), knob * style.knobRim,
+                         ToU32(held ? style.knobHeld : Color::white(), alpha), 32);
+    if (recording_) {
+        const ImVec2 f = UnitsPerPixel(window_);
+        drawn.knob = {(x - knob) / f.x, (box.centre().y - knob) / f.y, 2 * knob / f.x, 2 * knob / f.y};
+    }
+}
+
+void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
+    const Theme& style = kTheme;
+    const Node& node = nodes_[index];
+    const auto* toggle = node.object->GetComponent<engine::Toggle>();
+    const auto* image = node.object->GetComponent<engine::Image>();
+    const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
+    const Box box = ToBox(window_, node.rect);
+    const float side = box.height() * style.toggleBox;
+    const ImVec2 a(box.min.x + box.height() * style.toggleInset, box.centre().y - side * 0.5f),
+        b(a.x + side, a.y + side);
+    const bool on = toggle->isOn();
+    list.AddRectFilled(a, b,
+                       ToU32(on ? style.accent : Color::white(), alpha * (on ? 1.0f : style.toggleOffAlpha)),
+                       side * 0.2f);
+    list.AddRect(a, b, ToU32(Color::white(), alpha), side * 0.2f, 0, std::max(1.5f, side * 0.08f));
+    if (on) {
+        const ImVec2 tick[] = {ImVec2(a.x + side * 0.2f, a.y + side * 0.52f),
+                               ImVec2(a.x + side * 0.42f, a.y + side * 0.75f),
+                               ImVec2(a.x + side * 0.8f, a.y + side * 0.27f)};
+        list.AddPolyline(tick, 3, ToU32(Color::white(), alpha), 0, std::max(2.0f, side * 0.13f));
+    }
+}
+
+void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
+    const Node& node = nodes_[index];
+    GameObject& o = *node.object;
+    const float fy = UnitsPerPixel(window_).y;
+    if (node.clipped) {
+        const Box clip = ToBox(window_, node.clip);
+        list.PushClipRect(clip.min, clip.max, true);
+    }
+    const Rect visible = node.Visible();
+    using Kind = DrawnWidget::Kind;
+    DrawnWidget drawn;
+    if (recording_) {
+        drawn.object = o.name();
+        drawn.path = o.path();
+        drawn.rect = {visible.x, static_cast<float>(window_.drawableHeight()) - (visible.y + visible.height),
+                      visible.width, visible.height};
+        drawn.clipped = node.clipped && !(visible == node.rect);
+        drawn.scale = node.textScale / engine::CanvasScale();
+        drawn.takesPresses = engine::ui::TakesPresses(node);
+        const auto* selectable = o.GetComponent<engine::Selectable>();
+        drawn.usable = selectable && selectable->IsInteractable();
+        drawn.reachable = engine::ui::IsControl(o) && engine::ui::IsReachable(nodes_, o);
+        drawn.focused = showFocus_ && selectable && engine::ui::Focused() == selectable;
+        // The nearest widget below it with a visible face: the box its contents must keep inside.
+        for (const engine::Transform* up = o.transform().parent(); up && drawn.panel < 0; up = up->parent()) {
+            const int at = NodeOf(&up->gameObject());
+            const int entry = at >= 0 ? drawnAt_[static_cast<size_t>(at)] : -1;
+            if (entry < 0) continue;
+            const DrawnWidget& below = record_.widgets[static_cast<size_t>(entry)];
+            if (below.kind != Kind::Text && below.kind != Kind::ScrollView && below.kind != Kind::Row &&
+                below.alpha >= 0.02f)
+                drawn.panel = entry;
+        }
+    }
+    drawn.kind = o.GetComponent<engine::Button>()       ? Kind::Button
+                 : o.GetComponent<engine::Slider>()     ? Kind::Slider
+                 : o.GetComponent<engine::Toggle>()     ? Kind::Toggle
+                 : o.GetComponent<engine::InputField>() ? Kind::Field
+                 : o.GetComponent<engine::ScrollView>() ? Kind::ScrollView
+                 : o.GetComponent<engine::Image>()      ? Kind::Panel
+                 : o.GetComponent<engine::Selectable>() ? Kind::Row
+                                                        : Kind::Text;
+    if (withImage) PaintFace(index, list, drawn);
+    if (o.GetComponent<engine::Slider>()) PaintSlider(index, list, drawn);
+    if (o.GetComponent<engine::Toggle>()) PaintToggle(index, list);
+    const bool editing = editing_ && &editing_->gameObject() == &o;
+    if (auto* field = o.GetComponent<engine::InputField>(); field && editing) {
+        const float unit = engine::CanvasScale() * fy;
+        const Box box = ToBox(window_, node.rect);
+        list.AddRect(box.min, box.max, ToU32(kTheme.accent, 1),
+                     std::min(box.height() * 0.22f, kTheme.maxRounding * unit), 0,
+                     kTheme.fieldEditWidth * unit);
+    }
+    // The rim of the focus, outside the widget, over everything drawn so far.
+    if (drawn.focused ||
+        (showFocus_ && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
+        const Theme& style = kTheme;
+        const float unit = engine::CanvasScale() * fy;
+        const float gap = style.focusGap * unit;
+        Box box = ToBox(window_, node.rect);
+        box = {{box.min.x - gap, box.min.y - gap}, {box.max.x + gap, box.max.y + gap}};
+        const float rounding =
+            std::min(std::min(box.width(), box.height()) * style.controlRounding, style.maxRounding * unit);
+        list.AddRect(box.min, box.max, ToU32(style.focus, 1), rounding, 0, style.focusWidth * unit);
+    }
+
+    if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled() && !textsHidden_) {
+        // A text field hides its hint once something is typed, and its own text while being typed into.
+        // Typed through the system's entry, the field's own text shows, with the painter's caret.
+        bool show = true;
+        std::optional<int> caret;
+        if (const engine::Transform* up = o.transform().parent()) {
+            if (const auto* owner = up->gameObject().GetComponent<engine::InputField>()) {
+                const bool ownerEditing = editing_.get() == owner;
+                if (owner->placeholder.get() == text) show = !ownerEditing && owner->text().empty();
+                if (owner->textComponent.get() == text) {
+                    show = !ownerEditing || systemEntry_;
+                    if (ownerEditing && systemEntry_) caret = caret_;
+                }
+            }
+        }
+        Color ink = text->color.saturated();
+        ink.a = std::clamp(text->EffectiveAlpha(), 0.0f, 1.0f);
+        if (show && ink.a > 0.002f) {
+            DrawnWidget words = drawn;
+            words.kind = Kind::Text;
+            words.color = ink;
+            words.alpha = ink.a;
+            words.sprite.clear();
+            words.takesPresses = false;
+            PaintText(list, *text, node, ink, words, caret);
+            if (!drawn.object.empty() && !words.text.empty()) {
+                if (drawn.kind != Kind::Text) {
+                    // A control's own text: recorded after its face.
+                    Record(drawn);
+                    drawnAt_[index] = static_cast<int>(record_.widgets.size()) - 1;
+                    if (words.panel < 0) words.panel = drawnAt_[index];
+                }
+                Record(std::move(words));
+                if (drawnAt_[index] < 0) drawnAt_[index] = static_cast<int>(record_.widgets.size()) - 1;
+                if (node.clipped) list.PopClipRect();
+                return;
+            }
+        }
+    }
+    if (drawn.kind != Kind::Text && !drawn.object.empty()) {
+        Record(std::move(drawn));
+        drawnAt_[index] = static_cast<int>(record_.widgets.size()) - 1;
+    }
+    if (node.clipped) list.PopClipRect();
+}
+
+void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
+    if (!view.valid) return;
+    const Theme& style = kTheme;
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
+    const float focal = static_cast<float>(view.height) * 0.5f /
+                        std::tan(std::clamp(view.fieldOfView, 1.0f, 179.0f) * engine::mathf::Deg2Rad * 0.5f);
+    for (engine::Text3D* label : engine::FindObjectsOfType<engine::Text3D>()) {
+        if (!label->isActiveAndEnabled() || label->text().empty()) continue;
+        const engine::Vector3 at = label->transform().position();
+        const float distance = engine::Vector3::Dot(at - view.cameraPosition, view.cameraForward);
+        Vector2 pixel;
+        if (distance <= 0.01f || !view.Project(at, pixel)) continue;
+        // A line of text is `characterSize` world units high.
+        const float pixels = std::clamp(label->characterSize * focal / distance, 4.0f, 400.0f);
+        std::string shaped;
+        const std::string& shown =
+            NeedsShaping(label->text()) ? (shaped = ShapeForDrawing(label->text())) : label->text();
+        ImFont* font = fonts_.Pick(pixels, false, shown);
+        if (!font) continue;
+        const float size = pixels * fy;
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, shown.c_str());
+        const ImVec2 pos(pixel.x * fx - extent.x * 0.5f,
+                         (static_cast<float>(view.height) - pixel.y) * fy - extent.y * 0.5f);
+        const Color c = label->color.saturated();
+        if (!textsHidden_) {
+            // A dark rim round the glyphs: the label floats over ice, sea and sky alike.
+            const float rim = std::max(1.5f, size * style.text3DShadowOffset);
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * IM_PI / 4;
+                list.AddText(font, size, ImVec2(pos.x + rim * std::cos(a), pos.y + rim * std::sin(a)),
+                             ToU32(style.text3DShadow, c.a), shown.c_str());
+            }
+            list.AddText(font, size, pos, ToU32(c, c.a), shown.c_str());
+        }
+        if (recording_) {
+            DrawnWidget drawn;
+            drawn.object = label->gameObject().name();
+            drawn.path = label->gameObject().path();
+            drawn.kind = DrawnWidget::Kind::Label3D;
+            drawn.text = label->text();
+            drawn.missingGlyphs = FontAtlas::Missing(*font, shown);
+            drawn.color = c;
+            drawn.alpha = c.a;
+            drawn.rect = drawn.ink = {pos.x / fx, pos.y / fy, extent.x / fx, extent.y / fy};
+            drawn.fontPixels = pixels;
+            drawn.outline = style.text3DShadow;
+            drawn.outlinePixels = std::max(1.5f, size * style.text3DShadowOffset) / fy;
+            Record(std::move(drawn));
+        }
+    }
+}
+
+void UiPainter::SetFrameCounter(bool on) {
+    if (on && !frameCounterShown_) frameCounter_.Reset();
+    frameCounterShown_ = on;
+}
+
+void UiPainter::PaintFrameCounter(ImDrawList& list) {
+    // Window units: as large on every screen as a small text a player still reads.
+    constexpr float kUnits = 15.0f;
+    const std::string& text = frameCounter_.text();
+    const ImVec2 f = UnitsPerPixel(window_);
+    ImFont* font = fonts_.Pick(kUnits / f.y, false, text);
+    if (!font) return;
+    const ImVec2 extent = font->CalcTextSizeA(kUnits, FLT_MAX, 0, text.c_str());
+    const float pad = kUnits * 0.3f, margin = kUnits * 0.3f;
+    const float right = static_cast<float>(window_.width()) - margin;
+    const float bottom = static_cast<float>(window_.height()) - margin;
+    const ImVec2 plateMin(std::round(right - extent.x - 2 * pad), std::round(bottom - extent.y - 2 * pad));
+    const ImVec2 plateMax(std::round(right), std::round(bottom));
+    list.AddRectFilled(plateMin, plateMax, ToU32(engine::Color{0.01f, 0.04f, 0.09f, 1}, 0.88f), pad);
+    const ImVec2 at(plateMin.x + pad, plateMin.y + pad);
+    list.AddText(font, kUnits, at, ToU32(engine::Color::white(), 1), text.c_str());
+    // In the record, drawable pixels from the top-left.
+    auto pixels = [&](ImVec2 a, ImVec2 b) {
+        return Rect{a.x / f.x, a.y / f.y, (b.x - a.x) / f.x, (b.y - a.y) / f.y};
+    };
+    record_.counter.text = text;
+    record_.counter.rect = pixels(plateMin, plateMax);
+    record_.counter.ink = pixels(at, ImVec2(at.x + extent.x, at.y + extent.y));
+    record_.counter.fontPixels = kUnits / f.y;
+}
+
+bool UiPainter::Covers(const Node& node) const {
+    const GameObject& o = *node.object;
+    const auto* image = o.GetComponent<engine::Image>();
+    if (!image || !image->enabled() || !image->sprite.empty() || node.clipped) return false;
+    if (o.GetComponent<engine::Selectable>()) return false;
+    const Color c = image->color.saturated();
+    if (c.a < 0.999f || image->EffectiveAlpha() < 0.999f) return false;
+    const float w = static_cast<float>(window_.drawableWidth()),
+                h = static_cast<float>(window_.drawableHeight());
+    return node.rect.x <= 0.5f && node.rect.y <= 0.5f && node.rect.x + node.rect.width >= w - 0.5f &&
+           node.rect.y + node.rect.height >= h - 0.5f;
+}
+
+std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView& view) {
+    // Fonts are rasterised for the size the canvas is drawn at.
+    const int fontHeight = static_cast<int>(
+        std::lround(engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
+                                           static_cast<float>(window_.drawableHeight()), window_.density()) *
+                    engine::CanvasReferenceHeight));
+    if (fonts_.NeedsBuild(fontHeight, wantBold_)) fonts_.Build(fontHeight, wantBold_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // Dear ImGui sees the pointer only for the caret of a field being typed into.
+    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
+    // Drawn at the window's drawing buffer, which on the web may have fewer pixels a unit than SDL
+    // takes the screen to have (a capped canvas).
+    if (window_.width() > 0 && window_.height() > 0)
+        io.DisplayFramebufferScale =
+            ImVec2(static_cast<float>(window_.drawableWidth()) / static_cast<float>(window_.width()),
+                   static_cast<float>(window_.drawableHeight()) / static_cast<float>(window_.height()));
+    io.MousePos =
+        pointerInside_ || pointerDown_
+            ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)
+            : ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MouseDown[0] = pointerDown_;
+    ImGui::NewFrame();
+
+    nodes_ = engine::ui::Layout();
+    // Whatever lies under the last opaque panel that fills the window is hidden: it is neither drawn
+    // nor pressed.
+    size_t first = 0;
+    std::optional<engine::Color> cover;
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        if (Covers(nodes_[i])) {
+            first = i;
+            cover = nodes_[i].object->GetComponent<engine::Image>()->color.saturated();
+            break;
+        }
+    }
+    if (first > 0) nodes_.erase(nodes_.begin(), nodes_.begin() + static_cast<std::ptrdiff_t>(first));
+
+    std::vector<PointerEvent> events;
+    events.swap(pointerEvents_);
+    for (const PointerEvent& e : events) HandlePointer(e);
+    std::vector<NavKey> keys;
+    keys.swap(navKeys_);
+    for (NavKey key : keys) HandleNavigation(key);
+    // On the keys, a new screen starts with its first widget in focus, so that Enter works at once.
+    if (engine::ui::CheckFocus(nodes_) < 0 && showFocus_ && !editing_)
+        engine::ui::MoveFocus(nodes_, engine::ui::Direction::Down);
+    navigating_ = !engine::ui::Navigable(nodes_).empty();
+    const int hover = pointerInside_ ? Target(engine::ui::HitTest(nodes_, pointer_)) : -1;
+    hovered_ = hover >= 0 ? nodes_[static_cast<size_t>(hover)].object : nullptr;
+
+    presses_.clear();
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (!engine::ui::TakesPresses(nodes_[i])) continue;
+        const int target = Target(static_cast<int>(i));
+        presses_.push_back({nodes_[i].Visible(),
+                            nodes_[static_cast<size_t>(target)].object->GetComponent<engine::InputField>()});
+    }
+    EditField();
+
+    record_.widgets.clear();
+    record_.width = window_.drawableWidth();
+    record_.height = window_.drawableHeight();
+    record_.windowWidth = window_.width();
+    record_.windowHeight = window_.height();
+    record_.covered = cover.has_value();
+    drawnAt_.assign(nodes_.size(), -1);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    if (!cover) PaintText3D(list, view);
+    for (size_t i = 0; i < nodes_.size(); ++i) Paint(i, list, !(cover && i == 0));
+    PaintNotice(*ImGui::GetForegroundDrawList());
+    record_.counter = {};
+    if (frameCounterShown_) PaintFrameCounter(*ImGui::GetForegroundDrawList());
+    wantsKeyboard_ = editing_.alive() || io.WantTextInput;
+    return cover;
+}
+
+uint64_t UiPainter::Finish() {
+    ImGui::Render();
+    const ImDrawData* data = ImGui::GetDrawData();
+    uint64_t hash = 1469598103934665603ull;
+    // Eight bytes at a time: the widgets' corners are hashed every frame, a still menu's too.
+    auto mix = [&hash](const void* bytes, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            hash = (hash ^ word) * 1099511628211ull;
+            hash ^= hash >> 29;
+        }
+        for (; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    mix(&data->DisplaySize, sizeof data->DisplaySize);
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        mix(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+            mix(&cmd.TextureId, sizeof cmd.TextureId);
+            mix(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+            mix(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+            mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+        }
+    }
+    return hash;
+}
+
+namespace {
+// The frame's draw lists with the notice's (ImGui's foreground list) left out, or that alone.
+ImDrawData Lists(bool notice, std::vector<ImDrawList*>& lists) {
+    ImDrawData data = *ImGui::GetDrawData();
+    const ImDrawList* foreground = ImGui::GetForegroundDrawList();
+    lists.clear();
+    for (int i = 0; i < data.CmdListsCount; ++i)
+        if ((data.CmdLists[i] == foreground) == notice) lists.push_back(data.CmdLists[i]);
+    data.CmdLists = lists.data();
+    data.CmdListsCount = static_cast<int>(lists.size());
+    return data;
+}
+}  // namespace
+
+void UiPainter::Submit() {
+    std::vector<ImDrawList*> lists;
+    ImDrawData data = Lists(false, lists);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+}
+
+// --- the notice ------------------------------------------------------------------------------------
+
+namespace {
+// The look of the game's hint panels, white text on a dark panel (a dark red one for a failure),
+// with a light rim.
+constexpr float kNoticeText = 42;       // canvas units
+constexpr float kNoticeLeastText = 16;  // window units
+// Its bottom edge, as a share of the window's height from the top: along the bottom, where a level
+// shows the least of what matters (the HUD and the titles are along the top).
+constexpr float kNoticeBottom = 0.975f;
+constexpr double kNoticeFade = 0.4;  // seconds of fading out at its end
+constexpr Color kNoticePanel{0.05f, 0.09f, 0.16f, 0.9f};
+constexpr Color kNoticeFailurePanel{0.45f, 0.07f, 0.07f, 0.92f};
+constexpr Color kNoticeFailureRim{1.0f, 0.55f, 0.45f, 1};
+}  // namespace
+
+void UiPainter::ShowNotice(std::string text, bool failure, double seconds) {
+    using namespace std::chrono;
+    notice_ = {std::move(text), failure,
+               steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds))};
+}
+
+void UiPainter::PaintNotice(ImDrawList& list) {
+    using namespace std::chrono;
+    if (notice_.text.empty()) return;
+    const double left = duration<double>(notice_.until - steady_clock::now()).count();
+    if (left <= 0) {
+        notice_ = {};
+        return;
+    }
+    if (noticeHidden_ || window_.width() <= 0 || window_.height() <= 0) return;
+    const float alpha = static_cast<float>(std::min(1.0, left / kNoticeFade));
+    const ImVec2 f = UnitsPerPixel(window_);
+    const float scale =
+        engine::CanvasScaleFor(static_cast<float>(window_.drawableWidth()),
+                               static_cast<float>(window_.drawableHeight()), window_.density());
+    const float pixels = std::max(kNoticeText * scale, kNoticeLeastText * window_.density());
+    ImFont* font = fonts_.Pick(pixels, false, notice_.text);
+    if (!font) return;
+    const float size = pixels * f.y;
+    const char* text = notice_.text.c_str();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text);
+    const float width = static_cast<float>(window_.width()), height = static_cast<float>(window_.height());
+    const float padX = size * 0.9f, padY = size * 0.35f;
+    const float boxWidth = std::min(extent.x + 2 * padX, width), boxHeight = extent.y + 2 * padY;
+    const Box box{{(width - boxWidth) * 0.5f, height * kNoticeBottom - boxHeight},
+                  {(width + boxWidth) * 0.5f, height * kNoticeBottom}};
+    const Color panel = notice_.failure ? kNoticeFailurePanel : kNoticePanel;
+    list.AddRectFilled(box.min, box.max, ToU32(panel, panel.a * alpha), boxHeight * 0.3f);
+    // A light rim, so that it stands out on a dark panel of the game's too.
+    const Color rim = notice_.failure ? kNoticeFailureRim : kTheme.accent;
+    list.AddRect(box.min, box.max, ToU32(rim, alpha), boxHeight * 0.3f, 0, std::max(1.5f, size * 0.08f));
+    const ImVec2 at(std::round((width - extent.x) * 0.5f), std::round(box.min.y + padY));
+    if (!textsHidden_) list.AddText(font, size, at, ToU32(Color::white(), alpha), text);
+    if (!recording_) return;
+    DrawnWidget face;
+    face.object = face.path = "Notice";
+    face.kind = DrawnWidget::Kind::Panel;
+    face.rect = {box.min.x / f.x, box.min.y / f.y, boxWidth / f.x, boxHeight / f.y};
+    face.color = panel;
+    face.alpha = panel.a * alpha;
+    const int faceIndex = static_cast<int>(record_.widgets.size());
+    Record(face);
+    DrawnWidget words;
+    words.object = "NoticeText";
+    words.path = "Notice/NoticeText";
+    words.kind = DrawnWidget::Kind::Text;
+    words.rect = face.rect;
+    words.color = Color::white();
+    words.alpha = alpha;
+    words.text = notice_.text;
+    words.ink = {at.x / f.x, at.y / f.y, extent.x / f.x, extent.y / f.y};
+    words.fontPixels = pixels;
+    words.panel = faceIndex;
+    Record(words);
+}
+
+void UiPainter::SubmitNotice() {
+    std::vector<ImDrawList*> lists;
+    ImDrawData data = Lists(true, lists);
+    if (data.CmdListsCount > 0) ImGui_ImplOpenGL3_RenderDrawData(&data);
+}
+
+}  // namespace desktop

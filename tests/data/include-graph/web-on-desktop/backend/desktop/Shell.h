@@ -1,0 +1,4 @@
+// The desktop's own: it starts programs.
+#pragma once
+
+#include "backend/gl/Painter.h"

@@ -1,0 +1,2 @@
+// Drawn by both builds.
+#pragma once
