@@ -16,6 +16,7 @@
 #include "shell/GraphicsSettings.h"
 #include "shell/MenuController.h"
 #include "shell/QualityAdaption.h"
+#include "shell/SteeringSettings.h"
 
 namespace content {
 
@@ -78,6 +79,7 @@ std::optional<engine::Configuration> LoadBuildSettings(const std::string& progra
 void StartGame(engine::Engine& engine, int scene) {
     icefloe::QualityAdaption::RestorePreset();
     icefloe::GraphicsSettings::Restore();
+    icefloe::SteeringSettings::Restore();
     if (scene != MenuSceneIndex) icefloe::MenuController::ConnectionDB();
     engine.LoadFirstScene(scene);
 }

@@ -197,6 +197,7 @@ class Engine {
         int orientation = 1;
         int sleepTimeout = -2;
         bool drawnInSoftware = false;
+        float steeringSensitivity = 1.0f;  // SteeringSensitivity::standard
     };
     DeviceState device_;
 
