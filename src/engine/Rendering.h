@@ -143,6 +143,9 @@ class QualitySettings {
     // nothing from then on. A level below 0 lets go again.
     static void Pin(int level);
     static bool pinned();
+    // Pushes the preset in force to the platform's renderer and to the particle systems: when the
+    // engine starts; every change of the level pushes it again.
+    static void PushInForce();
 };
 
 // The most pixels a platform lets its drawing buffer have; 0 for no limit in that respect. A phone's

@@ -69,6 +69,9 @@ class DrawWhenAsked final : public engine::Renderer {
         inner_.DrawFrame(engine);
         drawMs.push_back(emscripten_get_now() - start);
     }
+    void SetQuality(const engine::QualityPreset& preset, bool applyExpensiveChanges) override {
+        inner_.SetQuality(preset, applyExpensiveChanges);
+    }
     bool draw = true;
     std::vector<double> drawMs;  // what each drawing took (the rest of a frame is the game's)
 
