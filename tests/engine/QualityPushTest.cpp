@@ -74,18 +74,22 @@ TEST_F(QualityPushTest, EachChangeOfTheLevelIsPushedOnce) {
         {"up to the top", [] { QualitySettings::SetQualityLevel(4); }, {{"Ultra", true}}, 150},
         {"the same again", [] { QualitySettings::SetQualityLevel(4); }, {}, 150},
         {"a step down, cheaply", [] { QualitySettings::DecreaseLevel(); }, {{"High", false}}, 100},
-        {"the same level, now with all of it", [] { QualitySettings::SetQualityLevel(3, true); },
-         {{"High", true}}, 100},
+        {"the same level, now with all of it",
+         [] { QualitySettings::SetQualityLevel(3, true); },
+         {{"High", true}},
+         100},
         {"and once more", [] { QualitySettings::SetQualityLevel(3, true); }, {}, 100},
         {"beyond the top", [] { QualitySettings::SetQualityLevel(99); }, {{"Ultra", true}}, 150},
         {"held by the player", [] { QualitySettings::Pin(0); }, {{"Very Low", true}}, 25},
         {"a step up while held", [] { QualitySettings::IncreaseLevel(true); }, {}, 25},
         {"let go", [] { QualitySettings::Pin(-1); }, {}, 25},
-        {"below the bottom after a step up", [] {
+        {"below the bottom after a step up",
+         [] {
              QualitySettings::IncreaseLevel(true);
              QualitySettings::SetQualityLevel(-3);
          },
-         {{"Low", true}, {"Very Low", true}}, 25},
+         {{"Low", true}, {"Very Low", true}},
+         25},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Icefloe.h"
 #include "app/sim/SimRunner.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/FrameRecord.h"
@@ -396,20 +397,24 @@ int main(int argc, char** argv) {
         }
         game.commands = std::move(*parsed);
     }
-    auto configuration = content::LoadBuildSettings("icefloe", "", kAssetsDir, std::cerr);
+    const engine::AppDescription named = app::Icefloe();
+    auto configuration = content::LoadBuildSettings("icefloe", named, "", kAssetsDir, std::cerr);
     if (!configuration) {
         End(game, "no settings of the build");
         return 2;
     }
 
-    SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
+    SDL_SetHint(SDL_HINT_APP_NAME, named.name.c_str());
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "icefloe: " << SDL_GetError() << "\n";
         End(game, "no SDL");
         return 1;
     }
     try {
-        game.session = std::make_unique<desktop::DesktopSession>(desktop::WindowOptions{});
+        // The page's title; a page has no window icon of its own.
+        desktop::WindowOptions window;
+        window.title = named.name;
+        game.session = std::make_unique<desktop::DesktopSession>(window);
         game.session->onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
         game.session->painter().SetSystemTextEntry(&game.textEntry);
         desktop::SdlInput& sdl = game.session->input();

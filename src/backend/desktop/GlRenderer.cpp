@@ -517,7 +517,7 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
         if (!InSight(box, item.low, item.high)) continue;
-        // What stands in the water (a floe) throws its shadow only on the water: left out where the
+        // What stands in the water throws its shadow only on the water: left out where the
         // sea takes no shadows, which spares filling most of the map.
         if (haveSea && !onTheSea && item.low.y < sea + 0.05f && item.high.y > sea - 0.05f) continue;
         casting.push_back(&item);
