@@ -14,7 +14,9 @@ namespace engine {
 struct PixelPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
-    bool empty() const { return width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height); }
+    bool empty() const {
+        return width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height);
+    }
     bool operator==(const PixelPicture&) const = default;
 };
 

@@ -62,7 +62,8 @@ std::vector<unsigned long> AsShown(const engine::PixelPicture& picture) {
 class WindowIconTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const std::string why = desktop_testing::UseVirtualDisplay(); !why.empty()) SKIP_TEST_BECAUSE(why);
+        if (const std::string why = desktop_testing::UseVirtualDisplay(); !why.empty())
+            SKIP_TEST_BECAUSE(why);
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     }
     void TearDown() override { SDL_Quit(); }
@@ -70,7 +71,8 @@ class WindowIconTest : public ::testing::Test {
 
 TEST_F(WindowIconTest, TheWindowShowsTheIconItWasGiven) {
     // Opaque red, half-clear green, clear blue; white, black, grey.
-    const engine::PixelPicture small{3, 2, {0xFF0000FF, 0x8000FF00, 0x00FF0000, 0xFFFFFFFF, 0xFF000000, 0xFF808080}};
+    const engine::PixelPicture small{
+        3, 2, {0xFF0000FF, 0x8000FF00, 0x00FF0000, 0xFFFFFFFF, 0xFF000000, 0xFF808080}};
     struct Case {
         const char* name;
         engine::PixelPicture icon;

@@ -43,7 +43,8 @@ class Environment {
         ::unsetenv(name);
     }
     ~Environment() {
-        for (const auto& [name, value] : saved_) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        for (const auto& [name, value] : saved_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
     }
 
   private:
@@ -109,7 +110,9 @@ TEST(AppDescriptionTest, EachProgramKeepsItsOwnDataFolderAndConfiguration) {
         EXPECT_TRUE(files::Exists(engine::SettingsStore::PathIn(dataDir)));
         for (const char* folder : {"icefloe", "drift"}) {
             const std::string other = base + "/" + (c.xdgSet ? "" : ".local/share/") + folder;
-            if (other != dataDir) EXPECT_FALSE(std::filesystem::exists(other)) << other;
+            if (other != dataDir) {
+                EXPECT_FALSE(std::filesystem::exists(other)) << other;
+            }
         }
 
         // Its own variable names another file for it; the other program's does not.

@@ -111,10 +111,12 @@ void PauseWhenLeft(DesktopSession& session) {
 }
 
 void TakeScreenshotsWithF12(DesktopSession& session) {
-    session.screenshots().folder = [] {
+    const std::string name = app::Icefloe().name;
+    session.screenshots().folder = [name] {
         const std::string pictures = PicturesFolder();
-        return pictures.empty() ? pictures : engine::files::Join(pictures, app::Icefloe().name);
+        return pictures.empty() ? pictures : engine::files::Join(pictures, name);
     };
+    session.screenshots().name = name;
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {

@@ -38,6 +38,7 @@ void ScreenshotKey::AfterFrame(GlRenderer& renderer, UiPainter& painter) {
         shot.pixels = renderer.ReadPixels(shot.width, shot.height);
         shot.when = pressedAt_;
         shot.folder = folder();
+        shot.name = name;
         waiting_.push_back(std::move(shot));
         wanted_ = false;
         painter.SetNoticeHidden(false);
@@ -59,8 +60,8 @@ void ScreenshotKey::StartNext() {
         // A page keeps no pictures folder (and is given none).
         outcome.error = "a page has no pictures folder";
 #else
-        outcome.path = SaveScreenshotIn(shot->folder, shot->pixels, shot->width, shot->height, shot->when,
-                                        outcome.error);
+        outcome.path = SaveScreenshotIn(shot->folder, shot->name, shot->pixels, shot->width, shot->height,
+                                        shot->when, outcome.error);
 #endif
         return outcome;
     };
