@@ -199,7 +199,7 @@ class Engine {
         int orientation = 1;
         int sleepTimeout = -2;
         bool drawnInSoftware = false;
-        float steeringSensitivity = 1.0f;  // SteeringSensitivity::standard
+        float steeringSensitivity = SteeringSensitivity::standard;
     };
     DeviceState device_;
 
