@@ -85,7 +85,7 @@ class InputSource {
     // Appends everything that happened since the last call.
     virtual void Poll(std::vector<InputEvent>& out) = 0;
     // The player's steering sensitivity (SteeringSensitivity, within its range), pushed by the engine
-    // when it changes; a source without a stand-in tilt has nothing to scale.
+    // when it starts and when it changes; a source without a stand-in tilt has nothing to scale.
     virtual void SetSteeringSensitivity(float) {}
 };
 

@@ -142,6 +142,21 @@ TEST_F(SteeringSensitivityTest, TheArrowKeysTiltAsFarAsThePushedSensitivitySays)
     }
 }
 
+// An engine that starts on a platform's input tells it its own sensitivity, whatever an engine before
+// it left there.
+TEST_F(SteeringSensitivityTest, ANewEngineStartsTheInputAtTheStandard) {
+    engine::Input::SetSteeringSensitivity(2.0f);
+    EXPECT_NEAR(RightArrowTilt(), Sin(60), 0.01f);
+    engine_->Shutdown();
+    engine_.reset();
+    engine::EngineConfig config;
+    config.platform = session().platform();
+    config.logToStderr = false;
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+    EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), SteeringSensitivity::standard);
+    EXPECT_NEAR(RightArrowTilt(), Sin(30), 0.01f);
+}
+
 // What the settings file holds is put in force once, at the start: a value out of its range or of
 // another kind there is the standard, as if nothing had been stored.
 TEST_F(SteeringSensitivityTest, TheStoredSensitivityIsInForceFromTheStart) {
