@@ -1,5 +1,5 @@
 // The window's icon is the one the program hands it (the game's: the walrus its content paints), as
-// the window system holds it for the task bar and the window list; a window given none has none.
+// the window system holds it for its panels and window lists; a window given none has none.
 #include <gtest/gtest.h>
 
 #include <array>
