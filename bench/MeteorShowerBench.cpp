@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "Reporting.h"
+#include "app/Icefloe.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
 #include "core/EventManager.h"
@@ -30,7 +31,7 @@ struct Moon {
     std::unique_ptr<headless::HeadlessGame> game;
     Moon() {
         headless::HeadlessGame::Options options;
-        options.assetsDir = engine::files::PackagedAssetsDir();
+        options.assetsDir = engine::files::PackagedAssetsDir(app::Icefloe().folderName);
         game = std::make_unique<headless::HeadlessGame>(options);
         content::RegisterGame();
         game->engine().LoadFirstScene(5);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Reporting.h"
+#include "app/Icefloe.h"
 #include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
@@ -28,7 +29,7 @@ struct Level {
     std::unique_ptr<headless::HeadlessGame> game;
     Level() {
         headless::HeadlessGame::Options options;
-        options.assetsDir = engine::files::PackagedAssetsDir();
+        options.assetsDir = engine::files::PackagedAssetsDir(app::Icefloe().folderName);
         options.seed = 3;  // a seed on which the autopilot plays level 1 for two minutes and more
         game = std::make_unique<headless::HeadlessGame>(options);
         content::RegisterGame();

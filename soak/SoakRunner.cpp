@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "app/Icefloe.h"
 #include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
@@ -181,7 +182,7 @@ bool Soak(int scene, const Options& options, const engine::Configuration& config
         // A new game each time the input quits it.
         headless::HeadlessGame::Options gameOptions;
         gameOptions.dataDir = dataDir;
-        gameOptions.assetsDir = engine::files::PackagedAssetsDir();
+        gameOptions.assetsDir = engine::files::PackagedAssetsDir(app::Icefloe().folderName);
         gameOptions.configuration = configuration;
         gameOptions.seed = options.seed + static_cast<uint64_t>(scene * 1000 + starts++);
         headless::HeadlessGame game(gameOptions);
@@ -305,8 +306,9 @@ int main(int argc, char** argv) {
             options.scenes.push_back(scene);
 
     std::string error;
+    const engine::AppDescription named = app::Icefloe();
     const auto configuration = engine::Configuration::Load(
-        engine::files::Join(engine::files::PackagedAssetsDir(), "icefloe.conf"), error);
+        engine::files::Join(engine::files::PackagedAssetsDir(named.folderName), named.configFileName), error);
     if (!configuration) {
         std::fprintf(stderr, "icefloe-soak: %s\n", error.c_str());
         return 2;

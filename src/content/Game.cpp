@@ -16,6 +16,7 @@
 #include "shell/GraphicsSettings.h"
 #include "shell/MenuController.h"
 #include "shell/QualityAdaption.h"
+#include "shell/SteeringSettings.h"
 
 namespace content {
 
@@ -59,9 +60,10 @@ void ConvertPasswordFile(const std::string& program, const std::string& path, co
 }  // namespace
 
 std::optional<engine::Configuration> LoadBuildSettings(const std::string& program,
+                                                       const engine::AppDescription& app,
                                                        const std::string& flagValue,
                                                        const std::string& assetsDir, std::ostream& err) {
-    const engine::Configuration::Choice choice = engine::Configuration::Choose(flagValue, assetsDir);
+    const engine::Configuration::Choice choice = engine::Configuration::Choose(flagValue, assetsDir, app);
     std::string error;
     auto configuration = engine::Configuration::Load(choice.path, error);
     if (configuration) {
@@ -72,12 +74,15 @@ std::optional<engine::Configuration> LoadBuildSettings(const std::string& progra
     err << program << ": " << error << "\n";
     if (choice.named) return std::nullopt;
     err << program << ": going on without it: scores cannot be stored or shown\n";
-    return engine::Configuration{};
+    engine::Configuration none;
+    none.SetMissing(app.configFileName);
+    return none;
 }
 
 void StartGame(engine::Engine& engine, int scene) {
     icefloe::QualityAdaption::RestorePreset();
     icefloe::GraphicsSettings::Restore();
+    icefloe::SteeringSettings::Restore();
     if (scene != MenuSceneIndex) icefloe::MenuController::ConnectionDB();
     engine.LoadFirstScene(scene);
 }

@@ -19,11 +19,13 @@ inline constexpr int LevelCount = 5;
 // Registers every scene builder and object template with the running engine.
 void RegisterGame();
 
-// The settings of the build for `program`: the file named by its flag, else by the environment, else
-// icefloe.conf in the packaged assets. A named file that is missing or damaged stops the program
-// (nothing is returned); without the default file the game goes on, but without its score database.
-// Messages go to `err`, prefixed with the program's name; they never show a value.
+// The settings of the build for `program` of `app`: the file named by its flag, else by the app's
+// environment variable, else the app's configuration file in the packaged assets. A named file that is
+// missing or damaged stops the program (nothing is returned); without the default file the game goes
+// on, but without its score database. Messages go to `err`, prefixed with the program's name; they
+// never show a value.
 std::optional<engine::Configuration> LoadBuildSettings(const std::string& program,
+                                                       const engine::AppDescription& app,
                                                        const std::string& flagValue,
                                                        const std::string& assetsDir, std::ostream& err);
 

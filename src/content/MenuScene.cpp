@@ -27,6 +27,7 @@
 #include "shell/LoadingService.h"
 #include "shell/MenuController.h"
 #include "shell/SettingController.h"
+#include "shell/SteeringSettings.h"
 #include "shell/StorageNotice.h"
 
 namespace content {
@@ -223,8 +224,8 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu, Gam
     auto& steering = *slider("SteeringLabel", "Steering", "SteeringSlider", -320, rows[2]);
     steering.minValue = SteeringSensitivity::lowest;
     steering.maxValue = SteeringSensitivity::highest;
-    steering.SetValueWithoutNotify(icefloe::settings::SteeringSensitivity.Get());
-    steering.onValueChanged.AddListener([](float v) { icefloe::settings::SteeringSensitivity.Set(v); });
+    steering.SetValueWithoutNotify(icefloe::SteeringSettings::Sensitivity());
+    steering.onValueChanged.AddListener([](float v) { icefloe::SteeringSettings::SetSensitivity(v); });
     volume.gameObject().AddComponent<engine::MainAction>();
     controller.volumeSlider = &volume;
     controller.musicSlider = &musicSlider;

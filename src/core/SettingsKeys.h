@@ -61,8 +61,8 @@ inline constexpr IntKey QualityLevel{"QualityLevel", -1};
 // What the last save stored as the player's name and e-mail address.
 inline constexpr TextKey Name{"Name"};
 inline constexpr TextKey Email{"Email"};
-// How far the keys and a gamepad's stick tilt (the desktop backend reads it too, hence its home in the
-// engine).
+// How far the keys and a gamepad's stick tilt: its range and default are the engine's, which holds
+// the input to them (shell/SteeringSettings puts it in force and stores its changes).
 inline constexpr FloatKey SteeringSensitivity{
     engine::SteeringSensitivity::key, engine::SteeringSensitivity::standard,
     engine::SteeringSensitivity::lowest, engine::SteeringSensitivity::highest};

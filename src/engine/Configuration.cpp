@@ -22,10 +22,13 @@ bool IsKeyChar(char c) {
 }
 }  // namespace
 
-Configuration::Choice Configuration::Choose(const std::string& flagValue, const std::string& assetsDir) {
+Configuration::Choice Configuration::Choose(const std::string& flagValue, const std::string& assetsDir,
+                                            const AppDescription& app) {
     if (!flagValue.empty()) return {flagValue, true};
-    if (const char* env = std::getenv(EnvironmentVariable); env && *env) return {env, true};
-    return {files::Join(assetsDir, FileName), false};
+    if (const char* env = app.configVariable.empty() ? nullptr : std::getenv(app.configVariable.c_str());
+        env && *env)
+        return {env, true};
+    return {files::Join(assetsDir, app.configFileName), false};
 }
 
 std::optional<Configuration> Configuration::Parse(std::string_view text, const std::string& source,
@@ -91,8 +94,9 @@ std::optional<std::string> Configuration::Require(const std::string& key) const 
 }
 
 std::string Configuration::Describe() const {
-    return source_.empty() ? std::string("the configuration (no ") + FileName + " was read)"
-                           : "the configuration file " + source_;
+    if (!source_.empty()) return "the configuration file " + source_;
+    return missing_.empty() ? std::string("the configuration (none was read)")
+                            : "the configuration (no " + missing_ + " was read)";
 }
 
 const Configuration& Configuration::Current() {

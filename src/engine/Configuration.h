@@ -8,21 +8,22 @@
 #include <string>
 #include <string_view>
 
+#include "engine/AppDescription.h"
+
 namespace engine {
 
 class Configuration {
   public:
-    // The file's name beside the packaged assets, and the variable that names another file.
-    static constexpr const char* FileName = "icefloe.conf";
-    static constexpr const char* EnvironmentVariable = "ICEFLOE_CONFIG";
-
-    // Which file a program reads: the one named by its flag, else the one named by the environment,
-    // else icefloe.conf in the packaged assets folder. `named` is false only for that default.
+    // Which file a program reads: the one named by its flag, else the one named by its environment
+    // variable (AppDescription::configVariable), else its configuration file
+    // (AppDescription::configFileName) in the packaged assets folder. `named` is false only for that
+    // default.
     struct Choice {
         std::string path;
         bool named = false;
     };
-    static Choice Choose(const std::string& flagValue, const std::string& assetsDir);
+    static Choice Choose(const std::string& flagValue, const std::string& assetsDir,
+                         const AppDescription& app);
 
     // The text of a configuration file: one "key = value" a line; blank lines and lines whose first
     // non-blank character is "#" are skipped; spaces around key and value are dropped, everything
@@ -46,8 +47,11 @@ class Configuration {
     void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
     void Remove(const std::string& key) { values_.erase(key); }
     void SetSource(std::string source) { source_ = std::move(source); }
+    // The name of the file that was looked for and not read (AppDescription::configFileName).
+    void SetMissing(std::string fileName) { missing_ = std::move(fileName); }
 
-    // "the configuration (icefloe.conf)" or "the configuration file /path/icefloe.conf", for messages.
+    // "the configuration (no game.conf was read)" or "the configuration file /path/game.conf", for
+    // messages.
     std::string Describe() const;
 
     // The running game's configuration (empty when no engine runs).
@@ -55,6 +59,7 @@ class Configuration {
 
   private:
     std::string source_;
+    std::string missing_;
     std::map<std::string, std::string> values_;
 };
 

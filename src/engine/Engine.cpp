@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PhysicsSystem.h"
+#include "engine/Rendering.h"
 #include "engine/Settings.h"
 #include "engine/SettingsSaver.h"
 #include "engine/Trace.h"
@@ -63,6 +64,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     device_.screenHeight = config_.platform.screenHeight;
     device_.screenDensity = config_.platform.screenDensity > 0 ? config_.platform.screenDensity : 1.0f;
     device_.drawnInSoftware = config_.platform.drawnInSoftware;
+    // The platform may have served an engine before: it hears what this one starts with.
+    QualitySettings::PushInForce();
+    if (config_.platform.input) config_.platform.input->SetSteeringSensitivity(device_.steeringSensitivity);
     active_ = std::make_unique<Scene>(-1, "Untitled");
     active_->loaded_ = true;
     persistent_ = std::make_unique<Scene>(-2, "DontDestroyOnLoad");

@@ -191,12 +191,15 @@ class Engine {
         int targetFrameRate = -1;
         int qualityLevel = 2;
         bool qualityPinned = false;
+        // The last push held back the expensive part of a change (QualitySettings::SetQualityLevel).
+        bool qualityExpensiveDeferred = false;
         int screenWidth = 1920;
         int screenHeight = 1080;
         float screenDensity = 1.0f;
         int orientation = 1;
         int sleepTimeout = -2;
         bool drawnInSoftware = false;
+        float steeringSensitivity = SteeringSensitivity::standard;
     };
     DeviceState device_;
 

@@ -369,12 +369,12 @@ std::string PrepareDataFolder(const std::string& dir) {
     return dir;
 }
 
-std::string DefaultDataDir() {
+std::string DefaultDataDir(const std::string& folderName) {
     // Relative paths in these variables are not valid and are ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return Join(xdg, "icefloe");
+    if (xdg && xdg[0] == '/') return Join(xdg, folderName);
     const std::string home = HomeDir();
-    return home.empty() ? std::string() : Join(Join(home, ".local/share"), "icefloe");
+    return home.empty() ? std::string() : Join(Join(home, ".local/share"), folderName);
 }
 
 std::string ExecutableDir() {
@@ -383,8 +383,8 @@ std::string ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-std::string PackagedAssetsDir() {
-    return (fs::path(ExecutableDir()) / ".." / "share" / "icefloe").lexically_normal().string();
+std::string PackagedAssetsDir(const std::string& folderName) {
+    return (fs::path(ExecutableDir()) / ".." / "share" / folderName).lexically_normal().string();
 }
 
 std::string Join(const std::string& dir, const std::string& name) {

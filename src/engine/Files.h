@@ -85,15 +85,16 @@ std::string DataFolderProblem(const std::string& dir);
 // The data folder, made if it is missing (a folder that cannot be made is logged). Empty (nothing is read
 // or kept there in this run) when DataFolderProblem finds one, which is logged.
 std::string PrepareDataFolder(const std::string& dir);
-// "$XDG_DATA_HOME/icefloe" when XDG_DATA_HOME is an absolute path, else "<home>/.local/share/icefloe",
-// home being $HOME when that is absolute, else the user's entry in the password database. Empty when
-// there is no home either.
-std::string DefaultDataDir();
+// A program's data folder (`folderName` is AppDescription::folderName): "$XDG_DATA_HOME/<folderName>"
+// when XDG_DATA_HOME is an absolute path, else "<home>/.local/share/<folderName>", home being $HOME
+// when that is absolute, else the user's entry in the password database. Empty when there is no home
+// either.
+std::string DefaultDataDir(const std::string& folderName);
 // The folder that holds the running program.
 std::string ExecutableDir();
-// The packaged assets of the running program: "<its folder>/../share/icefloe", as installed and as
-// the build tree lays them out.
-std::string PackagedAssetsDir();
+// The packaged assets of the running program: "<its folder>/../share/<folderName>", as installed and
+// as the build tree lays them out.
+std::string PackagedAssetsDir(const std::string& folderName);
 // "<dir>/<name>".
 std::string Join(const std::string& dir, const std::string& name);
 

@@ -28,6 +28,18 @@ bool Input::touchScreen() {
     return Engine::Current().platform().touchScreen;
 }
 
+float Input::steeringSensitivity() {
+    return EngineInternals::Device().steeringSensitivity;
+}
+
+void Input::SetSteeringSensitivity(float sensitivity) {
+    float& inForce = EngineInternals::Device().steeringSensitivity;
+    const float wanted = SteeringSensitivity::Clamp(sensitivity);
+    if (wanted == inForce) return;
+    inForce = wanted;
+    if (InputSource* source = Engine::Current().platform().input) source->SetSteeringSensitivity(wanted);
+}
+
 int Input::touchCount() {
     return static_cast<int>(EngineInternals::Input().touches.size());
 }

@@ -1,6 +1,8 @@
 // Device input: the accelerometer, touches with phase and position, and the back and space keys.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Math.h"
@@ -44,16 +46,25 @@ class Input {
     // True where the player plays with a finger on the screen (a phone or tablet), not with keys and
     // a mouse: what the game tells the player to do says so.
     static bool touchScreen();
+    // The steering sensitivity in force (SteeringSensitivity), and its change: pushed to the
+    // platform's input at once, held to the range; the same value again does nothing.
+    static float steeringSensitivity();
+    static void SetSteeringSensitivity(float sensitivity);
 };
 
 // The player's steering sensitivity, a float in the settings store: how far the keys and a gamepad's
 // stick tilt the stand-in for a tilt sensor on machines without one, as a factor of their usual tilt
-// (1 unless chosen). Platforms read it; the settings screen writes it.
+// (1 unless chosen). The settings screen's slider, the store's check of a stored value and the
+// engine's push to the platform all take its range from here.
 struct SteeringSensitivity {
     static constexpr const char* key = "SteeringSensitivity";
     static constexpr float standard = 1.0f;
     static constexpr float lowest = 0.5f;
     static constexpr float highest = 2.0f;
+    // Held to the range; not a finite number: the standard.
+    static float Clamp(float sensitivity) {
+        return std::isfinite(sensitivity) ? std::clamp(sensitivity, lowest, highest) : standard;
+    }
 };
 
 // What a platform hands the engine when input is sampled, in the order it happened.
@@ -73,6 +84,9 @@ class InputSource {
     virtual ~InputSource() = default;
     // Appends everything that happened since the last call.
     virtual void Poll(std::vector<InputEvent>& out) = 0;
+    // The player's steering sensitivity (SteeringSensitivity, within its range), pushed by the engine
+    // when it starts and when it changes; a source without a stand-in tilt has nothing to scale.
+    virtual void SetSteeringSensitivity(float) {}
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
+#include "engine/ResetOnShutdown.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -58,12 +59,20 @@ float ParticleSystem::Next() {
     return static_cast<float>((random_ * 2685821657736338717ull) >> 40) / static_cast<float>(1u << 24);
 }
 
+namespace {
+float& QualityShare() {
+    static float share = 1.0f;
+    return share;
+}
+ResetOnShutdown resetQualityShare{[] { QualityShare() = 1.0f; }};
+}  // namespace
+
+void ParticleSystem::SetQualityShare(float share) {
+    QualityShare() = std::isfinite(share) && share >= 0 ? share : 1.0f;
+}
+
 int ParticleSystem::Scaled(float count) {
-    float share = 1.0f;
-    if (scaleWithQuality && Engine::HasCurrent()) {
-        share = QualitySettings::current().particleScale;
-        if (!std::isfinite(share) || share < 0) share = 1.0f;
-    }
+    const float share = scaleWithQuality ? QualityShare() : 1.0f;
     owed_ += count * share;
     const float whole = std::floor(std::min(owed_, static_cast<float>(kMaxSpawnPerFrame)));
     owed_ -= whole;

@@ -83,6 +83,9 @@ class ParticleSystem : public Component {
     bool overlay = false;    // drawn over the widgets (confetti of a result)
     // Follows the quality preset's particle share.
     bool scaleWithQuality = true;
+    // The share of the particles that systems following the quality emit: the preset's, pushed by
+    // QualitySettings when it changes (1 until then).
+    static void SetQualityShare(float share);
 
     // --- control ---
     void Play();

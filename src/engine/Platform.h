@@ -10,12 +10,17 @@ class InputSource;
 class AudioDevice;
 class Engine;
 class DisplayDevice;
+struct QualityPreset;
 
 // Draws a frame of the loaded scenes (the desktop's OpenGL renderer; nothing headless).
 class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual void DrawFrame(Engine& engine) = 0;
+    // The quality preset to draw at, pushed when the engine starts and with each change. Without
+    // `applyExpensiveChanges`, what costs a stall to change (the multisampling, the shadow map's size)
+    // stays as it is until a push that allows it.
+    virtual void SetQuality(const QualityPreset& preset, bool applyExpensiveChanges) = 0;
 };
 
 // The system around the game.

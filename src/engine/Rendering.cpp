@@ -6,6 +6,8 @@
 #include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Particles.h"
+#include "engine/Platform.h"
 #include "engine/ResetOnShutdown.h"
 
 namespace engine {
@@ -112,9 +114,29 @@ int QualitySettings::GetQualityLevel() {
     return EngineInternals::Device().qualityLevel;
 }
 
-void QualitySettings::SetQualityLevel(int level, bool) {
-    if (EngineInternals::Device().qualityPinned) return;
-    EngineInternals::Device().qualityLevel = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
+namespace {
+void Push(bool applyExpensiveChanges) {
+    auto& device = EngineInternals::Device();
+    const QualityPreset& preset = QualitySettings::current();
+    device.qualityExpensiveDeferred = !applyExpensiveChanges;
+    ParticleSystem::SetQualityShare(preset.particleScale);
+    if (Renderer* renderer = Engine::Current().platform().renderer)
+        renderer->SetQuality(preset, applyExpensiveChanges);
+}
+}  // namespace
+
+void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
+    auto& device = EngineInternals::Device();
+    if (device.qualityPinned) return;
+    level = std::clamp(level, 0, static_cast<int>(presets().size()) - 1);
+    // The same level again only brings in what an earlier change left waiting.
+    if (level == device.qualityLevel && !(applyExpensiveChanges && device.qualityExpensiveDeferred)) return;
+    device.qualityLevel = level;
+    Push(applyExpensiveChanges);
+}
+
+void QualitySettings::PushInForce() {
+    Push(true);
 }
 
 void QualitySettings::Pin(int level) {

@@ -94,9 +94,9 @@ class Light : public Component {
 // What the sea of a scene looks like. Its own vertex colours give the water near the surface; the
 // rest is the scene's.
 struct SeaLook {
-    Color deep{0.02f, 0.12f, 0.3f, 1};     // open water, far from the ice
-    Color shallow{0.3f, 0.75f, 0.85f, 1};  // over the ice that reaches out under a floe
-    Color foam{0.84f, 0.93f, 0.98f, 1};    // the band where the sea meets a floe
+    Color deep{0.02f, 0.12f, 0.3f, 1};     // open water, far from what stands in it
+    Color shallow{0.3f, 0.75f, 0.85f, 1};  // over what reaches out under the surface round it
+    Color foam{0.84f, 0.93f, 0.98f, 1};    // the band where the sea meets it
     float foamWidth = 1.0f;                // 0 for none; 1 about two units wide
     float specular = 1.0f;                 // the sun's glint on the waves (0: none)
     float glow = 0.0f;                     // light of its own (a sea of lava): 0 none, 1 full
@@ -143,6 +143,9 @@ class QualitySettings {
     // nothing from then on. A level below 0 lets go again.
     static void Pin(int level);
     static bool pinned();
+    // Pushes the preset in force to the platform's renderer and to the particle systems: when the
+    // engine starts; every change of the level pushes it again.
+    static void PushInForce();
 };
 
 // The most pixels a platform lets its drawing buffer have; 0 for no limit in that respect. A phone's

@@ -1,5 +1,5 @@
-// The settings screen's steering sensitivity: shown from the store, kept there, and there again at the
-// next start.
+// The settings screen's steering sensitivity: shown from the store, in force and kept there, and there
+// again at the next start.
 #include <gtest/gtest.h>
 
 #include "backend/headless/Headless.h"
@@ -18,7 +18,7 @@ using engine::SteeringSensitivity;
 
 engine::Slider* OpenSettings(headless::HeadlessGame& game) {
     content::RegisterGame();
-    game.engine().LoadFirstScene(0);
+    content::StartGame(game.engine(), content::MenuSceneIndex);
     game.Step();
     GameObject* open = GameObject::Find(icefloe::names::SettingsBtn);
     if (!open) return nullptr;
@@ -41,14 +41,17 @@ TEST(SettingsScreenTest, TheSteeringSliderShowsStoresAndKeepsTheSensitivity) {
         EXPECT_EQ(slider->maxValue, SteeringSensitivity::highest);
         slider->SetValue(1.6f);
         EXPECT_FLOAT_EQ(engine::Settings::GetFloat(SteeringSensitivity::key), 1.6f);
+        EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), 1.6f) << "in force at once";
         slider->SetValue(9.0f);
         EXPECT_FLOAT_EQ(engine::Settings::GetFloat(SteeringSensitivity::key), SteeringSensitivity::highest);
+        EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), SteeringSensitivity::highest);
         game.engine().Shutdown();
     }
     headless::HeadlessGame again(options);
     engine::Slider* slider = OpenSettings(again);
     ASSERT_NE(slider, nullptr);
     EXPECT_FLOAT_EQ(slider->value(), SteeringSensitivity::highest) << "kept in the settings file";
+    EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), SteeringSensitivity::highest) << "and in force";
 }
 
 }  // namespace

@@ -236,6 +236,30 @@ TEST_F(MultisampledRendererTest, HigherPresetsSmoothTheEdges) {
     EXPECT_EQ(session().renderer().target().samples(), 0);
 }
 
+// A step that holds back the expensive part of a change (the quality adaption's cheap steps) keeps the
+// multisampling and the shadow map of the preset before; a later change that allows it brings them in.
+TEST_F(MultisampledRendererTest, ACheapStepKeepsTheSamplesAndTheShadowsUntilAllowed) {
+    Camera({0, 0, -10}, {0, 0, 0});
+    Light();
+    Shape(content::MakeBox({4, 4, 4}, Color::red())).transform().SetEulerAngles({0, 0, 30});
+    session().renderer().RecordFrames(true);
+    engine::QualitySettings::SetQualityLevel(4);  // Ultra: samples, shadows 2048 texels wide
+    Frame();
+    const int ultraSamples = session().renderer().target().samples();
+    ASSERT_GT(ultraSamples, 0);
+    EXPECT_EQ(session().renderer().lastFrame().shadowMapSize, 2048);
+    engine::QualitySettings::SetQualityLevel(1, false);  // Low, but the expensive part waits
+    Frame();
+    EXPECT_EQ(session().renderer().lastFrame().preset, "Low");
+    EXPECT_EQ(session().renderer().target().width(), kWidth * 3 / 4) << "the render scale is cheap";
+    EXPECT_EQ(session().renderer().target().samples(), ultraSamples);
+    EXPECT_EQ(session().renderer().lastFrame().shadowMapSize, 2048);
+    engine::QualitySettings::SetQualityLevel(1, true);
+    Frame();
+    EXPECT_EQ(session().renderer().target().samples(), 0);
+    EXPECT_EQ(session().renderer().lastFrame().shadowMapSize, 512);
+}
+
 TEST_F(GlRendererTest, WithoutMultisamplingEdgesAreHard) {
     Camera({0, 0, -10}, {0, 0, 0});
     Light();

@@ -6,6 +6,7 @@
 
 #include "VirtualDisplay.h"
 #include "WindowEvents.h"
+#include "app/Icefloe.h"
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/WindowMemory.h"
 #include "backend/desktop/Screenshot.h"
@@ -70,7 +71,8 @@ void GameWindowTest::Start(desktop::WindowOptions options, const std::string& se
 
     const std::string assets = std::string(ICEFLOE_BINARY_DIR) + "/share/icefloe";
     std::ostringstream messages;
-    auto configuration = content::LoadBuildSettings("test", assets + "/icefloe.conf", assets, messages);
+    auto configuration =
+        content::LoadBuildSettings("test", app::Icefloe(), assets + "/icefloe.conf", assets, messages);
     ASSERT_TRUE(configuration) << messages.str();
     engine::EngineConfig config;
     config.dataDir = data;

@@ -95,6 +95,9 @@ class GameWindowTest : public ::testing::Test {
         void DrawFrame(engine::Engine& engine) override {
             if (on_) inner_.DrawFrame(engine);
         }
+        void SetQuality(const engine::QualityPreset& preset, bool applyExpensiveChanges) override {
+            inner_.SetQuality(preset, applyExpensiveChanges);
+        }
 
       private:
         engine::Renderer& inner_;

@@ -63,8 +63,10 @@ TEST(PicturesFolder, APictureIsNamedByTheDateAndTimeItWasTaken) {
     setenv("TZ", "UTC", 1);
     tzset();
     const std::time_t when = 1798985109;  // 2027-01-03 14:05:09 UTC
-    EXPECT_EQ(desktop::ScreenshotName(when, 1), "Icefloe-2027-01-03-14-05-09.png");
-    EXPECT_EQ(desktop::ScreenshotName(when, 2), "Icefloe-2027-01-03-14-05-09-2.png");
+    EXPECT_EQ(desktop::ScreenshotName("Icefloe", when, 1), "Icefloe-2027-01-03-14-05-09.png");
+    EXPECT_EQ(desktop::ScreenshotName("Icefloe", when, 2), "Icefloe-2027-01-03-14-05-09-2.png");
+    EXPECT_EQ(desktop::ScreenshotName("Drift", when, 1), "Drift-2027-01-03-14-05-09.png")
+        << "another program's";
     if (zone)
         setenv("TZ", was.c_str(), 1);
     else

@@ -1,5 +1,5 @@
 // Steering with keys and a gamepad: how quickly and how far the virtual device tilts, on a table of
-// key inputs, and the player's sensitivity from the settings.
+// key inputs, and the player's sensitivity as the game pushes it to the input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,14 +12,17 @@
 #include "WindowEvents.h"
 #include "backend/gl/VirtualTilt.h"
 #include "core/Names.h"
+#include "core/SettingsKeys.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "shell/SteeringSettings.h"
 #include "walrus/WalrusController.h"
 
 namespace {
 
 using desktop::VirtualTilt;
+using engine::SteeringSensitivity;
 using engine::Vector3;
 
 float Sin(float degrees) {
@@ -95,22 +98,95 @@ TEST(VirtualTiltTest, TheSameTiltWhateverTheFrameRate) {
     EXPECT_EQ(fine.sensitivity(), engine::SteeringSensitivity::standard);
 }
 
-class SteeringSensitivityTest : public desktop_testing::SessionTest {};
-
-TEST_F(SteeringSensitivityTest, TheArrowKeysTiltAsFarAsTheSettingsSay) {
-    for (const float sensitivity : {1.0f, 2.0f, 0.5f}) {
-        SCOPED_TRACE(sensitivity);
-        engine::Settings::SetFloat(engine::SteeringSensitivity::key, sensitivity);
+class SteeringSensitivityTest : public desktop_testing::SessionTest {
+  protected:
+    // How far the right arrow tilts, once the tilt has followed it.
+    float RightArrowTilt() {
         Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
         Frame();
         SDL_Delay(150);  // real time: the tilt follows within a tenth of a second
         Frame();
-        EXPECT_NEAR(engine::Input::acceleration().x, Sin(30 * sensitivity), 0.01f);
+        const float x = engine::Input::acceleration().x;
         Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT, false);
         Frame();
         SDL_Delay(150);
         Frame();
-        EXPECT_EQ(engine::Input::acceleration(), (Vector3{0, 0, -1}));
+        EXPECT_EQ(engine::Input::acceleration(), (Vector3{0, 0, -1})) << "let go: level";
+        return x;
+    }
+};
+
+// Pushed once, the sensitivity scales the keys' tilt from then on; what the store says meanwhile is
+// not read in a frame.
+TEST_F(SteeringSensitivityTest, TheArrowKeysTiltAsFarAsThePushedSensitivitySays) {
+    struct Case {
+        const char* name;
+        float pushed;
+        float inForce;
+    };
+    const Case cases[] = {
+        {"as sensitive as it goes", 2.0f, 2.0f},
+        {"half as sensitive", 0.5f, 0.5f},
+        {"beyond the range", 9.0f, SteeringSensitivity::highest},
+        {"below the range", 0.1f, SteeringSensitivity::lowest},
+        {"no number", NAN, SteeringSensitivity::standard},
+        {"infinite", INFINITY, SteeringSensitivity::standard},
+        {"a little more", 1.25f, 1.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Input::SetSteeringSensitivity(c.pushed);
+        EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), c.inForce);
+        engine::Settings::SetFloat(SteeringSensitivity::key, 0.75f);
+        EXPECT_NEAR(RightArrowTilt(), Sin(30 * c.inForce), 0.01f);
+    }
+}
+
+// An engine that starts on a platform's input tells it its own sensitivity, whatever an engine before
+// it left there.
+TEST_F(SteeringSensitivityTest, ANewEngineStartsTheInputAtTheStandard) {
+    engine::Input::SetSteeringSensitivity(2.0f);
+    EXPECT_NEAR(RightArrowTilt(), Sin(60), 0.01f);
+    engine_->Shutdown();
+    engine_.reset();
+    engine::EngineConfig config;
+    config.platform = session().platform();
+    config.logToStderr = false;
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+    EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), SteeringSensitivity::standard);
+    EXPECT_NEAR(RightArrowTilt(), Sin(30), 0.01f);
+}
+
+// What the settings file holds is put in force once, at the start: a value out of its range or of
+// another kind there is the standard, as if nothing had been stored.
+TEST_F(SteeringSensitivityTest, TheStoredSensitivityIsInForceFromTheStart) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SettingsStore&)> store;
+        float inForce;
+    };
+    const Case cases[] = {
+        {"nothing stored", [](engine::SettingsStore&) {}, SteeringSensitivity::standard},
+        {"chosen", [](engine::SettingsStore& s) { s.SetFloat(SteeringSensitivity::key, 1.5f); }, 1.5f},
+        {"beyond the range", [](engine::SettingsStore& s) { s.SetFloat(SteeringSensitivity::key, 7.0f); },
+         SteeringSensitivity::standard},
+        {"below the range", [](engine::SettingsStore& s) { s.SetFloat(SteeringSensitivity::key, -1.0f); },
+         SteeringSensitivity::standard},
+        {"text", [](engine::SettingsStore& s) { s.SetString(SteeringSensitivity::key, "fast"); },
+         SteeringSensitivity::standard},
+        {"a whole number", [](engine::SettingsStore& s) { s.SetInt(SteeringSensitivity::key, 2); },
+         SteeringSensitivity::standard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SettingsStore& store = engine().settings();
+        store.DeleteAll();
+        engine::Input::SetSteeringSensitivity(SteeringSensitivity::lowest);
+        c.store(store);
+        icefloe::settings::LimitRanges(store, 5);
+        icefloe::SteeringSettings::Restore();
+        EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), c.inForce);
+        EXPECT_NEAR(RightArrowTilt(), Sin(30 * c.inForce), 0.01f);
     }
 }
 

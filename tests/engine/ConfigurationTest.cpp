@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "engine/Configuration.h"
 #include "engine/Files.h"
@@ -105,20 +108,32 @@ TEST(ConfigurationTest, WhatIsNoRegularFileOrTooLargeIsNotRead) {
     EXPECT_EQ(config->Get("maker_url"), "https://x.example/");
 }
 
+// Each program looks for its own file under its own variable: another program's variable is not its.
 TEST(ConfigurationTest, TheFlagComesBeforeTheEnvironmentAndTheEnvironmentBeforeTheDefault) {
-    const char* saved = std::getenv(Configuration::EnvironmentVariable);
-    const std::string keep = saved ? saved : "";
-    unsetenv(Configuration::EnvironmentVariable);
-    EXPECT_EQ(Configuration::Choose("", "/opt/share/icefloe").path, "/opt/share/icefloe/icefloe.conf");
-    EXPECT_FALSE(Configuration::Choose("", "/opt/share/icefloe").named);
-    setenv(Configuration::EnvironmentVariable, "/etc/icefloe.conf", 1);
-    EXPECT_EQ(Configuration::Choose("", "/opt").path, "/etc/icefloe.conf");
-    EXPECT_TRUE(Configuration::Choose("", "/opt").named);
-    EXPECT_EQ(Configuration::Choose("my.conf", "/opt").path, "my.conf");
-    if (saved)
-        setenv(Configuration::EnvironmentVariable, keep.c_str(), 1);
-    else
-        unsetenv(Configuration::EnvironmentVariable);
+    engine::AppDescription game, other;
+    game.configFileName = "icefloe.conf";
+    game.configVariable = "ICEFLOE_CONFIG";
+    other.configFileName = "drift.conf";
+    other.configVariable = "DRIFT_CONFIG";
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"ICEFLOE_CONFIG", "DRIFT_CONFIG"}) {
+        const char* v = std::getenv(name);
+        saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+        unsetenv(name);
+    }
+    EXPECT_EQ(Configuration::Choose("", "/opt/share/icefloe", game).path, "/opt/share/icefloe/icefloe.conf");
+    EXPECT_FALSE(Configuration::Choose("", "/opt/share/icefloe", game).named);
+    EXPECT_EQ(Configuration::Choose("", "/opt/share/drift", other).path, "/opt/share/drift/drift.conf");
+    setenv("ICEFLOE_CONFIG", "/etc/icefloe.conf", 1);
+    EXPECT_EQ(Configuration::Choose("", "/opt", game).path, "/etc/icefloe.conf");
+    EXPECT_TRUE(Configuration::Choose("", "/opt", game).named);
+    EXPECT_EQ(Configuration::Choose("", "/opt", other).path, "/opt/drift.conf") << "not its variable";
+    setenv("DRIFT_CONFIG", "/etc/drift.conf", 1);
+    EXPECT_EQ(Configuration::Choose("", "/opt", other).path, "/etc/drift.conf");
+    EXPECT_EQ(Configuration::Choose("my.conf", "/opt", game).path, "my.conf");
+    EXPECT_EQ(Configuration::Choose("my.conf", "/opt", other).path, "my.conf");
+    for (const auto& [name, value] : saved)
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
 }
 
 }  // namespace

@@ -209,26 +209,31 @@ TEST(FilesTest, TheDefaultDataFolderIsAlwaysAnAbsolutePath) {
     const auto xdgBefore = keep("XDG_DATA_HOME"), homeBefore = keep("HOME");
     const struct passwd* entry = ::getpwuid(::getuid());
     ASSERT_TRUE(entry && entry->pw_dir);
-    const std::string own = std::string(entry->pw_dir) + "/.local/share/icefloe";
+    const std::string own = std::string(entry->pw_dir) + "/.local/share/";
     struct Case {
         const char* xdg;   // nullptr: not set
         const char* home;  // nullptr: not set
+        const char* name;  // the program's folder name
         std::string folder;
     };
     const Case cases[] = {
-        {"/data/xdg", "/home/ann", "/data/xdg/icefloe"},
-        {"data/xdg", "/home/ann", "/home/ann/.local/share/icefloe"},
-        {"", "/home/ann", "/home/ann/.local/share/icefloe"},
-        {nullptr, "/home/ann", "/home/ann/.local/share/icefloe"},
-        {nullptr, nullptr, own},
-        {nullptr, "", own},
-        {"./xdg", "home/ann", own},
+        {"/data/xdg", "/home/ann", "icefloe", "/data/xdg/icefloe"},
+        {"data/xdg", "/home/ann", "icefloe", "/home/ann/.local/share/icefloe"},
+        {"", "/home/ann", "icefloe", "/home/ann/.local/share/icefloe"},
+        {nullptr, "/home/ann", "icefloe", "/home/ann/.local/share/icefloe"},
+        {nullptr, nullptr, "icefloe", own + "icefloe"},
+        {nullptr, "", "icefloe", own + "icefloe"},
+        {"./xdg", "home/ann", "icefloe", own + "icefloe"},
+        {"/data/xdg", "/home/ann", "drift", "/data/xdg/drift"},
+        {nullptr, "/home/ann", "drift", "/home/ann/.local/share/drift"},
+        {nullptr, nullptr, "drift", own + "drift"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)") + " " +
+                     c.name);
         c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
         c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
-        EXPECT_EQ(files::DefaultDataDir(), c.folder);
+        EXPECT_EQ(files::DefaultDataDir(c.name), c.folder);
     }
     xdgBefore ? ::setenv("XDG_DATA_HOME", xdgBefore->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     homeBefore ? ::setenv("HOME", homeBefore->c_str(), 1) : ::unsetenv("HOME");

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/Icefloe.h"
 #include "content/Game.h"
 #include "engine/Configuration.h"
 #include "engine/Files.h"
@@ -72,7 +73,7 @@ TEST(AdminPasswordTest, APlainPasswordLineIsConvertedOnceAndKeepsWorking) {
     const std::string path = dir.file("icefloe.conf");
     ASSERT_TRUE(engine::files::WriteAtomic(path, kPlainFile));
     std::ostringstream err;
-    const auto first = content::LoadBuildSettings("test", path, dir.path(), err);
+    const auto first = content::LoadBuildSettings("test", app::Icefloe(), path, dir.path(), err);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->Has(password::PlainKey));
     ASSERT_TRUE(first->Get(password::HashKey));
@@ -89,7 +90,7 @@ TEST(AdminPasswordTest, APlainPasswordLineIsConvertedOnceAndKeepsWorking) {
         << converted;
     EXPECT_NE(converted.find("\nmaker_url = https://www.example.com/icefloe\n"), std::string::npos);
 
-    const auto second = content::LoadBuildSettings("test", path, dir.path(), err);
+    const auto second = content::LoadBuildSettings("test", app::Icefloe(), path, dir.path(), err);
     ASSERT_TRUE(second);
     EXPECT_EQ(engine::files::Read(path), converted) << "converted once";
     EXPECT_EQ(second->Get(password::HashKey), first->Get(password::HashKey));

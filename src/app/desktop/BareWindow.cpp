@@ -50,7 +50,9 @@ GLuint Compile(GLenum kind, const char* source) {
 int Run(double seconds, double statsAfter, bool sound) {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
     const Clock::time_point start = Clock::now();
-    desktop::Window window(desktop::WindowOptions{});
+    desktop::WindowOptions options;
+    options.title = "icefloe-bare-window";
+    desktop::Window window(options);
     std::unique_ptr<engine::AudioDevice> audio = sound ? desktop::OpenAudioDevice() : nullptr;
     const GLuint program = glCreateProgram();
     glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));

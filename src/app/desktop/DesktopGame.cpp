@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/Icefloe.h"
 #include "app/cli/CommandLine.h"
 #include "app/desktop/WindowMemory.h"
 #include "backend/desktop/DesktopSession.h"
@@ -111,19 +112,22 @@ void PauseWhenLeft(DesktopSession& session) {
 }
 
 void TakeScreenshotsWithF12(DesktopSession& session) {
-    session.screenshots().folder = [] {
+    const std::string name = app::Icefloe().name;
+    session.screenshots().folder = [name] {
         const std::string pictures = PicturesFolder();
-        return pictures.empty() ? pictures : engine::files::Join(pictures, "Icefloe");
+        return pictures.empty() ? pictures : engine::files::Join(pictures, name);
     };
+    session.screenshots().name = name;
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     // The settings of the build. A file named on the command line or in the environment must be
     // there; without the default one the game runs, but cannot store or show scores.
+    const engine::AppDescription named = app::Icefloe();
     const std::string assetsDir =
-        options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
-    auto configuration = content::LoadBuildSettings("icefloe", options.config, assetsDir, err);
+        options.assetsDir.empty() ? engine::files::PackagedAssetsDir(named.folderName) : options.assetsDir;
+    auto configuration = content::LoadBuildSettings("icefloe", named, options.config, assetsDir, err);
     if (!configuration) return 2;
     // A replay is checked before anything opens, so that one that cannot be played changes nothing.
     std::optional<engine::Replay> replay;
@@ -135,7 +139,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
+    SDL_SetHint(SDL_HINT_APP_NAME, named.name.c_str());
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         err << "icefloe: " << SDL_GetError() << "\n";
@@ -146,13 +150,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     int code = 0;
     try {
         const std::string wantedDir =
-            options.dataDir.empty() ? engine::files::DefaultDataDir() : options.dataDir;
+            options.dataDir.empty() ? engine::files::DefaultDataDir(named.folderName) : options.dataDir;
         // Read from and written to only where no other user can plant files.
         const std::string dataDir = engine::files::PrepareDataFolder(wantedDir);
         // The settings are read before the window opens: it opens where the player left it.
         auto settings = std::make_shared<engine::SettingsStore>(engine::SettingsStore::PathIn(dataDir));
         settings->Load();
         WindowOptions windowOptions;
+        windowOptions.title = named.name;
+        windowOptions.icon = named.icon;
         windowOptions.fullscreen = options.fullscreen;
         windowOptions.vsync = options.vsync;
         windowOptions.width = options.width;

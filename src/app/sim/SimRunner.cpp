@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Icefloe.h"
 #include "app/sim/Autopilot.h"
 #include "backend/headless/Headless.h"
 #include "content/Game.h"
@@ -248,9 +249,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     // The settings of the build. A file named on the command line or in the environment must be
     // there; without the default one the game runs, but without its score database.
+    const engine::AppDescription named = app::Icefloe();
     const std::string assetsDir =
-        options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
-    auto configuration = content::LoadBuildSettings("icefloe-sim", options.config, assetsDir, err);
+        options.assetsDir.empty() ? engine::files::PackagedAssetsDir(named.folderName) : options.assetsDir;
+    auto configuration = content::LoadBuildSettings("icefloe-sim", named, options.config, assetsDir, err);
     if (!configuration) return 2;
 
     // A replay is checked before anything of the game starts, so that a refused one changes nothing.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Icefloe.h"
 #include "app/sim/SimRunner.h"
 #include "backend/gl/FrameRecord.h"
 #include "backend/gl/FrameStats.h"
@@ -68,6 +69,9 @@ class DrawWhenAsked final : public engine::Renderer {
         const double start = emscripten_get_now();
         inner_.DrawFrame(engine);
         drawMs.push_back(emscripten_get_now() - start);
+    }
+    void SetQuality(const engine::QualityPreset& preset, bool applyExpensiveChanges) override {
+        inner_.SetQuality(preset, applyExpensiveChanges);
     }
     bool draw = true;
     std::vector<double> drawMs;  // what each drawing took (the rest of a frame is the game's)
@@ -393,20 +397,24 @@ int main(int argc, char** argv) {
         }
         game.commands = std::move(*parsed);
     }
-    auto configuration = content::LoadBuildSettings("icefloe", "", kAssetsDir, std::cerr);
+    const engine::AppDescription named = app::Icefloe();
+    auto configuration = content::LoadBuildSettings("icefloe", named, "", kAssetsDir, std::cerr);
     if (!configuration) {
         End(game, "no settings of the build");
         return 2;
     }
 
-    SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
+    SDL_SetHint(SDL_HINT_APP_NAME, named.name.c_str());
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "icefloe: " << SDL_GetError() << "\n";
         End(game, "no SDL");
         return 1;
     }
     try {
-        game.session = std::make_unique<desktop::Session>(desktop::WindowOptions{});
+        // The page's title; a page has no window icon of its own.
+        desktop::WindowOptions window;
+        window.title = named.name;
+        game.session = std::make_unique<desktop::Session>(window);
         game.session->onLeft = [] { icefloe::PressButton(icefloe::names::PauseBtn); };
         game.session->painter().SetSystemTextEntry(&game.textEntry);
         desktop::SdlInput& sdl = game.session->input();

@@ -157,12 +157,12 @@ std::string PicturesFolder() {
     return home.empty() ? std::string() : home + "/Pictures";
 }
 
-std::string ScreenshotName(std::time_t when, int n) {
+std::string ScreenshotName(const std::string& program, std::time_t when, int n) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local) == 0) stamp[0] = '\0';
-    std::string name = "Icefloe-";
+    std::string name = program + "-";
     name += stamp;
     if (n > 1) {
         name += '-';
@@ -171,8 +171,9 @@ std::string ScreenshotName(std::time_t when, int n) {
     return name + ".png";
 }
 
-std::string SaveScreenshotIn(const std::string& folder, const std::vector<unsigned char>& pixels, int width,
-                             int height, std::time_t when, std::string& error) {
+std::string SaveScreenshotIn(const std::string& folder, const std::string& program,
+                             const std::vector<unsigned char>& pixels, int width, int height,
+                             std::time_t when, std::string& error) {
     if (!Absolute(folder)) {
         error = "there is no pictures folder (no home folder is known)";
         return {};
@@ -188,11 +189,12 @@ std::string SaveScreenshotIn(const std::string& folder, const std::vector<unsign
     if (png.empty()) return {};
     // Written whole beside its place first, then linked under the first free name: a picture is
     // never seen half-written and never takes the place of another.
-    const std::string temporary = engine::files::TemporaryPathFor(folder + "/" + ScreenshotName(when, 1));
+    const std::string temporary =
+        engine::files::TemporaryPathFor(folder + "/" + ScreenshotName(program, when, 1));
     unlink(temporary.c_str());
     if (!WriteNew(temporary, png, error)) return {};
     for (int n = 1; n <= 100; ++n) {
-        const std::string path = folder + "/" + ScreenshotName(when, n);
+        const std::string path = folder + "/" + ScreenshotName(program, when, n);
         if (link(temporary.c_str(), path.c_str()) == 0) {
             unlink(temporary.c_str());
             return path;

@@ -21,14 +21,15 @@ std::string PicturesFolder();
 // "/..." in double quotes, with backslash escapes), "$HOME" read as `home`; empty where it names none.
 std::string PicturesFolderIn(std::string_view userDirs, const std::string& home);
 
-// The name of the `n`th picture taken in the second `when` (local time), from 1:
-// "Icefloe-2027-01-03-14-05-09.png", then "Icefloe-2027-01-03-14-05-09-2.png", ...
-std::string ScreenshotName(std::time_t when, int n);
+// The name of the `n`th picture `program` (AppDescription::name) took in the second `when` (local
+// time), from 1: "Game-2027-01-03-14-05-09.png", then "Game-2027-01-03-14-05-09-2.png", ...
+std::string ScreenshotName(const std::string& program, std::time_t when, int n);
 
 // Saves the picture in `folder` (made if missing) under the first name ScreenshotName gives for
 // `when` that no file has, never over another file. Returns the path written, or an empty string with
 // `error` saying why.
-std::string SaveScreenshotIn(const std::string& folder, const std::vector<unsigned char>& pixels, int width,
-                             int height, std::time_t when, std::string& error);
+std::string SaveScreenshotIn(const std::string& folder, const std::string& program,
+                             const std::vector<unsigned char>& pixels, int width, int height,
+                             std::time_t when, std::string& error);
 
 }  // namespace desktop

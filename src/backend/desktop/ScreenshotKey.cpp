@@ -38,6 +38,7 @@ void ScreenshotKey::AfterFrame(GlRenderer& renderer, UiPainter& painter) {
         shot.pixels = renderer.ReadPixels(shot.width, shot.height);
         shot.when = pressedAt_;
         shot.folder = folder();
+        shot.name = name;
         waiting_.push_back(std::move(shot));
         wanted_ = false;
         painter.SetNoticeHidden(false);
@@ -55,8 +56,8 @@ void ScreenshotKey::StartNext() {
     waiting_.pop_front();
     auto save = [shot] {
         Outcome outcome;
-        outcome.path = SaveScreenshotIn(shot->folder, shot->pixels, shot->width, shot->height, shot->when,
-                                        outcome.error);
+        outcome.path = SaveScreenshotIn(shot->folder, shot->name, shot->pixels, shot->width, shot->height,
+                                        shot->when, outcome.error);
         return outcome;
     };
     // One at a time, so that two pictures of one second get two names.

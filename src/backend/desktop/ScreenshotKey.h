@@ -27,9 +27,11 @@ class ScreenshotKey {
     ScreenshotKey(const ScreenshotKey&) = delete;
     ScreenshotKey& operator=(const ScreenshotKey&) = delete;
 
-    // The folder the pictures go to (asked at each picture; PicturesFolder()/Icefloe in the game).
-    // None: the key does nothing.
+    // The folder the pictures go to (asked at each picture; the pictures folder's own folder of the
+    // game's, in the game). None: the key does nothing.
     std::function<std::string()> folder;
+    // What the pictures' names begin with: the program's name (AppDescription::name).
+    std::string name;
 
     // The key went down: the next frame drawn (in full) becomes the picture.
     void Press(GlRenderer& renderer);
@@ -46,6 +48,7 @@ class ScreenshotKey {
         int width = 0, height = 0;
         std::time_t when = 0;
         std::string folder;
+        std::string name;
     };
     struct Outcome {
         std::string path;   // empty: not saved

@@ -23,41 +23,12 @@ namespace desktop {
 
 namespace {
 
-// The window icon, painted in code like the rest of the game's pictures: a walrus head on an ice
-// floe in a round patch of sea.
-void SetIcon(SDL_Window* window) {
-    constexpr int size = 64;
-    std::vector<uint32_t> pixels(size * size, 0);
-    auto blend = [](uint32_t under, float r, float g, float b, float a) {
-        const float ur = static_cast<float>(under & 0xFF) / 255.0f,
-                    ug = static_cast<float>((under >> 8) & 0xFF) / 255.0f;
-        const float ub = static_cast<float>((under >> 16) & 0xFF) / 255.0f,
-                    ua = static_cast<float>(under >> 24) / 255.0f;
-        const float oa = a + ua * (1 - a);
-        auto mix = [&](float top, float bottom) {
-            return oa > 0 ? (top * a + bottom * ua * (1 - a)) / oa : 0.0f;
-        };
-        auto byte = [](float v) {
-            return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-        };
-        return byte(mix(r, ur)) | byte(mix(g, ug)) << 8 | byte(mix(b, ub)) << 16 | byte(oa) << 24;
-    };
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            uint32_t& p = pixels[static_cast<size_t>(y * size + x)];
-            auto cover = [](float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); };
-            p = blend(p, 0.10f, 0.38f, 0.62f, cover(std::hypot(px - 32, py - 32) - 30));
-            p = blend(p, 0.93f, 0.97f, 1.0f, cover((std::hypot((px - 32) / 24, (py - 46) / 8) - 1) * 8));
-            p = blend(p, 0.48f, 0.33f, 0.24f, cover(std::hypot(px - 32, py - 30) - 14));
-            p = blend(p, 0.1f, 0.08f, 0.07f, cover(std::hypot(px - 27, py - 26) - 2));
-            p = blend(p, 0.1f, 0.08f, 0.07f, cover(std::hypot(px - 37, py - 26) - 2));
-            const bool tusk = py > 34 && py < 46 && (std::abs(px - 29) < 1.5f || std::abs(px - 35) < 1.5f);
-            if (tusk) p = blend(p, 1, 1, 0.95f, 1);
-        }
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_ABGR8888);
+// The program's icon (AppDescription::icon); none leaves the system's own.
+void SetIcon(SDL_Window* window, const engine::PixelPicture& icon) {
+    if (icon.empty()) return;
+    std::vector<uint32_t> pixels = icon.pixels;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -152,7 +123,7 @@ Window::Window(const WindowOptions& options) {
     KeepLoadedLibraries();
     SetVSync(options.vsync);
     fullscreen_ = false;
-    SetIcon(window_);
+    SetIcon(window_, options.icon);
     if (options.fullscreen) SetFullscreen(true);
     UpdateSize();
 }

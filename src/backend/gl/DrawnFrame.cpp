@@ -68,7 +68,6 @@ uint64_t WorldFingerprint(const SceneView& view) {
     h.Add(static_cast<uint64_t>(view.valid));
     h.Add(view.viewProjection);
     h.Add(view.cameraPosition);
-    h.Add(static_cast<uint64_t>(engine::QualitySettings::GetQualityLevel()));
     for (const engine::MeshRenderer* r : engine::FindObjectsOfType<engine::MeshRenderer>()) {
         if (!r->enabled()) continue;
         const auto* filter = r->GetComponent<engine::MeshFilter>();

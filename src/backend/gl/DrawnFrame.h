@@ -42,9 +42,9 @@ DrawnObject DescribeDrawn(const engine::MeshRenderer& renderer, engine::Vector3 
                           bool shadowCaster, const SceneView& view);
 
 // What the world looks like from `view` this frame, as one number: the camera, every mesh drawn
-// (where it stands, its mesh's version, its colour and surface), the sky, the sun and the quality
-// preset. When it is as in the last frame (and no particle is in the air), so is the picture of the
-// world.
+// (where it stands, its mesh's version, its colour and surface), the sky and the sun (a change of the
+// quality preset redraws by itself). When it is as in the last frame (and no particle is in the air), so is
+// the picture of the world.
 uint64_t WorldFingerprint(const SceneView& view);
 
 }  // namespace desktop

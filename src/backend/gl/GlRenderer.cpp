@@ -280,13 +280,24 @@ int GlRenderer::SamplesFor(int presetSamples) const {
     return std::min(presetSamples, maxSamples_);
 }
 
+void GlRenderer::SetQuality(const engine::QualityPreset& preset, bool applyExpensiveChanges) {
+    const engine::QualityPreset before = preset_;
+    preset_ = preset;
+    if (!applyExpensiveChanges) {
+        preset_.antiAliasing = before.antiAliasing;
+        preset_.shadowMapSize = before.shadowMapSize;
+    }
+    // The world looks different at another preset: the next frame is drawn even if nothing moved.
+    redraws_ = std::max(redraws_, 1);
+}
+
 void GlRenderer::DrawFrame(engine::Engine& engine) {
     ++frame_;
     if (frame_ > 1) CompileLater();
     drawn_ = false;
     const int width = window_.drawableWidth(), height = window_.drawableHeight();
     if (width <= 0 || height <= 0 || window_.minimized()) return;
-    const engine::QualityPreset& preset = engine::QualitySettings::current();
+    const engine::QualityPreset& preset = preset_;
     const engine::PixelSize scene = engine::RenderResolution::SceneFor({width, height}, preset, renderScale_);
     engine::Camera* camera = FindCamera();
     Look(camera, static_cast<float>(width) / static_cast<float>(height));
@@ -506,7 +517,7 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
         if (!InSight(box, item.low, item.high)) continue;
-        // What stands in the water (a floe) throws its shadow only on the water: left out where the
+        // What stands in the water throws its shadow only on the water: left out where the
         // sea takes no shadows, which spares filling most of the map.
         if (haveSea && !onTheSea && item.low.y < sea + 0.05f && item.high.y > sea - 0.05f) continue;
         casting.push_back(&item);

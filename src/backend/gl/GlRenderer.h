@@ -48,6 +48,10 @@ class GlRenderer final : public engine::Renderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void DrawFrame(engine::Engine& engine) override;
+    void SetQuality(const engine::QualityPreset& preset, bool applyExpensiveChanges) override;
+    // The preset drawn at: the one last pushed, with an earlier one's multisampling and shadow map
+    // where that push held them back.
+    const engine::QualityPreset& quality() const { return preset_; }
     // Whether the last DrawFrame drew anything (an unchanged screen of widgets is left as it is);
     // only then is there something to show.
     bool drawn() const { return drawn_; }
@@ -170,6 +174,8 @@ class GlRenderer final : public engine::Renderer {
     bool software_ = false;
     int maxSamples_ = 0;
     int renderScale_ = 0;
+    // Until the engine pushes its own: the middle preset, the engine's starting one.
+    engine::QualityPreset preset_ = engine::QualitySettings::presets()[2];
     uint64_t frame_ = 0;
     uint64_t lastFingerprint_ = 0;
     int redraws_ = 2;  // both buffers of the window

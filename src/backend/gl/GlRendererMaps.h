@@ -1,6 +1,6 @@
 // Pictures the renderer draws for itself before the frame: the sun's shadow map (the depth of what
-// the sun sees) and the sea's coverage map (where ice meets water, seen from above, blurred by its
-// smaller copies into the foam band and the light water round a floe).
+// the sun sees) and the sea's coverage map (where what stands in the sea meets the water, seen from
+// above, blurred by its smaller copies into the foam band and the light water round it).
 #pragma once
 
 namespace desktop {

@@ -104,9 +104,9 @@ out vec4 fragColor;
 void main() { fragColor = Shade(vRest, vDirect, vShadowCoord); }
 )";
 
-// Every facet of the sea is one colour, worked out at one of its corners: flat waves. What the ice
-// does to the water (the foam band, the light water over the ice below a floe) is read from a small
-// blurred copy of the coverage map, one texel a corner.
+// Every facet of the sea is one colour, worked out at one of its corners: flat waves. What the things
+// standing in the sea do to the water (the foam band, the light water over what reaches out below
+// them) is read from a small blurred copy of the coverage map, one texel a corner.
 const char* kWaterVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -133,20 +133,20 @@ void main() {
     vec3 own = Linear(base.rgb);
     vec3 view = normalize(uCameraPosition - world.xyz);
     float crest = clamp(0.5 + (world.y - uModel[3].y) * 1.2, 0.0, 1.0);
-    float ice = 0.0;
+    float covered = 0.0;
     if (uSea.w > 0.5) {
         // The map's blurred copy: each of its texels the blur of four units of sea.
-        // and its four neighbours, so that the ice is felt a little way out from its edge.
+        // and its four neighbours, so that what stands in the sea is felt a little way out from its edge.
         vec2 at = clamp((world.xz - uCoverageRect.xy) * uCoverageRect.zw, 0.0, 1.0);
         ivec2 size = textureSize(uCoverage, 0);
         ivec2 t = min(ivec2(at * vec2(size)), size - 1);
         ivec2 low = max(t - 1, ivec2(0)), high = min(t + 1, size - 1);
         float around = max(max(texelFetch(uCoverage, ivec2(low.x, t.y), 0).r, texelFetch(uCoverage, ivec2(high.x, t.y), 0).r),
                            max(texelFetch(uCoverage, ivec2(t.x, low.y), 0).r, texelFetch(uCoverage, ivec2(t.x, high.y), 0).r));
-        ice = max(texelFetch(uCoverage, t, 0).r, 0.35 * around);
+        covered = max(texelFetch(uCoverage, t, 0).r, 0.35 * around);
     }
-    // Open water is deep; over the ice that reaches out below a floe it is light.
-    vec3 body = mix(mix(own, uDeep, 0.45), uShallow, 0.75 * smoothstep(0.02, 0.25, ice)) * (0.8 + 0.4 * crest);
+    // Open water is deep; over what reaches out below the surface round what stands in it, it is light.
+    vec3 body = mix(mix(own, uDeep, 0.45), uShallow, 0.75 * smoothstep(0.02, 0.25, covered)) * (0.8 + 0.4 * crest);
     float sun = max(dot(n, uSunDirection), 0.0);
     float facing = max(dot(n, view), 0.0);
     float grazing = (1.0 - facing) * (1.0 - facing);
@@ -157,9 +157,9 @@ void main() {
     // The glint: the sun mirrored in the facets that face it just right.
     vec3 h = normalize(uSunDirection + view);
     direct += uSunColor * exp2(60.0 * log2(max(dot(n, h), 1e-4))) * uSea.y * 1.5;
-    // Lava glows, the brighter on the crests.
+    // A sea that gives light of its own glows the brighter on the crests.
     rest += own * glow * (1.4 + 1.2 * crest);
-    float foam = uSea.x * 0.85 * smoothstep(0.3, 0.55, ice);
+    float foam = uSea.x * 0.85 * smoothstep(0.3, 0.55, covered);
     vec4 haze = Haze(world.xyz);
     vDirect = mix(direct, uFoam * uSunColor * sun * (1.0 - glow), foam) * (1.0 - haze.a);
     rest = mix(rest, uFoam * (Ambient(vec3(0.0, 1.0, 0.0)) * (1.0 - glow) + vec3(glow * 1.5)), foam);

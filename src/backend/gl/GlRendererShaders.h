@@ -16,9 +16,9 @@ enum class ShaderDialect { Desktop, Embedded };
 
 enum class ShaderKind {
     Lit,        // meshes in the sun, the sky's light, shadows and haze
-    Water,      // the sea: waves' glint, foam by the ice, depth colour, or glowing lava
+    Water,      // the sea: waves' glint, foam by what stands in it, depth colour, or a glow of its own
     Depth,      // the sun's shadow map: depth only
-    Coverage,   // the map of where the ice meets the sea, seen from above
+    Coverage,   // the map of where what stands in the sea meets it, seen from above
     Sky,        // the sky's gradient and the sun behind everything
     Stars,      // points of light in a night sky
     Particles,  // camera-facing sprites of the effects

@@ -7,7 +7,6 @@
 
 #include "backend/gl/Window.h"
 #include "engine/Engine.h"
-#include "engine/Settings.h"
 
 namespace desktop {
 
@@ -248,10 +247,6 @@ void SdlInput::Poll(std::vector<InputEvent>& out) {
     const float seconds =
         static_cast<float>(now - lastPoll_) / static_cast<float>(SDL_GetPerformanceFrequency());
     lastPoll_ = now;
-    // The player's sensitivity from the settings, as soon as it changes there.
-    if (engine::Engine::HasCurrent())
-        tilt_.SetSensitivity(engine::Settings::GetFloat(engine::SteeringSensitivity::key,
-                                                        engine::SteeringSensitivity::standard));
     tilt_.Advance(std::min(seconds, 0.25f));
     auto send = [&out](const engine::Vector3& reading, bool standIn) {
         InputEvent e;

@@ -41,6 +41,7 @@ class SdlInput final : public engine::InputSource {
     // Every window event goes through here.
     void ProcessEvent(const SDL_Event& event);
     void Poll(std::vector<engine::InputEvent>& out) override;
+    void SetSteeringSensitivity(float sensitivity) override { tilt_.SetSensitivity(sensitivity); }
     // Lets go of every key, touch and tilt (the window lost the focus).
     void ReleaseAll();
 

@@ -28,10 +28,7 @@ void VirtualTilt::ReleaseAll() {
 }
 
 void VirtualTilt::SetSensitivity(float sensitivity) {
-    using engine::SteeringSensitivity;
-    sensitivity_ = std::isfinite(sensitivity)
-                       ? std::clamp(sensitivity, SteeringSensitivity::lowest, SteeringSensitivity::highest)
-                       : SteeringSensitivity::standard;
+    sensitivity_ = engine::SteeringSensitivity::Clamp(sensitivity);
 }
 
 void VirtualTilt::Advance(float seconds) {

@@ -6,14 +6,16 @@
 #include <string>
 
 #include "backend/gl/WindowArea.h"
+#include "engine/AppDescription.h"
 
 struct SDL_Window;
 
 namespace desktop {
 
 struct WindowOptions {
-    std::string title = "Icefloe";
-    int width = 1280;  // windowed size in screen units, centred on the display
+    std::string title;          // the program's name (AppDescription::name)
+    engine::PixelPicture icon;  // the program's icon (AppDescription::icon)
+    int width = 1280;           // windowed size in screen units, centred on the display
     int height = 720;
     // Without a size (0 x 0): the window fits the display, or comes back as the player left it.
     RememberedPlace remembered;

@@ -23,6 +23,8 @@ class WebInput final : public engine::InputSource {
     // `desktopTilting` tells whether the keys or a stick tilt the virtual device right now.
     WebInput(engine::InputSource& desktop, std::function<bool()> desktopTilting);
     void Poll(std::vector<engine::InputEvent>& out) override;
+    // The keys' stand-in tilt is the desktop input's.
+    void SetSteeringSensitivity(float sensitivity) override { desktop_.SetSteeringSensitivity(sensitivity); }
     headless::ScriptedInput& script() { return script_; }
 
     // From the page: a motion reading (already in the game's terms), the back gesture.
