@@ -116,6 +116,13 @@ void TakeScreenshotsWithF12(DesktopSession& session) {
     };
 }
 
+void ExportToDocuments(DesktopSession& session) {
+    session.exports().folder = [] {
+        const std::string documents = DocumentsFolder();
+        return documents.empty() ? documents : engine::files::Join(documents, "Icefloe");
+    };
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     // The settings of the build. A file named on the command line or in the environment must be
@@ -124,15 +131,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         options.assetsDir.empty() ? engine::files::PackagedAssetsDir() : options.assetsDir;
     auto configuration = content::LoadBuildSettings("icefloe", options.config, assetsDir, err);
     if (!configuration) return 2;
-    // A replay is checked before anything opens, so that one that cannot be played changes nothing.
+    // A replay is checked before anything opens, so that one that cannot be played changes nothing:
+    // the game opens on the menu, which says why.
     std::optional<engine::Replay> replay;
+    std::string refused;
     if (!options.replay.empty()) {
-        std::string error;
-        replay = content::ReadReplayFile(options.replay, error, assetsDir);
-        if (!replay) {
-            err << "icefloe: " << error << "\n";
-            return 2;
-        }
+        replay = content::ReadReplayFile(options.replay, refused, assetsDir);
+        if (!replay) err << "icefloe: " << refused << "\n";
     }
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -161,6 +166,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         PauseWhenLeft(session);
         RememberWindowPlace(session);
         TakeScreenshotsWithF12(session);
+        ExportToDocuments(session);
 
         engine::EngineConfig config;
         config.dataDir = dataDir;
@@ -189,6 +195,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                                  name.empty() ? std::filesystem::path(options.replay).stem().string() : name,
                                  false);
             content::StartGame(engine, replay->scene);
+        } else if (!refused.empty()) {
+            content::RefuseReplay(refused);
+            content::StartGame(engine, 0);
         } else {
             content::StartGame(engine, options.scene);
         }

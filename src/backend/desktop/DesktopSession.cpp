@@ -129,6 +129,7 @@ PresentTiming DesktopSession::Frame(engine::Engine& engine, float seconds,
     screenshots_.BeforeFrame(*painter_);
     engine.Frame(seconds);
     screenshots_.AfterFrame(*renderer_, *painter_);
+    if (shell_.exports().AfterFrame(*painter_)) renderer_->Invalidate();
     PresentTiming timing;
     if (renderer_->drawn())
         timing = Present(

@@ -74,6 +74,8 @@ class DesktopSession {
 
     // F12 (see ScreenshotKey); it does nothing until given a folder.
     ScreenshotKey& screenshots() { return screenshots_; }
+    // Files the game exports (see FileExport); nothing is exported until given a folder.
+    FileExport& exports() { return shell_.exports(); }
 
   private:
     std::unique_ptr<Window> window_;
