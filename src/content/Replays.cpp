@@ -84,23 +84,30 @@ std::optional<std::string> WhyNotPlayable(const engine::Replay& replay, const st
 }
 
 std::optional<engine::Replay> ReadReplayFile(const std::string& path, std::string& error,
-                                             const std::string& assetsDir) {
+                                             const std::string& assetsDir, std::string* why) {
+    std::string reason;
+    const auto refuse = [&](std::string message) -> std::optional<engine::Replay> {
+        error = std::move(message);
+        if (why) *why = reason;
+        return std::nullopt;
+    };
     const auto bytes = engine::files::Read(path);
     if (!bytes) {
-        error = "cannot read the replay " + path;
-        return std::nullopt;
+        reason = "it cannot be read";
+        return refuse("cannot read the replay " + path);
     }
-    std::string why;
-    auto replay = engine::DecodeReplay(*bytes, why);
-    if (!replay) {
-        error = "the replay " + path + " cannot be played: " + why;
-        return std::nullopt;
-    }
-    if (auto reason = WhyNotPlayable(*replay, assetsDir)) {
-        error = "the replay " + path + " cannot be played: " + *reason;
-        return std::nullopt;
+    auto replay = engine::DecodeReplay(*bytes, reason);
+    if (!replay) return refuse("the replay " + path + " cannot be played: " + reason);
+    if (auto notPlayable = WhyNotPlayable(*replay, assetsDir)) {
+        reason = *notPlayable;
+        return refuse("the replay " + path + " cannot be played: " + reason);
     }
     return replay;
+}
+
+std::string RefusalText(const std::string& file, const std::string& why) {
+    if (why.rfind("it ", 0) == 0) return file + why.substr(2);
+    return file + ": " + why;
 }
 
 void PlayReplay(engine::Engine& engine, const engine::Replay& replay) {
@@ -176,26 +183,21 @@ bool ExportReplay(const engine::Replay& replay, const std::string& name, int sco
 }
 
 void OpenReplayFile(engine::Engine& engine, const std::string& path, const std::string& shownAs) {
-    std::string error;
-    const auto replay = ReadReplayFile(path, error);
+    std::string error, why;
+    const std::string file = std::filesystem::path(shownAs.empty() ? path : shownAs).filename().string();
+    const auto replay = ReadReplayFile(path, error, {}, &why);
     if (!replay) {
-        if (const size_t at = error.find(path); !shownAs.empty() && at != std::string::npos)
-            error.replace(at, path.size(), shownAs);
         engine::Log::Warning(error);
-        RefuseReplay(error);
+        RefuseReplay(RefusalText(file, why));
         return;
     }
     const std::string name = replay->Info("name");
-    WatchReplay(
-        engine, *replay,
-        name.empty() ? std::filesystem::path(shownAs.empty() ? path : shownAs).stem().string() : name);
+    WatchReplay(engine, *replay, name.empty() ? std::filesystem::path(file).stem().string() : name);
     icefloe::ReplayWatch::SetReturnBoard(replay->scene);
 }
 
 void RefuseReplay(const std::string& message) {
     refusal = message;
-    if (!refusal.empty())
-        refusal[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal[0])));
     ShowRefusal();
 }
 
@@ -205,8 +207,8 @@ void BuildReplayRefusal(engine::GameObject& canvas) {
     ui::MakeText(card, "ReplayRefusedTitle", "This replay cannot be played",
                  {{0.5f, 1}, {0, -30}, {1120, 80}}, 56)
         .bold = true;
-    auto& text = ui::MakeText(card, "ReplayRefusedTxt", "", {{0.5f, 0.5f}, {0, 20}, {1100, 220}}, 38,
-                              ui::palette::SoftText);
+    auto& text = ui::MakeText(card, "ReplayRefusedTxt", "", {{0.5f, 0.5f}, {0, 20}, {1100, 220}}, 44,
+                              ui::palette::Text);
     text.overflow = engine::TextOverflow::Wrap;
     auto& ok = ui::MakeButton(card, "ReplayRefusedOkBtn", "Back to the menu",
                               {{0.5f, 0}, {0, 36}, {520, 110}}, [&popup] { popup.SetActive(false); });

@@ -29,9 +29,13 @@ uint64_t LevelFileHash(int level, const std::string& assetsDir = {});
 std::optional<std::string> WhyNotPlayable(const engine::Replay& replay, const std::string& assetsDir = {});
 
 // Reads and checks a replay file; nothing, with a message naming the file, when it cannot be played.
-// Reads nothing but the file and the level files.
+// Reads nothing but the file and the level files. `why`, where given, is told the reason alone ("it is
+// truncated").
 std::optional<engine::Replay> ReadReplayFile(const std::string& path, std::string& error,
-                                             const std::string& assetsDir = {});
+                                             const std::string& assetsDir = {}, std::string* why = nullptr);
+// What the window says of the file `file` (its name) refused for `why` (as ReadReplayFile tells it):
+// "run.ifr is truncated".
+std::string RefusalText(const std::string& file, const std::string& why);
 
 // Sets up `engine` to play `replay` from the next start of its level: the settings it was played
 // with, the recorded input and presses. Nothing of the run is saved: the caller plays it with a data

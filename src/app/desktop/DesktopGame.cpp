@@ -136,8 +136,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::optional<engine::Replay> replay;
     std::string refused;
     if (!options.replay.empty()) {
-        replay = content::ReadReplayFile(options.replay, refused, assetsDir);
-        if (!replay) err << "icefloe: " << refused << "\n";
+        std::string error, why;
+        replay = content::ReadReplayFile(options.replay, error, assetsDir, &why);
+        if (!replay) {
+            err << "icefloe: " << error << "\n";
+            refused = content::RefusalText(std::filesystem::path(options.replay).filename().string(), why);
+        }
     }
     SDL_SetHint(SDL_HINT_APP_NAME, "Icefloe");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
