@@ -15,6 +15,7 @@
 
 #include "ScreenFixture.h"
 #include "backend/desktop/FileExport.h"
+#include "backend/desktop/ScreenshotKey.h"
 #include "content/Replays.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -81,7 +82,8 @@ std::map<std::string, std::string> Files(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = engine::files::Read(entry.path()).value_or("");
+            files[fs::relative(entry.path(), folder).string()] =
+                engine::files::Read(entry.path()).value_or("");
     return files;
 }
 
@@ -95,12 +97,14 @@ class ReplayBoardsTest : public desktop_testing::GameWindowTest {
         fs::create_directories(data);
         // The player's address comes with the row (remembered from an earlier save).
         ASSERT_TRUE(engine::files::WriteAtomic(
-            data + "/settings.json", std::string(R"({"ints": {"RememberUser": 1}, "strings": {"Name": "Ann", "Email": ")") +
-                                         kEmail + "\"}}"));
+            data + "/settings.json",
+            std::string(R"({"ints": {"RememberUser": 1}, "strings": {"Name": "Ann", "Email": ")") + kEmail +
+                "\"}}"));
         const auto script = engine::files::Read(ICEFLOE_SOURCE_DIR "/tests/data/sim/replay_mixed.script");
         ASSERT_TRUE(script);
         const std::string path = saved_->file("save.script");
-        ASSERT_TRUE(engine::files::WriteAtomic(path, *script + "52.0 type NameInput Ann\n52.5 click SaveBtn\n"));
+        ASSERT_TRUE(
+            engine::files::WriteAtomic(path, *script + "52.0 type NameInput Ann\n52.5 click SaveBtn\n"));
         const std::string log = saved_->file("sim.log");
         ASSERT_EQ(std::system((Sim("--scene 1 --seconds 55 --trace-ui --script ") + path + " --data-dir " +
                                data + " > " + log)
@@ -130,7 +134,8 @@ class ReplayBoardsTest : public desktop_testing::GameWindowTest {
         if (!parent) return nullptr;
         for (engine::Transform* child : parent->transform().children()) {
             engine::Transform* text = child->Find("Name");
-            if (text && text->gameObject().GetComponent<engine::Text>()->text() == name) return &child->gameObject();
+            if (text && text->gameObject().GetComponent<engine::Text>()->text() == name)
+                return &child->gameObject();
         }
         return nullptr;
     }
@@ -190,7 +195,8 @@ TEST_F(ReplayBoardsTest, WatchOnTheMenusBoardPlaysTheRowsRunAndComesBackToTheBoa
     EXPECT_FALSE(Active(icefloe::names::MainMenu));
     Frames(5);
     EXPECT_NE(Drawn("BoardRows1"), nullptr);
-    EXPECT_EQ(icefloe::ScoreQueries::TopFive(icefloe::SQLiteHelper::Shared(), 1).size(), 2u) << "nothing added";
+    EXPECT_EQ(icefloe::ScoreQueries::TopFive(icefloe::SQLiteHelper::Shared(), 1).size(), 2u)
+        << "nothing added";
 }
 
 TEST_F(ReplayBoardsTest, WatchOnTheEndScreensBoardPlaysTheRunJustSaved) {
@@ -267,7 +273,8 @@ TEST_P(ReplayExportTest, ExportWritesAFileTheRunnerPlaysToTheRowsScore) {
     Click(icefloe::names::ScoresBtn);
     Frames(5);
     Click("ExportBtn");
-    ASSERT_TRUE(FramesUntil([this] { return !session().exports().busy() && !session().painter().notice().empty(); }));
+    ASSERT_TRUE(
+        FramesUntil([this] { return !session().exports().busy() && !session().painter().notice().empty(); }));
     if (source.blocked) {
         EXPECT_EQ(session().painter().notice(), desktop::FileExport::kFailed);
         EXPECT_FALSE(fs::exists(folder));
@@ -307,6 +314,42 @@ INSTANTIATE_TEST_SUITE_P(DocumentsFolders, ReplayExportTest,
                                            Source{"default", false, false, false},
                                            Source{"cannotBeMade", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The notices (the export's, the screenshot's) and the frame counter both stand along the bottom: the
+// notice stands above the counter, so that a wide one never covers it.
+TEST_F(ReplayBoardsTest, NoticesStandClearOfTheFrameCounter) {
+    Environment environment;
+    environment.Set("XDG_DOCUMENTS_DIR", dir_.file("blocked"));
+    environment.Set("XDG_PICTURES_DIR", dir_.file("pictures"));
+    ASSERT_TRUE(engine::files::WriteAtomic(dir_.file("blocked"), "a file, not a folder"));
+    ASSERT_TRUE(saved_);
+    fs::copy(saved_->file("data"), dir_.file("data"), fs::copy_options::recursive);
+    Open(616, 317, R"({"ints": {"FirstRun": 1, "FrameCounter": 1}})");
+    if (IsSkipped() || HasFatalFailure()) return;
+    Frames(5);
+    Click(icefloe::names::ScoresBtn);
+    Frames(5);
+    auto apart = [this](const std::string& what) {
+        ASSERT_TRUE(FramesUntil(
+            [this, &what] {
+                const desktop::DrawnWidget* text = Drawn("NoticeText");
+                return text && text->text == what;
+            },
+            2000))
+            << what;
+        const engine::Rect notice = Drawn("Notice")->rect, counter = record().counter.rect;
+        ASSERT_GT(counter.width, 0) << "the counter is drawn";
+        // Above it, not beside it at the same height, whatever the notice's width.
+        EXPECT_LE(notice.y + notice.height, counter.y)
+            << what << ": the notice ends at " << notice.y + notice.height << ", the counter starts at "
+            << counter.y;
+    };
+    Click("ExportBtn");
+    apart(desktop::FileExport::kFailed);
+    CheckScreen("notice-and-counter");
+    Key(SDLK_F12);
+    apart(desktop::ScreenshotKey::kSaved);
+}
 
 // A file the game refuses, made from the kept replay the way it goes wrong.
 struct Refused {
