@@ -373,6 +373,8 @@ void BuildMenuScene(engine::Scene&) {
     loading.transform().SetAsLastSibling();
     loading.gameObject().SetActive(false);
     GameObject& firstRun = BuildFirstRun(canvas, settings);
+    // Back on a board from watching a run: no welcome over it.
+    if (scoreboards.activeSelf()) firstRun.SetActive(false);
     BuildReplayRefusal(canvas);
     BuildStorageNotice(mainMenu, firstRun);
     backdrop.shownWith = &mainMenu;

@@ -115,10 +115,12 @@ class ReplayBoardsTest : public desktop_testing::GameWindowTest {
     static void TearDownTestSuite() { saved_.reset(); }
 
     // The saved run's data folder, with a row of "Bo" beside Ann's that keeps no replay.
-    void OpenWithTheSavedRun(int width, int height) {
+    void OpenWithTheSavedRun(int width, int height,
+                             const std::string& settings = R"({"ints": {"FirstRun": 1}})") {
         ASSERT_TRUE(saved_);
         fs::copy(saved_->file("data"), dir_.file("data"), fs::copy_options::recursive);
-        Open(width, height, R"({"ints": {"FirstRun": 1}})");
+        fs::remove(dir_.file("data") + "/settings.json");
+        Open(width, height, settings);
         if (IsSkipped() || HasFatalFailure()) return;
         Frames(5);
         auto& db = icefloe::SQLiteHelper::Shared();
@@ -166,8 +168,12 @@ class ReplayBoardsTest : public desktop_testing::GameWindowTest {
 std::unique_ptr<testing_support::TempDir> ReplayBoardsTest::saved_;
 
 TEST_F(ReplayBoardsTest, WatchOnTheMenusBoardPlaysTheRowsRunAndComesBackToTheBoard) {
-    OpenWithTheSavedRun(1280, 720);
+    // A player who keeps the welcome: it greets every start of the game, not a watcher coming back.
+    OpenWithTheSavedRun(1280, 720, "");
     if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(Active(icefloe::names::FirstRunPanel));
+    Click("FirstRunOkBtn");
+    Frames(5);
     Click(icefloe::names::ScoresBtn);
     Frames(5);
     engine::GameObject* ann = RowOf("BoardRows1", "Ann");
@@ -193,6 +199,7 @@ TEST_F(ReplayBoardsTest, WatchOnTheMenusBoardPlaysTheRowsRunAndComesBackToTheBoa
     ASSERT_TRUE(FramesUntil([] { return engine::Scenes::ActiveIndex() == 0 && Active("BoardRows1"); }, 600))
         << "back on the board the watch started from";
     EXPECT_FALSE(Active(icefloe::names::MainMenu));
+    EXPECT_FALSE(Active(icefloe::names::FirstRunPanel)) << "no welcome over the board";
     Frames(5);
     EXPECT_NE(Drawn("BoardRows1"), nullptr);
     EXPECT_EQ(icefloe::ScoreQueries::TopFive(icefloe::SQLiteHelper::Shared(), 1).size(), 2u)
