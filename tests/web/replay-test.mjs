@@ -78,11 +78,9 @@ try {
 
   // 3. Export: the browser downloads the file.
   await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
-  await shot("back-on-board");
   const before = events.length;
   await tap("ExportBtn");
   await page.until("the download", async () => events.slice(before).some((e) => e.method === "Browser.downloadProgress" && e.params.state === "completed"), 20);
-  console.log("  DEBUG " + page.lines.filter((l) => /xport|rror|arning|Open/.test(l)).slice(-8).join("\n  "));
   const begun = events.slice(before).find((e) => e.method === "Browser.downloadWillBegin");
   const name = begun?.params.suggestedFilename;
   check("the download is named for the run", name === `Icefloe-level1-Ann-${POINTS}.ifr`, name);
@@ -91,7 +89,7 @@ try {
   if (existsSync(file) && existsSync(sim)) {
     const run = spawnSync(sim, ["--replay", file], { encoding: "utf8", maxBuffer: 1 << 26 });
     const end = (run.stdout || "").trim().split("\n").pop();
-    check("the runner plays the download to the same score", end === `run end score ${POINTS}`, end || run.stderr);
+    check("the runner plays the download to the same score", !!end && end.endsWith(` run end score ${POINTS}`), end || run.stderr);
   }
 
   // 4. Opening a file through the browser's file picker.
@@ -117,8 +115,9 @@ try {
   await tap("ReplayRefusedOkBtn");
   check("the refusal goes", await waitFor("the panel to go", / active ReplayRefusedPopup 0$/, 10));
   check("the downloaded file opens", existsSync(file) && (await open(file)));
-  check("and is watched", await waitFor("the bar", / text WatchLabel Replay: Ann$/, 30) &&
-        page.traceLines().filter((l) => / text WatchLabel Replay: Ann$/.test(l)).length >= 2);
+  const bars = () => page.traceLines().filter((l) => / text WatchLabel Replay: Ann$/.test(l)).length;
+  check("and is watched", await page.until("the bar again", async () => bars() >= 2, 30));
+  await shot("watching-opened");
 
   const exceptions = page.errors.filter((e) => /^exception /.test(e));
   check("no uncaught exception", exceptions.length === 0, exceptions.join(" | "));
