@@ -207,6 +207,8 @@ TEST_F(ReplayBoardsTest, WatchOnTheMenusBoardPlaysTheRowsRunAndComesBackToTheBoa
 }
 
 TEST_F(ReplayBoardsTest, WatchOnTheEndScreensBoardPlaysTheRunJustSaved) {
+    Environment environment;
+    environment.Set("XDG_DOCUMENTS_DIR", dir_.file("documents"));
     // A phone's window: the end screen's board as a phone shows it.
     Open(844, 390, R"({"ints": {"FirstRun": 1}})", 1);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -236,6 +238,12 @@ TEST_F(ReplayBoardsTest, WatchOnTheEndScreensBoardPlaysTheRunJustSaved) {
     CheckScreen("replay-over");
     EXPECT_FALSE(Active("WatchBar"));
     EXPECT_EQ(TextOf("WatchedName"), "Cy");
+    // The watched run's own Export.
+    Click("WatchedExportBtn");
+    ASSERT_TRUE(
+        FramesUntil([this] { return !session().exports().busy() && !session().painter().notice().empty(); }));
+    EXPECT_EQ(session().painter().notice(), desktop::FileExport::kExported);
+    EXPECT_TRUE(fs::exists(dir_.file("documents") + "/Icefloe/Icefloe-level1-Cy-17.ifr"));
     Click(icefloe::names::GameOverMenuBtn);
     EXPECT_TRUE(FramesUntil([] { return engine::Scenes::ActiveIndex() == 0 && Active("BoardRows1"); }, 600))
         << "back at the level's board";

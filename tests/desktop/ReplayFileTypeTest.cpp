@@ -29,12 +29,14 @@ std::string EntryValue(const std::string& entry, const std::string& key) {
 
 TEST(ReplayFileType, AnInstalledGameOpensReplayFilesFromAFileManager) {
     if (std::system("command -v update-mime-database > /dev/null") != 0) {
-        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") FAIL() << "no update-mime-database";
+        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+            FAIL() << "no update-mime-database";
         GTEST_SKIP() << "no update-mime-database (shared-mime-info)";
     }
     testing_support::TempDir dir;
     const std::string prefix = dir.file("prefix");
-    ASSERT_EQ(std::system(("cmake --install " ICEFLOE_BINARY_DIR " --prefix " + prefix + " > " + dir.file("install.log"))
+    ASSERT_EQ(std::system(("cmake --install " ICEFLOE_BINARY_DIR " --prefix " + prefix + " > " +
+                           dir.file("install.log"))
                               .c_str()),
               0)
         << engine::files::Read(dir.file("install.log")).value_or("");
