@@ -154,8 +154,9 @@ std::string FileNamePart(const std::string& name) {
         for (size_t k = 1; keep && k < length; ++k)
             keep = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
         if (!keep) {
+            // One byte at a time: what follows a broken sequence may be a letter again.
             gap = true;
-            i += length > 0 && i + length <= name.size() ? length : 1;
+            ++i;
             continue;
         }
         const size_t needed = length + (gap && !part.empty() ? 1 : 0);

@@ -21,11 +21,16 @@ TEST(ReplayExportName, KeepsLettersAndDigitsAndNothingThatMakesAPath) {
         {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
         {"tab\there\nline", "tab_here_line"},
         {".hidden", "hidden"},
-        {"\xC3\x89milie", "\xC3\x89milie"},                            // É
-        {"\xE5\xB0\x8F\xE6\x9E\x97", "\xE5\xB0\x8F\xE6\x9E\x97"},      // two CJK letters
-        {"\xF0\x9F\x90\xB3 Wal", "\xF0\x9F\x90\xB3_Wal"},              // a sign of four bytes, kept whole
-        {"bad\xFF\xFE" "bytes", "bad_bytes"},                          // not UTF-8
-        {"cut\xE5\xB0", "cut"},                                        // a letter cut short
+        {"\xC3\x89milie", "\xC3\x89milie"},                        // É
+        {"\xE5\xB0\x8F\xE6\x9E\x97", "\xE5\xB0\x8F\xE6\x9E\x97"},  // two CJK letters
+        {"\xF0\x9F\x90\xB3 Wal", "\xF0\x9F\x90\xB3_Wal"},          // a sign of four bytes, kept whole
+        {"bad\xFF\xFE"
+         "bytes",
+         "bad_bytes"},           // not UTF-8
+        {"cut\xE5\xB0", "cut"},  // a letter cut short
+        {"x\xC3"
+         "A",
+         "x_A"},  // and what follows it kept
         {"", "player"},
         {"!!!", "player"},
         {std::string(60, 'a'), std::string(40, 'a')},

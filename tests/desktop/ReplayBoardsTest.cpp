@@ -114,7 +114,7 @@ class ReplayBoardsTest : public desktop_testing::GameWindowTest {
     }
     static void TearDownTestSuite() { saved_.reset(); }
 
-    // The saved run's data folder, with a row of "Bo" beside Ann's that keeps no replay.
+    // The saved run's data folder, with four rows below Ann's that keep no replay ("Bo" the last).
     void OpenWithTheSavedRun(int width, int height,
                              const std::string& settings = R"({"ints": {"FirstRun": 1}})") {
         ASSERT_TRUE(saved_);
@@ -128,7 +128,11 @@ class ReplayBoardsTest : public desktop_testing::GameWindowTest {
         ASSERT_EQ(before.size(), 1u);
         ann_ = before[0];
         ASSERT_GT(ann_.score, 1);
+        // A full board, one name as long as the field takes: every row stays readable beside the controls.
         icefloe::ScoreQueries::StoreResult(db, 1, "Bo", "", 1);
+        icefloe::ScoreQueries::StoreResult(db, 1, "Dee", "", 2);
+        icefloe::ScoreQueries::StoreResult(db, 1, "Cleopatra Wilhelmina Featherstonehaugh", "", 3);
+        icefloe::ScoreQueries::StoreResult(db, 1, "Eve", "", 4);
     }
 
     static engine::GameObject* RowOf(const std::string& rows, const std::string& name) {
@@ -202,7 +206,7 @@ TEST_F(ReplayBoardsTest, WatchOnTheMenusBoardPlaysTheRowsRunAndComesBackToTheBoa
     EXPECT_FALSE(Active(icefloe::names::FirstRunPanel)) << "no welcome over the board";
     Frames(5);
     EXPECT_NE(Drawn("BoardRows1"), nullptr);
-    EXPECT_EQ(icefloe::ScoreQueries::TopFive(icefloe::SQLiteHelper::Shared(), 1).size(), 2u)
+    EXPECT_EQ(icefloe::ScoreQueries::TopFive(icefloe::SQLiteHelper::Shared(), 1).size(), 5u)
         << "nothing added";
 }
 
