@@ -23,6 +23,7 @@
 #include "shell/PauseMenu.h"
 #include "shell/QualityAdaption.h"
 #include "shell/RecalibrateButton.h"
+#include "shell/ReplayWatch.h"
 #include "walrus/MultiCamera.h"
 #include "walrus/ShakeService.h"
 
@@ -56,7 +57,9 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     BuildGameOverPanel(context);
     BuildLevelDirector(context);
     if (const engine::Replay* replay = engine::Engine::Current().replay(); replay && replay->scene == level)
-        BuildWatchBar();
+        BuildWatchBar(*context.gameOverPanel, context.finalScoreText);
+    else
+        icefloe::ReplayWatch::TakeReturnBoard();  // a level played: its way back is its own
 }
 
 void BuildLevelShell(LevelContext& level) {

@@ -5,6 +5,7 @@
 #include "content/Logo.h"
 #include "content/MenuBackdrop.h"
 #include "content/Pictures.h"
+#include "content/Replays.h"
 #include "content/Scenes.h"
 #include "content/ScoreUi.h"
 #include "content/Sounds.h"
@@ -373,6 +374,9 @@ void BuildMenuScene(engine::Scene&) {
     loading.transform().SetAsLastSibling();
     loading.gameObject().SetActive(false);
     GameObject& firstRun = BuildFirstRun(canvas, settings);
+    // Back on a board from watching a run: no welcome over it.
+    if (scoreboards.activeSelf()) firstRun.SetActive(false);
+    BuildReplayRefusal(canvas);
     BuildStorageNotice(mainMenu, firstRun);
     backdrop.shownWith = &mainMenu;
     backdrop.heldBy = &firstRun;

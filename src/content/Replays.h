@@ -7,10 +7,13 @@
 #include <string>
 
 #include "engine/Replay.h"
+#include "scores/PlayerInfo.h"
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+class Text;
+}  // namespace engine
 
 namespace content {
 
@@ -26,9 +29,13 @@ uint64_t LevelFileHash(int level, const std::string& assetsDir = {});
 std::optional<std::string> WhyNotPlayable(const engine::Replay& replay, const std::string& assetsDir = {});
 
 // Reads and checks a replay file; nothing, with a message naming the file, when it cannot be played.
-// Reads nothing but the file and the level files.
+// Reads nothing but the file and the level files. `why`, where given, is told the reason alone ("it is
+// truncated").
 std::optional<engine::Replay> ReadReplayFile(const std::string& path, std::string& error,
-                                             const std::string& assetsDir = {});
+                                             const std::string& assetsDir = {}, std::string* why = nullptr);
+// What the window says of the file `file` (its name) refused for `why` (as ReadReplayFile tells it):
+// "run.ifr is truncated".
+std::string RefusalText(const std::string& file, const std::string& why);
 
 // Sets up `engine` to play `replay` from the next start of its level: the settings it was played
 // with, the recorded input and presses. Nothing of the run is saved: the caller plays it with a data
@@ -41,7 +48,33 @@ void PlayReplay(engine::Engine& engine, const engine::Replay& replay);
 void WatchReplay(engine::Engine& engine, const engine::Replay& replay, const std::string& name,
                  bool load = true);
 
-// In a level scene being built for a replay: the watching bar over the HUD.
-void BuildWatchBar();
+// Watches the replay kept for `row` of level `level`'s board; the watcher comes back to that board.
+void WatchKeptRun(int level, const icefloe::PlayerInfo& row);
+// Exports the replay kept for `row` of level `level`'s board (ExportReplay).
+void ExportKeptRun(int level, const icefloe::PlayerInfo& row);
+
+// `name` as a part of a file name: letters (of any script) and digits kept, every run of anything
+// else one "_", at most 40 bytes; "player" where nothing is left.
+std::string FileNamePart(const std::string& name);
+// The name an exported replay goes by: "Icefloe-level<N>-<name>-<score>.ifr".
+std::string ExportName(int level, const std::string& name, int score);
+// Gives the player the file of `replay` (the run of `name`, ending with `score`), named ExportName,
+// with the row it was kept for and never an e-mail address. False where it could not be started.
+bool ExportReplay(const engine::Replay& replay, const std::string& name, int score);
+
+// Opens the replay file `path` the player chose: watched when it can be played (the watcher comes
+// back to its level's board), else RefuseReplay with the reason, naming the file `shownAs` (its path
+// when empty). Nothing stored changes either way.
+void OpenReplayFile(engine::Engine& engine, const std::string& path, const std::string& shownAs = {});
+// Shows on the menu why a replay cannot be played (at once, or when the menu is next built).
+void RefuseReplay(const std::string& message);
+// In the menu being built under `canvas`: the panel that says why a replay cannot be played, with
+// its way back; shown at once when a refusal is waiting.
+void BuildReplayRefusal(engine::GameObject& canvas);
+
+// In a level scene being built for a replay: the watching bar over the HUD, and in the level's end
+// screen (`gameOverPanel`) the card that stands in place of the score form: the run's player and
+// score (`finalScore` keeps it), and its Export.
+void BuildWatchBar(engine::GameObject& gameOverPanel, engine::Text* finalScore);
 
 }  // namespace content

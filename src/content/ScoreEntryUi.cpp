@@ -1,4 +1,5 @@
 #include "content/Pictures.h"
+#include "content/Replays.h"
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "core/Names.h"
@@ -38,18 +39,39 @@ engine::Text& RowText(GameObject& row, const std::string& name, float left, floa
 const engine::Prefab& ScoreRowTemplate() {
     return Template("Prefabs/UI/ScoreRow", [](GameObject& row) {
         row.SetLayer(5);
-        row.AddComponent<engine::RectTransform>().sizeDelta = {700, 72};
+        // A control's height (a finger's on a phone), for the row's Watch and Export.
+        row.AddComponent<engine::RectTransform>().sizeDelta = {700, engine::FingerUnits};
         auto& board = row.AddComponent<icefloe::ScoreBoard>();
         using engine::TextAlignment;
-        board.Rank = &RowText(row, "Rank", 24, 0, 44, TextAlignment::Left).gameObject();
-        board.Rank->GetComponent<engine::RectTransform>()->anchorMax = {0, 0.5f};
-        board.Rank->GetComponent<engine::RectTransform>()->sizeDelta = {110, 56};
-        board.Rank->GetComponent<engine::RectTransform>()->anchoredPosition = {79, 0};
-        board.Name = &RowText(row, "Name", 150, 190, 44, TextAlignment::Left).gameObject();
-        board.Score = &RowText(row, "Score", 0, 24, 44, TextAlignment::Right).gameObject();
-        board.Score->GetComponent<engine::RectTransform>()->anchorMin = {1, 0.5f};
-        board.Score->GetComponent<engine::RectTransform>()->sizeDelta = {160, 56};
-        board.Score->GetComponent<engine::RectTransform>()->anchoredPosition = {-104, 0};
+        // From the right: Export, Watch, the score; the name takes what is left.
+        constexpr float kControl = 150, kGap = 8, kScore = 130;
+        board.Rank = &RowText(row, "Rank", 16, 0, 40, TextAlignment::Left).gameObject();
+        auto& rank = *board.Rank->GetComponent<engine::RectTransform>();
+        rank.anchorMax = {0, 0.5f};
+        rank.sizeDelta = {70, 56};
+        rank.anchoredPosition = {16 + 35, 0};
+        const float scoreRight = 2 * kControl + 2 * kGap + 4;
+        board.Name =
+            &RowText(row, "Name", 90, scoreRight + kScore + 10, 40, TextAlignment::Left).gameObject();
+        board.Score = &RowText(row, "Score", 0, scoreRight, 40, TextAlignment::Right).gameObject();
+        auto& score = *board.Score->GetComponent<engine::RectTransform>();
+        score.anchorMin = {1, 0.5f};
+        score.sizeDelta = {kScore, 56};
+        score.anchoredPosition = {-scoreRight - kScore / 2, 0};
+        auto control = [&row](const std::string& name, const std::string& label, float right,
+                              std::function<void(const icefloe::ScoreBoard&)> press) -> GameObject& {
+            auto& button = ui::MakeButton(
+                row, name, label, {{1, 0.5f}, {-right, 0}, {kControl, engine::FingerUnits}}, [&row, press] {
+                    if (auto* b = row.GetComponent<icefloe::ScoreBoard>()) press(*b);
+                });
+            button.transform().Find(name + "Txt")->gameObject().GetComponent<engine::Text>()->fontSize = 38;
+            button.gameObject().SetActive(false);
+            return button.gameObject();
+        };
+        board.Export = &control("ExportBtn", "Export", 0,
+                                [](const icefloe::ScoreBoard& b) { ExportKeptRun(b.level, b.row); });
+        board.Watch = &control("WatchBtn", "Watch", kControl + kGap,
+                               [](const icefloe::ScoreBoard& b) { WatchKeptRun(b.level, b.row); });
     });
 }
 
@@ -128,18 +150,21 @@ ScoreEntry BuildScoreEntry(GameObject& parent) {
     email.onValueChanged.AddListener([&service](const std::string&) { service.CheckNull(); });
     email.onEndEdit.AddListener([&service](const std::string&) { service.CheckEmailValid(); });
 
+    // Five rows a control high under the title; on a compact canvas from below the screen's title to
+    // near the bottom edge, and wider than the form, up to the column of the stars.
     GameObject& board = ui::MakePanel(root, icefloe::names::ScoreboardView,
-                                      {{0.5f, 0.5f}, {-230, -20}, {920, 620}}, palette::CardDeep);
-    ui::Compact(board, compactCard);
+                                      {{0.5f, 0.5f}, {-230, -10}, {920, 660}}, palette::CardDeep);
+    ui::Compact(board, {{0.5f, 0.5f}, {-290, -61}, {820, 578}});
     auto& boardTitle = ui::MakeText(board, "BoardTitle", "Best scores", {{0.5f, 1}, {0, -20}, {800, 70}}, 52);
     boardTitle.bold = true;
-    ui::Compact(boardTitle.gameObject(), {{0.5f, 1}, {0, -14}, {700, 64}});
+    ui::Compact(boardTitle, {{0.5f, 1}, {0, -4}, {700, 52}}, 44);
     GameObject& rows =
-        ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -110}, {880, 480}}, Color::clear());
-    ui::Compact(rows, {{0.5f, 1}, {0, -90}, {760, 440}});
+        ui::MakePanel(board, "ScoreParent", {{0.5f, 1}, {0, -104}, {880, 516}}, Color::clear());
+    ui::Compact(rows, {{0.5f, 1}, {0, -58}, {790, 516}});
     rows.GetComponent<engine::Image>()->raycastTarget = false;
     auto& layout = rows.AddComponent<engine::LayoutGroup>();
-    layout.spacing = 12;
+    layout.spacing = 4;
+    layout.padding = 0;
     layout.expandChildren = true;
     board.SetActive(false);
 

@@ -5,11 +5,16 @@
 #include "content/ScoreUi.h"
 #include "content/Ui.h"
 #include "core/Names.h"
+#include "core/SettingsKeys.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Platform.h"
 #include "scores/AdminScoreList.h"
 #include "scores/AdminScoreService.h"
 #include "scores/DisplayScoreBoard.h"
 #include "scores/ScoreData.h"
 #include "scores/ShowHighestScore.h"
+#include "shell/ReplayWatch.h"
 
 namespace content {
 
@@ -55,24 +60,27 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
         ui::Compact(tab.gameObject(), {{0.5f, 0.5f}, {-545, ui::CompactBandY - 112 * row}, {240, 100}});
         if (level == 1) tab.gameObject().AddComponent<engine::MainAction>();
         tabs->push_back(tab.GetComponent<engine::Image>());
+        // Five rows a control high (their Watch and Export); on a compact canvas the heading and the
+        // caption share one line, and the board reaches from below the title to near the bottom edge.
         GameObject& board =
-            ui::MakePanel(userView, "Board" + n, {{0.5f, 0}, {0, 40}, {1240, 700}}, palette::Card);
-        ui::Compact(board, {{0.5f, 0.5f}, {135, ui::CompactBandY}, {1060, ui::CompactBandHeight}});
+            ui::MakePanel(userView, "Board" + n, {{0.5f, 0}, {0, 30}, {1240, 720}}, palette::Card);
+        ui::Compact(board, {{0.5f, 0.5f}, {135, -61}, {1060, 578}});
         board.GetComponent<engine::Image>()->raycastTarget = false;
         auto& heading =
             ui::MakeText(board, "BoardTitle" + n, "Level " + n, {{0.5f, 1}, {0, -20}, {1100, 80}}, 60);
         heading.bold = true;
-        ui::Compact(heading.gameObject(), {{0.5f, 1}, {0, -10}, {1000, 70}});
+        ui::Compact(heading, {{0, 1}, {24, -4}, {300, 52}}, 44);
         auto& caption = ui::MakeText(board, "HighScoreTxt" + n, "HIGHSCORE : 0",
                                      {{0.5f, 1}, {0, -105}, {1100, 60}}, 44, palette::Gold);
-        ui::Compact(caption.gameObject(), {{0.5f, 1}, {0, -78}, {1000, 56}});
+        ui::Compact(caption, {{1, 1}, {-24, -4}, {640, 52}}, 40);
         caption.gameObject().AddComponent<ShowHighestScore>().level = level;
         GameObject& rows =
-            ui::MakePanel(board, "BoardRows" + n, {{0.5f, 1}, {0, -180}, {1120, 500}}, Color::clear());
-        ui::Compact(rows, {{0.5f, 1}, {0, -136}, {1020, 418}});
+            ui::MakePanel(board, "BoardRows" + n, {{0.5f, 1}, {0, -172}, {1120, 516}}, Color::clear());
+        ui::Compact(rows, {{0.5f, 1}, {0, -58}, {1020, 516}});
         rows.GetComponent<engine::Image>()->raycastTarget = false;
         auto& layout = rows.AddComponent<engine::LayoutGroup>();
-        layout.spacing = 12;
+        layout.spacing = 4;
+        layout.padding = 0;
         layout.expandChildren = true;
         auto& display = board.AddComponent<DisplayScoreBoard>();
         display.ScorePrefab = &ScoreRowTemplate();
@@ -80,7 +88,11 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
         display.level = level;
         boards->push_back(&board);
     }
-    show(0);
+    // Back from watching a row's run: on the board it was watched from (unless the end screen's
+    // Levels asked for the level selection).
+    const int watchedBoard = ReplayWatch::TakeReturnBoard();
+    const bool toBoard = watchedBoard >= 1 && watchedBoard <= LevelCount && settings::LevelSelect.Get() != 1;
+    show(toBoard ? static_cast<size_t>(watchedBoard - 1) : 0);
 
     // The password popup, with the message for a wrong password inside it.
     GameObject& card = ui::MakePopup(screen, names::PwdPopup, {1000, 560});
@@ -151,6 +163,15 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     auto& adminButton = ui::MakeButton(userView, names::AdminBtn, "Admin", {{1, 1}, {-40, -40}, {240, 100}},
                                        [&popup] { popup.SetActive(true); });
     ui::Compact(adminButton.gameObject(), ui::CompactCorner({1, 1}, {240, 100}));
+    // Where the player can choose a file of theirs (a page: the browser's file picker), a replay
+    // someone shared is opened from here; the title makes room on a compact canvas.
+    if (const engine::SystemShell* shell = engine::Engine::Current().platform().shell;
+        shell && shell->opensFiles()) {
+        auto& open = ui::MakeButton(userView, "OpenReplayBtn", "Open file", {{1, 1}, {-300, -40}, {260, 100}},
+                                    [] { engine::Application::OpenFilePicker(".ifr"); });
+        ui::Compact(open.gameObject(), {{0, 1}, {280, -20}, {240, 100}});
+        ui::Compact(title, ui::CompactTitle(), 72);
+    }
     auto& back = ui::MakeButton(screen, names::BackBtn, "Back", {{0, 1}, {40, -40}, {240, 100}},
                                 [&screen, &mainMenu, &userView, &adminView, &popup, &error] {
                                     popup.SetActive(false);
@@ -170,7 +191,8 @@ GameObject& BuildScoreboards(GameObject& canvas, GameObject& mainMenu) {
     admin.ErrorPanel = &error;
     admin.AdminViewPanel = &adminView;
     admin.ConfirmPopup = &confirm;
-    screen.SetActive(false);
+    screen.SetActive(toBoard);
+    if (toBoard) mainMenu.SetActive(false);
     return screen;
 }
 

@@ -34,6 +34,18 @@ void Application::OpenURL(const std::string& url) {
     if (!shell || !shell->OpenUrl(url)) Log::Warning("The web page could not be opened");
 }
 
+bool Application::ExportFile(const std::string& name, std::string bytes) {
+    SystemShell* shell = Engine::Current().platform().shell;
+    if (shell && shell->ExportFile(name, std::move(bytes))) return true;
+    Log::Warning("There is no place to export " + name + " to");
+    return false;
+}
+
+bool Application::OpenFilePicker(const std::string& extension) {
+    SystemShell* shell = Engine::Current().platform().shell;
+    return shell && shell->OpenFilePicker(extension);
+}
+
 int Application::targetFrameRate() {
     return EngineInternals::Device().targetFrameRate;
 }

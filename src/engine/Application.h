@@ -11,6 +11,11 @@ class Application {
     static void Quit();
     // Opens an address in the system browser (through the platform).
     static void OpenURL(const std::string& url);
+    // Gives the player a file of the game's (engine/Platform.h's SystemShell::ExportFile); false where
+    // the platform has no place for it.
+    static bool ExportFile(const std::string& name, std::string bytes);
+    // Lets the player choose a file to open (SystemShell::OpenFilePicker).
+    static bool OpenFilePicker(const std::string& extension);
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     // The folder where the settings store and the score database live.

@@ -678,6 +678,7 @@ void Engine::RunFrame(float realDeltaSeconds, bool draw) {
     ProcessDestroyQueue();
     Compact();
     inFrame_ = false;
+    if (std::exchange(stopRecordingAfterFrame_, false)) recordingOn_ = false;
     if (replay_ && replayStarted_ && ++replayCursor_ >= replay_->frames.size()) StopReplay();
     AdvanceLoads();
     saver_->Tick(t.realTime);
@@ -805,7 +806,15 @@ void Engine::StartOfScene(int index) {
     r.frames.reserve(60 * 150);
     recording_ = std::move(r);
     recorded_ = recordingOn_ = true;
+    stopRecordingAfterFrame_ = false;
     pendingActions_.clear();
+}
+
+void Engine::StopRecording() {
+    if (inFrame_ || pendingActions_.empty())
+        recordingOn_ = false;
+    else
+        stopRecordingAfterFrame_ = true;
 }
 
 void Engine::Shutdown() {

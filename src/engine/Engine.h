@@ -100,8 +100,9 @@ class Engine {
     const Replay* recording() const { return recorded_ ? &recording_ : nullptr; }
     // True while frames are added to recording().
     bool recordingOn() const { return recordingOn_; }
-    // The run is over: later frames are not added.
-    void StopRecording() { recordingOn_ = false; }
+    // The run is over: later frames are not added. Decided between frames (by a happening injected
+    // there), the next frame, which carries that happening, is the last.
+    void StopRecording();
     // Outside a frame: a widget pressed or a happening injected by the platform or a runner, recorded
     // before the next frame.
     void NoteAction(ReplayAction action);
@@ -287,6 +288,7 @@ class Engine {
     bool shutDown_ = false;
 
     bool inFrame_ = false;
+    bool stopRecordingAfterFrame_ = false;
     std::function<bool(int)> recordWhich_;
     std::function<void(Replay&)> describeRecording_;
     Replay recording_;

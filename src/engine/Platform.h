@@ -31,6 +31,22 @@ class SystemShell {
     virtual bool OpenUrl(const std::string& url) = 0;
     // Only web pages are opened: an http or https address without spaces or control characters.
     static bool IsWebAddress(const std::string& url);
+    // Hands a file of the game's to the player under the file name `name` (the desktop's documents
+    // folder, a page's download) and tells on the screen how it went; false where the platform has
+    // no place for it.
+    virtual bool ExportFile(const std::string& name, std::string bytes) {
+        (void)name;
+        (void)bytes;
+        return false;
+    }
+    // Whether the player can choose a file of theirs for the game to open (OpenFilePicker).
+    virtual bool opensFiles() const { return false; }
+    // Lets the player choose a file ending in `extension` (".ifr"); the platform hands the file chosen
+    // to the game. False where it cannot.
+    virtual bool OpenFilePicker(const std::string& extension) {
+        (void)extension;
+        return false;
+    }
 };
 
 // Keeps the persistent data folder beyond the program's memory where writing a file is not enough:

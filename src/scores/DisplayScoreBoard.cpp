@@ -30,8 +30,10 @@ void DisplayScoreBoard::ShowHighScores() {
     int rank = 1;
     for (const PlayerInfo& info : playerInfos) {
         engine::GameObject* row = engine::Instantiate(*ScorePrefab);
-        if (auto* board = row->GetComponent<ScoreBoard>())
+        if (auto* board = row->GetComponent<ScoreBoard>()) {
             board->SetScore(RankText(rank), info.player_name, std::to_string(info.score));
+            board->OfferReplay(level, info);
+        }
         if (engine::GameObject* parent = ScoreParent.get())
             row->transform().SetParent(&parent->transform(), true);
         row->transform().SetLocalScale(engine::Vector3::one());

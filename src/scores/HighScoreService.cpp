@@ -239,8 +239,10 @@ void HighScoreService::LoadScoreBoard() {
     int rank = 1;
     for (const PlayerInfo& info : playerInfos) {
         engine::GameObject* row = engine::Instantiate(*ScorePrefab, ScoreParent.get());
-        if (auto* board = row->GetComponent<ScoreBoard>())
+        if (auto* board = row->GetComponent<ScoreBoard>()) {
             board->SetScore(RankText(rank), info.player_name, std::to_string(info.score));
+            board->OfferReplay(ActiveLevel(), info);
+        }
         row->transform().SetLocalScale(engine::Vector3::one());
         const bool own =
             info.score == score && ((name == info.player_name && email == info.player_email) ||

@@ -1,6 +1,8 @@
 #include "scores/ScoreBoard.h"
 
+#include "engine/Files.h"
 #include "engine/UI.h"
+#include "scores/ReplayStore.h"
 
 namespace icefloe {
 
@@ -19,6 +21,15 @@ void ScoreBoard::SetScore(const std::string& rank, const std::string& name, cons
     SetTextOf(Rank, rank);
     SetTextOf(Name, name);
     SetTextOf(Score, score);
+}
+
+void ScoreBoard::OfferReplay(int level_, const PlayerInfo& row_) {
+    level = level_;
+    row = row_;
+    // Only looked for: a file that turns out not to be the row's is dropped when it is pressed.
+    const bool kept = engine::files::Exists(ReplayStore::PathOf(level, row.id));
+    for (engine::GameObject* control : {Watch.get(), Export.get()})
+        if (control) control->SetActive(kept);
 }
 
 }  // namespace icefloe

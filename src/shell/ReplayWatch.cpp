@@ -1,5 +1,7 @@
 #include "shell/ReplayWatch.h"
 
+#include <utility>
+
 #include "core/AudioManager.h"
 #include "core/Initiate.h"
 #include "core/SettingsKeys.h"
@@ -14,6 +16,7 @@ namespace icefloe {
 namespace {
 std::string watchedName;
 std::optional<int> playersJoystick;
+int returnBoard = 0;
 constexpr int kSpeeds[3] = {1, 2, 4};
 constexpr engine::Color kChosen{1.0f, 0.84f, 0.25f, 1};
 }  // namespace
@@ -25,6 +28,14 @@ void ReplayWatch::Prepare(const std::string& name, std::optional<int> joystick) 
 
 const std::string& ReplayWatch::name() {
     return watchedName;
+}
+
+void ReplayWatch::SetReturnBoard(int level) {
+    returnBoard = level;
+}
+
+int ReplayWatch::TakeReturnBoard() {
+    return std::exchange(returnBoard, 0);
 }
 
 void ReplayWatch::GiveSettingBack() {
@@ -52,6 +63,12 @@ void ReplayWatch::Update() {
     // replay's score as the watcher's, is kept away.
     if (engine::GameObject* form = engine::GameObject::Find("PlayerInfoPanel")) form->SetActive(false);
     if (auto* c = controls.get(); c && c->activeSelf()) c->SetActive(false);
+    if (auto* card = endCard.get(); card && !card->activeSelf()) {
+        card->SetActive(true);
+        if (auto* t = endName.get()) t->SetText(watchedName.empty() ? "a recorded run" : watchedName);
+    }
+    if (auto* shown = endScore.get(); shown && finalScore && shown->text() != finalScore->text())
+        shown->SetText(finalScore->text());
 }
 
 void ReplayWatch::OnDestroy() {

@@ -19,11 +19,21 @@ class ReplayWatch : public engine::Component {
     engine::Ref<engine::Text> pauseLabel;
     engine::Ref<engine::GameObject> controls;  // the whole bar, gone when the run is over
     engine::Ref<engine::Text> speedLabels[3];
+    // The end screen's card for the run once it is over (in place of the score form), with the run's
+    // player and score, copied from the level's final score text.
+    engine::Ref<engine::GameObject> endCard;
+    engine::Ref<engine::Text> endName;
+    engine::Ref<engine::Text> endScore;
+    engine::Ref<engine::Text> finalScore;
 
     // Before a watch starts: whose run it is, and the player's own value of a setting the replay plays
     // with (given back when the watch ends).
     static void Prepare(const std::string& name, std::optional<int> joystick);
     static const std::string& name();
+    // The level whose board the watch was started from: the menu opens on it when the watcher comes
+    // back (TakeReturnBoard, 0 for none, forgets it).
+    static void SetReturnBoard(int level);
+    static int TakeReturnBoard();
 
     void Start() override;
     void Update() override;

@@ -60,6 +60,7 @@ void GameWindowTest::Start(desktop::WindowOptions options, const std::string& se
                                                          std::make_unique<engine::SilentAudioDevice>());
     desktop::RememberWindowPlace(*session_);
     desktop::TakeScreenshotsWithF12(*session_);
+    desktop::ExportToDocuments(*session_);
     width_ = session_->window().drawableWidth();
     height_ = session_->window().drawableHeight();
     // The window opens at the size asked for (the stored graphics settings may then put it on the

@@ -120,6 +120,13 @@ void TakeScreenshotsWithF12(DesktopSession& session) {
     session.screenshots().name = name;
 }
 
+void ExportToDocuments(DesktopSession& session) {
+    session.exports().folder = [] {
+        const std::string documents = DocumentsFolder();
+        return documents.empty() ? documents : engine::files::Join(documents, "Icefloe");
+    };
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const Clock::time_point start = Clock::now();
     // The settings of the build. A file named on the command line or in the environment must be
@@ -129,14 +136,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         options.assetsDir.empty() ? engine::files::PackagedAssetsDir(named.folderName) : options.assetsDir;
     auto configuration = content::LoadBuildSettings("icefloe", named, options.config, assetsDir, err);
     if (!configuration) return 2;
-    // A replay is checked before anything opens, so that one that cannot be played changes nothing.
+    // A replay is checked before anything opens, so that one that cannot be played changes nothing:
+    // the game opens on the menu, which says why.
     std::optional<engine::Replay> replay;
+    std::string refused;
     if (!options.replay.empty()) {
-        std::string error;
-        replay = content::ReadReplayFile(options.replay, error, assetsDir);
+        std::string error, why;
+        replay = content::ReadReplayFile(options.replay, error, assetsDir, &why);
         if (!replay) {
             err << "icefloe: " << error << "\n";
-            return 2;
+            refused = content::RefusalText(std::filesystem::path(options.replay).filename().string(), why);
         }
     }
     SDL_SetHint(SDL_HINT_APP_NAME, named.name.c_str());
@@ -168,6 +177,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         PauseWhenLeft(session);
         RememberWindowPlace(session);
         TakeScreenshotsWithF12(session);
+        ExportToDocuments(session);
 
         engine::EngineConfig config;
         config.dataDir = dataDir;
@@ -196,6 +206,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                                  name.empty() ? std::filesystem::path(options.replay).stem().string() : name,
                                  false);
             content::StartGame(engine, replay->scene);
+        } else if (!refused.empty()) {
+            content::RefuseReplay(refused);
+            content::StartGame(engine, 0);
         } else {
             content::StartGame(engine, options.scene);
         }

@@ -41,6 +41,8 @@ class DesktopSession;
 void PauseWhenLeft(DesktopSession& session);
 // F12 saves a picture of the screen in the player's pictures folder, in a folder "Icefloe" of its own.
 void TakeScreenshotsWithF12(DesktopSession& session);
+// Exported files (a replay to share) go to the player's documents folder, in a folder "Icefloe".
+void ExportToDocuments(DesktopSession& session);
 
 // Plays the game until the player quits (or --quit-after runs out); returns the exit code.
 int Run(const Options& options, std::ostream& out, std::ostream& err);

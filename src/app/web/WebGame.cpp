@@ -26,6 +26,7 @@
 #include "backend/web/MotionReading.h"
 #include "backend/web/WebPlatform.h"
 #include "content/Game.h"
+#include "content/Replays.h"
 #include "content/Sounds.h"
 #include "core/Names.h"
 #include "core/SettingsKeys.h"
@@ -364,6 +365,14 @@ EMSCRIPTEN_KEEPALIVE const char* icefloe_frame_record() {
     }
     if (painter.record().width > 0) json = desktop::FrameRecordJson(painter.record());
     return json.c_str();
+}
+// From the page: the file the player chose with the file picker (WebShell::OpenFilePicker), copied to
+// `path` in the page's memory, `name` being what the player's file is called: a replay, watched or
+// refused with its reason.
+EMSCRIPTEN_KEEPALIVE void icefloe_open_file(const char* path, const char* name) {
+    if (!g_game || !g_game->engine || g_game->ended || !path) return;
+    engine::Log::Info(std::string("Opening ") + (name ? name : path));
+    content::OpenReplayFile(*g_game->engine, path, name ? name : "");
 }
 // From the page, in the handler of a press (where a browser lets it ask the player for the motion
 // sensor): whether this press should ask. It should on the first-run panel's "MotionBtn", and on any

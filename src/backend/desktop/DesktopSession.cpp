@@ -47,6 +47,7 @@ void DesktopSession::BeforeEngineFrame() {
 
 void DesktopSession::AfterEngineFrame() {
     screenshots_.AfterFrame(renderer(), painter());
+    if (shell_.exports().AfterFrame(painter())) renderer().Invalidate();
 }
 
 void DesktopSession::SettlePlace() {

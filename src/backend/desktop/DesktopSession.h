@@ -34,6 +34,8 @@ class DesktopSession final : public Session {
 
     // F12 (see ScreenshotKey); it does nothing until given a folder.
     ScreenshotKey& screenshots() { return screenshots_; }
+    // Files the game exports (see FileExport); nothing is exported until given a folder.
+    FileExport& exports() { return shell_.exports(); }
 
   private:
     void AfterEvents() override;

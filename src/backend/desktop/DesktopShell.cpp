@@ -24,6 +24,10 @@ bool DesktopShell::OpenUrl(const std::string& url) {
     return true;
 }
 
+bool DesktopShell::ExportFile(const std::string& name, std::string bytes) {
+    return exports_.Start(name, std::move(bytes));
+}
+
 // xdg-open hands the address to the browser and ends; its exit is collected so that no zombie stays.
 void DesktopShell::Reap(bool wait) {
     std::erase_if(children_, [wait](int child) {

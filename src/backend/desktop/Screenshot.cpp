@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "engine/Files.h"
@@ -97,8 +98,7 @@ bool WritePng(const std::string& path, const std::vector<unsigned char>& pixels,
     return true;
 }
 
-std::string PicturesFolderIn(std::string_view userDirs, const std::string& home) {
-    constexpr std::string_view key = "XDG_PICTURES_DIR";
+std::string UserFolderIn(std::string_view userDirs, std::string_view key, const std::string& home) {
     std::string found;
     size_t start = 0;
     while (start < userDirs.size()) {
@@ -143,18 +143,29 @@ std::string PicturesFolderIn(std::string_view userDirs, const std::string& home)
     return found;
 }
 
-std::string PicturesFolder() {
-    if (std::string named = Variable("XDG_PICTURES_DIR"); Absolute(named))
-        return WithoutTrailingSlashes(named);
+std::string PicturesFolderIn(std::string_view userDirs, const std::string& home) {
+    return UserFolderIn(userDirs, "XDG_PICTURES_DIR", home);
+}
+
+std::string UserFolder(const std::string& key, const std::string& fallback) {
+    if (std::string named = Variable(key.c_str()); Absolute(named)) return WithoutTrailingSlashes(named);
     const std::string home = Home();
     std::string config = Variable("XDG_CONFIG_HOME");
     if (!Absolute(config)) config = home.empty() ? std::string() : home + "/.config";
     if (!config.empty()) {
         if (const auto text = engine::files::Read(config + "/user-dirs.dirs")) {
-            if (std::string named = PicturesFolderIn(*text, home); !named.empty()) return named;
+            if (std::string named = UserFolderIn(*text, key, home); !named.empty()) return named;
         }
     }
-    return home.empty() ? std::string() : home + "/Pictures";
+    return home.empty() ? std::string() : home + "/" + fallback;
+}
+
+std::string PicturesFolder() {
+    return UserFolder("XDG_PICTURES_DIR", "Pictures");
+}
+
+std::string DocumentsFolder() {
+    return UserFolder("XDG_DOCUMENTS_DIR", "Documents");
 }
 
 std::string ScreenshotName(const std::string& program, std::time_t when, int n) {
@@ -162,20 +173,13 @@ std::string ScreenshotName(const std::string& program, std::time_t when, int n) 
     localtime_r(&when, &local);
     char stamp[32];
     if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local) == 0) stamp[0] = '\0';
-    std::string name = program + "-";
-    name += stamp;
-    if (n > 1) {
-        name += '-';
-        name += std::to_string(n);
-    }
-    return name + ".png";
+    return NumberedName(program + "-" + stamp, ".png", n);
 }
 
-std::string SaveScreenshotIn(const std::string& folder, const std::string& program,
-                             const std::vector<unsigned char>& pixels, int width, int height,
-                             std::time_t when, std::string& error) {
+std::string SaveNewFileIn(const std::string& folder, const std::string& bytes,
+                          const std::function<std::string(int n)>& nameFor, std::string& error) {
     if (!Absolute(folder)) {
-        error = "there is no pictures folder (no home folder is known)";
+        error = "there is no folder for it (no home folder is known)";
         return {};
     }
     std::error_code ec;
@@ -185,16 +189,13 @@ std::string SaveScreenshotIn(const std::string& folder, const std::string& progr
                 (ec ? ec.message() : std::string("a file of that name is in the way")) + ")";
         return {};
     }
-    const std::string png = Encode(pixels, width, height, error);
-    if (png.empty()) return {};
-    // Written whole beside its place first, then linked under the first free name: a picture is
-    // never seen half-written and never takes the place of another.
-    const std::string temporary =
-        engine::files::TemporaryPathFor(folder + "/" + ScreenshotName(program, when, 1));
+    // Written whole beside its place first, then linked under the first free name: a file is never
+    // seen half-written and never takes the place of another.
+    const std::string temporary = engine::files::TemporaryPathFor(folder + "/" + nameFor(1));
     unlink(temporary.c_str());
-    if (!WriteNew(temporary, png, error)) return {};
+    if (!WriteNew(temporary, bytes, error)) return {};
     for (int n = 1; n <= 100; ++n) {
-        const std::string path = folder + "/" + ScreenshotName(program, when, n);
+        const std::string path = folder + "/" + nameFor(n);
         if (link(temporary.c_str(), path.c_str()) == 0) {
             unlink(temporary.c_str());
             return path;
@@ -209,8 +210,21 @@ std::string SaveScreenshotIn(const std::string& folder, const std::string& progr
         return {};
     }
     unlink(temporary.c_str());
-    error = "a hundred pictures of that second are there already";
+    error = "a hundred files of that name are there already";
     return {};
+}
+
+std::string NumberedName(const std::string& stem, const std::string& extension, int n) {
+    return n > 1 ? stem + "-" + std::to_string(n) + extension : stem + extension;
+}
+
+std::string SaveScreenshotIn(const std::string& folder, const std::string& program,
+                             const std::vector<unsigned char>& pixels, int width, int height,
+                             std::time_t when, std::string& error) {
+    const std::string png = Encode(pixels, width, height, error);
+    if (png.empty()) return {};
+    return SaveNewFileIn(
+        folder, png, [&program, when](int n) { return ScreenshotName(program, when, n); }, error);
 }
 
 }  // namespace desktop

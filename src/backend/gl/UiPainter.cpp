@@ -1226,9 +1226,14 @@ void UiPainter::SetFrameCounter(bool on) {
     frameCounterShown_ = on;
 }
 
+namespace {
+// The frame counter's text, in window units: as large on every screen as a small text a player still
+// reads; its plate is padded by 0.3 of it, as far from the window's corner.
+constexpr float kCounterUnits = 15.0f;
+}  // namespace
+
 void UiPainter::PaintFrameCounter(ImDrawList& list) {
-    // Window units: as large on every screen as a small text a player still reads.
-    constexpr float kUnits = 15.0f;
+    constexpr float kUnits = kCounterUnits;
     const std::string& text = frameCounter_.text();
     const ImVec2 f = UnitsPerPixel(window_);
     ImFont* font = fonts_.Pick(kUnits / f.y, false, text);
@@ -1440,8 +1445,11 @@ void UiPainter::PaintNotice(ImDrawList& list) {
     const float width = static_cast<float>(window_.width()), height = static_cast<float>(window_.height());
     const float padX = size * 0.9f, padY = size * 0.35f;
     const float boxWidth = std::min(extent.x + 2 * padX, width), boxHeight = extent.y + 2 * padY;
-    const Box box{{(width - boxWidth) * 0.5f, height * kNoticeBottom - boxHeight},
-                  {(width + boxWidth) * 0.5f, height * kNoticeBottom}};
+    // Above the frame counter where that shows (its plate in the corner: a line of text, padded), so
+    // that the two never cover each other whatever the notice's width.
+    float bottom = height * kNoticeBottom;
+    if (frameCounterShown_) bottom = std::min(bottom, height - kCounterUnits * 2.6f);
+    const Box box{{(width - boxWidth) * 0.5f, bottom - boxHeight}, {(width + boxWidth) * 0.5f, bottom}};
     const Color panel = notice_.failure ? kNoticeFailurePanel : kNoticePanel;
     list.AddRectFilled(box.min, box.max, ToU32(panel, panel.a * alpha), boxHeight * 0.3f);
     // A light rim, so that it stands out on a dark panel of the game's too.

@@ -42,6 +42,65 @@ bool WebShell::OpenUrl(const std::string& url) {
     return true;
 }
 
+bool WebShell::ExportFile(const std::string& name, std::string bytes) {
+    // A link to the bytes, pressed: the browser downloads them under the name given.
+    EM_ASM(
+        {
+            const blob = new Blob([HEAPU8.slice($1, $1 + $2)], {
+                type:
+                    "application/octet-stream"
+            });
+            const url = URL.createObjectURL(blob);
+            const link = document.createElement("a");
+            link.href = url;
+            link.download = UTF8ToString($0);
+            link.style.display = "none";
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(url); }, 60000);
+        },
+        name.c_str(), bytes.data(), bytes.size());
+    return true;
+}
+
+bool WebShell::OpenFilePicker(const std::string& extension) {
+    // The picker opens only while the press that asked for it counts as the player's (the browser
+    // gives a few seconds after a touch or a click): this runs in the frame right after it.
+    return EM_ASM_INT(
+               {
+                   let input = document.getElementById("replay-file");
+                   if (!input) {
+                       input = document.createElement("input");
+                       input.type = "file";
+                       input.id = "replay-file";
+                       input.style.display = "none";
+                       input.addEventListener(
+                           "change", function() {
+                               const file = input.files && input.files[0];
+                               input.value = "";
+                               if (!file) return;
+                               file.arrayBuffer()
+                                   .then(function(buffer) {
+                                       const path = "/icefloe/opened.ifr";
+                                       FS.writeFile(path, new Uint8Array(buffer));
+                                       Module.ccall("icefloe_open_file", null, [ "string", "string" ],
+                                                    [ path, file.name ]);
+                                   })
+                                   .catch(function(e) {
+                                       console.error("icefloe: the file cannot be read: " + e);
+                                   });
+                           });
+                       document.body.appendChild(input);
+                   }
+                   input.accept = UTF8ToString($0);
+                   input.click();
+                   return 1;
+               },
+               extension.c_str()) != 0;
+}
+
 StorageSync* StorageSync::current = nullptr;
 
 StorageSync::StorageSync(std::string dataDir) : dataDir_(std::move(dataDir)) {

@@ -41,10 +41,15 @@ class WebInput final : public engine::InputSource {
     bool motionChanged_ = false;
 };
 
-// Web pages open in a new tab (http and https addresses only, as on the desktop).
+// Web pages open in a new tab (http and https addresses only, as on the desktop); an exported file is
+// a download of the page's; a file to open is chosen with the browser's file picker, and the page hands
+// it to the game (opened, see the app's icefloe_open_file) from the page's memory.
 class WebShell final : public engine::SystemShell {
   public:
     bool OpenUrl(const std::string& url) override;
+    bool ExportFile(const std::string& name, std::string bytes) override;
+    bool opensFiles() const override { return true; }
+    bool OpenFilePicker(const std::string& extension) override;
 };
 
 // The data folder lives in memory while the page runs and is copied to the browser's IndexedDB by the
