@@ -72,7 +72,8 @@ TEST(DatabaseKeysTest, AnOldFileOpensAgainWithTheKeptKeyAndWhatItWritesOpensWith
 TEST(DatabaseKeysTest, AFileOfAnotherKeyFailsAsBeforeAndTheRightKeyStillReadsIt) {
     testing_support::TempDir dir;
     const std::string path = dir.file("SHS.db");
-    Bare(path, "Other1", SchemaSql() + "insert into Level1 (player_name, player_email, score) values ('O', '', 7);");
+    Bare(path, "Other1",
+         SchemaSql() + "insert into Level1 (player_name, player_email, score) values ('O', '', 7);");
     EXPECT_THROW(RowsOf(path, kKey, 1), icefloe::DatabaseError);
     EXPECT_THROW(RowsOf(path, kKey, 1), icefloe::DatabaseError) << "nothing wrong was kept";
     EXPECT_EQ(Scores(RowsOf(path, "Other1", 1)), (std::vector<int>{7}));
