@@ -30,7 +30,8 @@ class PictureBakingTest : public SessionTest {
         content::RegisterPictures();
         engine::GameObject& canvas = content::ui::MakeCanvas("Canvas");
         // Not a plain black: a picture's coverage shows against it.
-        content::ui::MakePanel(canvas, "Back", {{0.5f, 0.5f}, {}, {1900, 1060}}, Color{0.35f, 0.55f, 0.3f, 1});
+        content::ui::MakePanel(canvas, "Back", {{0.5f, 0.5f}, {}, {1900, 1060}},
+                               Color{0.35f, 0.55f, 0.3f, 1});
         group = &canvas.AddComponent<engine::CanvasGroup>();
         image = &content::ui::MakePicture(canvas, "Shown", content::LogoSprite, {});
     }

@@ -85,7 +85,8 @@ bool PictureBaker::Bake(Baked& baked, ImVec2 scale, const Shapes& shapes) {
         list.PushTextureID(ImGui::GetIO().Fonts->TexID);
         shapes(list);
         const ImVec2 origin(static_cast<float>(baked.x), static_cast<float>(baked.y));
-        for (ImDrawVert& v : list.VtxBuffer) v.pos = ImVec2(v.pos.x * scale.x - origin.x, v.pos.y * scale.y - origin.y);
+        for (ImDrawVert& v : list.VtxBuffer)
+            v.pos = ImVec2(v.pos.x * scale.x - origin.x, v.pos.y * scale.y - origin.y);
         for (ImDrawCmd& cmd : list.CmdBuffer)
             cmd.ClipRect = ImVec4(0, 0, static_cast<float>(baked.width), static_cast<float>(baked.height));
         ImDrawList* lists[] = {&list};
@@ -155,8 +156,8 @@ void PictureBaker::Draw(ImDrawList& list, const engine::Picture& picture, ImVec2
     const ImVec2 from(static_cast<float>(x) / scale.x, static_cast<float>(y) / scale.y);
     const ImVec2 to(static_cast<float>(x + width) / scale.x, static_cast<float>(y + height) / scale.y);
     list.AddCallback(PremultipliedBlending, nullptr);
-    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(found->texture)), from, to, ImVec2(0, 1),
-                  ImVec2(1, 0));
+    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(found->texture)), from, to,
+                  ImVec2(0, 1), ImVec2(1, 0));
     list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
