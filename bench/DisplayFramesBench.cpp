@@ -112,5 +112,6 @@ int main(int argc, char** argv) {
     goals.AtMost("Medium level, presented p99 beyond the bare window's (ms)",
                  counter("level_p99_ms") - counter("bare_p99_ms"), 0.1);
     goals.AtMost("Medium level, peak memory (MiB)", counter("level_MiB"), 120.0);
+    if (counter("level_MiB") > 120.0) bench::LevelMemoryNote(counter("level_MiB"), counter("bare_MiB"));
     return goals.ExitCode();
 }

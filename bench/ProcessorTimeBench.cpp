@@ -139,5 +139,15 @@ int main(int argc, char** argv) {
     goals.AtMost("Medium level, peak memory (MiB)", counter("level_MiB"), 125.0);
     goals.AtMost("Medium level, presented p99 beyond the bare window's (ms)",
                  counter("level_p99_ms") - counter("bare_p99_ms"), 0.1);
+    if (counter("menu_cpu_pct") > 15.0)
+        std::printf(
+            "note: the menu at rest costs %.1f %% of a core beyond the bare window's %.1f %%: most of it is "
+            "the software rasteriser filling the live sea and the widgets over it every frame. Tried: its "
+            "pictures (the title, the cards' icons) are drawn once into textures and shown as one quad each "
+            "(about 2 %% of a core); left: the backdrop's and the panels' fill, the widgets laid out anew "
+            "each "
+            "frame\n",
+            counter("menu_cpu_pct") - counter("bare_cpu_pct"), counter("bare_cpu_pct"));
+    if (counter("level_MiB") > 125.0) bench::LevelMemoryNote(counter("level_MiB"), counter("bare_MiB"));
     return goals.ExitCode();
 }

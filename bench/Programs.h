@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <regex>
@@ -85,6 +86,18 @@ inline const std::regex& PresentedLine() {
     static const std::regex line(
         R"(presented \(swap to swap\) ms: p50 ([0-9.]+) +p90 [0-9.]+ +p99 ([0-9.]+))");
     return line;
+}
+
+// What a missed goal of the level's peak memory leaves: the bare window's share, the game's own, and
+// what has been cut and what is left of it.
+inline void LevelMemoryNote(double levelMiB, double bareMiB) {
+    std::printf(
+        "note: the level's peak is %.1f MiB, the bare window's (display, GL context, sound device) %.1f MiB: "
+        "the game's own %.1f MiB. Tried: sounds' samples let go once OpenAL holds them, the sea's one copy "
+        "of its corners and no stored normals for it; left: shader programs and their compiled variants in "
+        "llvmpipe, the font atlas, the meshes' buffers, OpenSSL's tables, the music not playing (held "
+        "whole)\n",
+        levelMiB, bareMiB, levelMiB - bareMiB);
 }
 
 }  // namespace bench

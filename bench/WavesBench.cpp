@@ -44,7 +44,7 @@ void BM_GenerateWaves(benchmark::State& state) {
     }
     state.counters["places"] = static_cast<double>(sea.water->wavePlaceCount());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(sea.water->vertices.size()));
+                            static_cast<int64_t>(sea.water->mesh->vertices.size()));
 }
 
 void BM_OneSinePerPlace(benchmark::State& state) {
@@ -54,7 +54,7 @@ void BM_OneSinePerPlace(benchmark::State& state) {
     std::unordered_map<uint64_t, uint32_t> seen;
     std::vector<float> places;
     std::vector<uint32_t> placeOf;
-    for (const auto& v : w.vertices) {
+    for (const auto& v : w.mesh->vertices) {
         const uint64_t key = (uint64_t{std::bit_cast<uint32_t>(v.x)} << 32) | std::bit_cast<uint32_t>(v.z);
         auto [it, added] = seen.try_emplace(key, static_cast<uint32_t>(places.size()));
         if (added) {
@@ -64,7 +64,7 @@ void BM_OneSinePerPlace(benchmark::State& state) {
         placeOf.push_back(it->second);
     }
     std::vector<float> heights(places.size());
-    std::vector<engine::Vector3> corners = w.vertices;
+    std::vector<engine::Vector3> corners = w.mesh->vertices;
     // The phase of the sea's own clock, as GenerateWaves takes it.
     const float t = engine::Time::time();
     const float phase = w.waveFrequency * (t * 3.1415927f + t * 3.1415927f);

@@ -22,6 +22,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
       channels_(std::max(1, channels)),
       made_(std::make_shared<Made>()) {
     made_->samples = std::move(samples);
+    made_->count = made_->samples.size();
     made_->begun = true;
     made_->ready = true;
 }
@@ -37,18 +38,35 @@ AudioClip AudioClip::MadeWhenNeeded(std::string name, int sampleRate, int channe
 const std::vector<float>& AudioClip::samples() const {
     if (!ready()) {
         Made& m = *made_;
-        std::call_once(m.once, [&m] {
+        const std::lock_guard<std::mutex> making(m.making);
+        if (!m.ready.load(std::memory_order_acquire)) {
             m.begun.store(true, std::memory_order_release);
             if (m.make) m.samples = m.make();
-            m.make = nullptr;
+            m.count.store(m.samples.size(), std::memory_order_relaxed);
+            m.released.store(false, std::memory_order_relaxed);
             m.ready.store(true, std::memory_order_release);
-        });
+        }
     }
     return made_->samples;
 }
 
+void AudioClip::MakeSamples() const {
+    if (!made_->released.load(std::memory_order_acquire)) samples();
+}
+
+void AudioClip::ReleaseSamples() const {
+    Made& m = *made_;
+    const std::lock_guard<std::mutex> making(m.making);
+    if (!m.make || !m.ready.load(std::memory_order_acquire)) return;
+    std::vector<float>().swap(m.samples);
+    m.ready.store(false, std::memory_order_release);
+    m.released.store(true, std::memory_order_release);
+}
+
 float AudioClip::length() const {
-    return static_cast<float>(samples().size()) / static_cast<float>(channels_) /
+    // A clip whose samples were let go keeps its length.
+    if (!ready() && !made_->released.load(std::memory_order_acquire)) samples();
+    return static_cast<float>(made_->count.load(std::memory_order_relaxed)) / static_cast<float>(channels_) /
            static_cast<float>(sampleRate_);
 }
 

@@ -26,7 +26,11 @@ class AudioClip {
     int channels() const { return channels_; }
     // The samples, made now if nobody has made them yet (and waited for if somebody is at it).
     const std::vector<float>& samples() const;
-    void MakeSamples() const { samples(); }
+    // Makes them ahead of need; a clip whose samples were let go is left for whoever needs them.
+    void MakeSamples() const;
+    // Lets the samples go once a device holds its own copy of them: a clip with a maker makes them
+    // again should anyone ask for them later (a clip made of given samples keeps them).
+    void ReleaseSamples() const;
     // Whether the samples are there: a device waits for them rather than making them itself.
     bool ready() const { return made_->ready.load(std::memory_order_acquire); }
     // Whether somebody has begun making them.
@@ -39,10 +43,11 @@ class AudioClip {
 
   private:
     struct Made {
-        std::once_flag once;
+        std::mutex making;
         std::function<std::vector<float>()> make;
         std::vector<float> samples;
-        std::atomic<bool> begun{false}, ready{false};
+        std::atomic<size_t> count{0};  // the samples' number, kept when they are let go
+        std::atomic<bool> begun{false}, ready{false}, released{false};
     };
     uint64_t id_;
     std::string name_;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "scores/DatabaseKeys.h"
+
 namespace icefloe {
 
 namespace {
@@ -81,23 +83,43 @@ std::shared_ptr<DatabaseConnection> DatabaseConnection::Open(const std::string& 
                                                  std::to_string(MaxPathLength()) +
                                                  " characters the database library takes (" +
                                                  std::strerror(ENAMETOOLONG) + ")");
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        throw DatabaseError(rc, message + " (" + path + ")");
-    }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
-    if (key) {
-        const int keyed = sqlite3_key(db, key->data(), static_cast<int>(key->size()));
-        if (keyed != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db);
+    auto openKeyed = [&](const std::string* keyText) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
             sqlite3_close(db);
-            throw DatabaseError(keyed, message + " (" + path + ")");
+            throw DatabaseError(rc, message + " (" + path + ")");
         }
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        if (keyText) {
+            const int keyed = sqlite3_key(db, keyText->data(), static_cast<int>(keyText->size()));
+            if (keyed != SQLITE_OK) {
+                const std::string message = sqlite3_errmsg(db);
+                sqlite3_close(db);
+                throw DatabaseError(keyed, message + " (" + path + ")");
+            }
+        }
+        return db;
+    };
+    if (!key) return std::shared_ptr<DatabaseConnection>(new DatabaseConnection(openKeyed(nullptr), path));
+    std::optional<std::string> raw;
+    try {
+        raw = DatabaseKeys::RawKeyFor(path, *key);
+    } catch (const std::exception&) {
+        // SQLCipher derives the key itself, as it would without the kept one.
     }
-    return std::shared_ptr<DatabaseConnection>(new DatabaseConnection(db, path));
+    if (raw) {
+        sqlite3* db = openKeyed(&*raw);
+        // A file the kept key does not open (another key, damage) gets SQLCipher's own derivation
+        // from the passphrase, so that what it reports is what the passphrase finds.
+        const int probe = sqlite3_exec(db, "select count(*) from sqlite_master;", nullptr, nullptr, nullptr);
+        if (probe != SQLITE_NOTADB)
+            return std::shared_ptr<DatabaseConnection>(new DatabaseConnection(db, path));
+        sqlite3_close(db);
+        DatabaseKeys::Forget(path, *key);
+    }
+    return std::shared_ptr<DatabaseConnection>(new DatabaseConnection(openKeyed(&*key), path));
 }
 
 DatabaseConnection::~DatabaseConnection() {

@@ -42,7 +42,9 @@ class DatabaseConnection {
     static constexpr int BusyTimeoutMs = 1000;
 
     // Opens the file. With a key (a passphrase) SQLCipher is keyed before any statement; without one
-    // the file is plain SQLite. Opening reads nothing: a wrong key shows at the first statement.
+    // the file is plain SQLite. The key SQLCipher derives from the passphrase and the file's salt is
+    // kept for the run (DatabaseKeys): opening a file again reads its first page with it, not derived
+    // anew. A wrong key shows at the first statement, not at the open.
     static std::shared_ptr<DatabaseConnection> Open(const std::string& path,
                                                     const std::optional<std::string>& key,
                                                     int flags = ReadWriteCreate);

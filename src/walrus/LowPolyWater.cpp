@@ -48,6 +48,7 @@ float LowPolyWater::WavePlace(float x, float z) const {
 }
 
 void LowPolyWater::UpdateWavePlaces() {
+    const std::vector<Vector3>& vertices = mesh->vertices;
     if (placesCorners_ != vertices.size()) {
         // Corners at one (x, z) share a place; the grid's corners are exact copies of its points.
         placeOfCorner_.resize(vertices.size());
@@ -127,7 +128,6 @@ engine::MeshFilter* LowPolyWater::CreateMeshLowPoly(engine::MeshFilter* mf) {
     mesh->SetTriangles(std::move(triangles), 0);
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
-    vertices = mesh->vertices;
     placesCorners_ = 0;
     return mf;
 }
@@ -144,18 +144,13 @@ void LowPolyWater::GenerateWaves() {
     const float t = engine::Time::time();
     const float phase = waveFrequency * (t * Pi + t * Pi);
     for (size_t p = 0; p < placeAt_.size(); ++p) heightAt_[p] = waveHeight * std::sin(placeAt_[p] + phase);
-    std::vector<Vector3>& meshVertices = mesh->vertices;
-    if (meshVertices.size() == vertices.size()) {
-        // The mesh's corners lie where the working copy's do: only the heights need handing over.
-        for (size_t i = 0; i < vertices.size(); ++i)
-            meshVertices[i].y = vertices[i].y = heightAt_[placeOfCorner_[i]];
-    } else {
-        for (size_t i = 0; i < vertices.size(); ++i) vertices[i].y = heightAt_[placeOfCorner_[i]];
-        meshVertices = vertices;
-    }
+    // Only the heights change: the corners keep their places, so the mesh's own corners are the
+    // sea's one copy of them.
+    std::vector<Vector3>& corners = mesh->vertices;
+    for (size_t i = 0; i < corners.size(); ++i) corners[i].y = heightAt_[placeOfCorner_[i]];
     // The sea is drawn flat-shaded: the renderer takes each facet's normal from its corners, and
-    // normals kept here would no longer match the heights.
-    mesh->normals.clear();
+    // normals kept here would no longer match the heights (nor is their storage kept).
+    std::vector<Vector3>().swap(mesh->normals);
     mesh->MarkChanged();
     mesh->MarkDynamic();
     if (meshFilter) meshFilter->SetMesh(mesh);

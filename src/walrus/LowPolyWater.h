@@ -26,7 +26,6 @@ class LowPolyWater : public engine::Component {
     engine::Vector3 waveOriginPosition;  // in the mesh's own coordinates
     engine::Ref<engine::MeshFilter> meshFilter;
     std::shared_ptr<engine::Mesh> mesh;
-    std::vector<engine::Vector3> vertices;
 
     void Awake() override;
     void Start() override;
@@ -48,7 +47,7 @@ class LowPolyWater : public engine::Component {
     // height: each frame costs one sine per distinct place, handed to every corner there.
     float WavePlace(float x, float z) const;
     void UpdateWavePlaces();
-    std::vector<uint32_t> placeOfCorner_;               // index into placeAt_ for each entry of `vertices`
+    std::vector<uint32_t> placeOfCorner_;               // index into placeAt_ for each of the mesh's corners
     std::vector<std::pair<float, float>> placePoints_;  // each distinct (x, z)
     std::vector<float> placeAt_;                        // wave place of each distinct (x, z)
     std::vector<float> heightAt_;                       // this frame's height of each distinct (x, z)

@@ -45,6 +45,18 @@ TEST(GameSounds, EverySoundIsAudibleAndWithinRange) {
     }
 }
 
+// A sound the device has its own copy of lets its samples go; made again for whoever asks, every
+// sound is the same to the last sample (the synthesis keeps no state between makings).
+TEST(GameSounds, ASoundLetGoIsMadeAgainTheSame) {
+    for (const char* name : icefloe::sounds::All) {
+        const auto clip = content::Clip(name);
+        const std::vector<float> first = clip->samples();
+        clip->ReleaseSamples();
+        EXPECT_FALSE(clip->ready()) << name;
+        EXPECT_EQ(clip->samples(), first) << name;
+    }
+}
+
 TEST(GameSounds, TheMusicLoopsWithoutASeam) {
     for (const char* name : icefloe::sounds::Music) {
         const auto clip = content::Clip(name);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "VirtualDisplay.h"
 #include "backend/gl/OpenAlDevice.h"
@@ -137,6 +138,39 @@ TEST_F(OpenAlDeviceTest, AClipMadeAfterItIsAskedForPlaysWhenItIsThere) {
         }
         device->DestroyVoice(voice);
     }
+}
+
+// OpenAL keeps its own sixteen-bit copy of every sound it was given: the clip's floats (the music's
+// are most of the sounds' memory) go, the clip keeps its length, it plays again from the device's
+// copy, and only someone asking for the samples themselves has them made again, the same.
+TEST_F(OpenAlDeviceTest, AnUploadedClipLetsItsSamplesGoAndPlaysOnFromTheDevicesCopy) {
+    int made = 0;
+    auto clip =
+        std::make_shared<engine::AudioClip>(engine::AudioClip::MadeWhenNeeded("Kept", 22050, 1, [&made] {
+            ++made;
+            return Tone("Made", 0.3f)->samples();
+        }));
+    auto given = Tone("Given", 0.3f);
+    const std::vector<float> first = clip->samples();
+    const float length = clip->length();
+    const int voice = device->CreateVoice(), other = device->CreateVoice();
+    device->Start(voice, *clip, 1.0f, 1.0f, false);
+    device->Start(other, *given, 1.0f, 1.0f, false);
+    EXPECT_FALSE(clip->ready()) << "its samples were let go";
+    EXPECT_FLOAT_EQ(clip->length(), length);
+    clip->MakeSamples();
+    EXPECT_FALSE(clip->ready()) << "making the sounds ahead leaves it alone";
+    EXPECT_TRUE(given->ready()) << "samples handed in whole cannot be made again: they stay";
+    EXPECT_EQ(given->samples().size(), first.size());
+    const size_t uploaded = device->bufferCount();
+    device->Start(other, *clip, 1.0f, 1.0f, false);
+    EXPECT_TRUE(device->IsPlaying(other));
+    EXPECT_EQ(device->bufferCount(), uploaded) << "played from the copy the device holds";
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(clip->samples(), first) << "asked for, they are made again";
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(EndsWithin(*device, voice));
+    EXPECT_TRUE(EndsWithin(*device, other));
 }
 
 // Without any output the game plays on silently. OpenAL Soft chooses its outputs once a process, so

@@ -14,6 +14,7 @@
 #include "engine/Files.h"
 #include "engine/Settings.h"
 #include "scores/Database.h"
+#include "scores/DatabaseKeys.h"
 #include "scores/SQLiteHelper.h"
 #include "scores/ScoreDatabase.h"
 #include "shell/MenuController.h"
@@ -336,6 +337,17 @@ TEST_F(FirstRunTest, ThePackagedCopyIsInstalledByteForByte) {
     EXPECT_EQ(SQLiteHelper::connection->path(), data.file("SHS.db"));
     for (int level = 1; level <= 5; ++level)
         EXPECT_NO_THROW(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), level)) << level;
+}
+
+// The first run checks the copy it installs and then opens it: one file, one salt, one derivation of
+// the key on the way to the menu's board.
+TEST_F(FirstRunTest, TheKeyIsDerivedOnceOnAFirstRun) {
+    icefloe::MenuController menu;
+    const int before = icefloe::DatabaseKeys::Derivations();
+    menu.ConnectionDB();
+    ASSERT_TRUE(SQLiteHelper::connection);
+    EXPECT_NO_THROW(icefloe::ScoreQueries::TopFive(SQLiteHelper::Shared(), 1));
+    EXPECT_EQ(icefloe::DatabaseKeys::Derivations() - before, 1);
 }
 
 }  // namespace

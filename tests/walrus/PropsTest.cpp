@@ -306,7 +306,7 @@ TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEv
     engine::Settings::SetInt("ActiveSea", 1);
     const size_t columns = content::SeaGrid::Columns().size(), rows = content::SeaGrid::Rows().size();
     const size_t corners = (columns - 1) * (rows - 1) * 6;
-    ASSERT_EQ(water->vertices.size(), corners);
+    ASSERT_EQ(water->mesh->vertices.size(), corners);
     // Late in a long level too, where the phase is large (frames of a quarter second get there fast).
     for (const float seconds : {0.1f, 3.0f, 250.0f}) {
         RunFor(seconds, seconds > 10 ? 0.25f : 1.0f / 60.0f);
@@ -318,8 +318,7 @@ TEST_F(LowPolyWaterTest, TheGamesSeaTakesOneSinePerPlaceWithHeightsBitForBitAsEv
             const Vector3& v = water->mesh->vertices[i];
             // The height each corner gets from its own distance, remainder and sine.
             const float own = water->WaveHeightAt(v.x, v.z, t);
-            different += std::bit_cast<uint32_t>(v.y) != std::bit_cast<uint32_t>(own) ||
-                         std::bit_cast<uint32_t>(water->vertices[i].y) != std::bit_cast<uint32_t>(own);
+            different += std::bit_cast<uint32_t>(v.y) != std::bit_cast<uint32_t>(own);
         }
         EXPECT_EQ(different, 0u);
         EXPECT_TRUE(water->mesh->normals.empty()) << "drawn flat-shaded: no normals to keep up to date";

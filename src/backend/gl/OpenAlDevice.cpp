@@ -165,6 +165,8 @@ unsigned OpenAlDevice::Buffer(const engine::AudioClip& clip) {
     }
     buffers_[clip.id()] = {buffer, bytes};
     bufferBytes_ += bytes;
+    // OpenAL holds the sound now; the clip's own samples (floats, twice the size) are not needed.
+    clip.ReleaseSamples();
     return buffer;
 }
 

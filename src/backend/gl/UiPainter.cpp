@@ -991,7 +991,10 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
         drawn.hasPicture = picture != nullptr;
         drawn.kind = DrawnWidget::Kind::Picture;
         if (picture) {
-            DrawPicture(list, *picture, box, Color{c.r, c.g, c.b, 1}, shown);
+            const Color tint{c.r, c.g, c.b, 1};
+            pictures_.Draw(list, *picture, box.min, box.max, ImGui::GetIO().DisplayFramebufferScale,
+                           ToU32(tint, shown),
+                           [&](ImDrawList& into) { DrawPicture(into, *picture, box, tint, shown); });
             return;
         }
     }
@@ -1339,6 +1342,7 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     record_.covered = cover.has_value();
     drawnAt_.assign(nodes_.size(), -1);
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    pictures_.NextFrame();
     if (!cover) PaintText3D(list, view);
     for (size_t i = 0; i < nodes_.size(); ++i) Paint(i, list, !(cover && i == 0));
     PaintNotice(*ImGui::GetForegroundDrawList());

@@ -18,6 +18,7 @@
 #include "backend/gl/FontAtlas.h"
 #include "backend/gl/FrameCounter.h"
 #include "backend/gl/FrameRecord.h"
+#include "backend/gl/PictureBaker.h"
 #include "backend/gl/SceneView.h"
 #include "backend/gl/SystemTextEntry.h"
 #include "engine/Math.h"
@@ -85,6 +86,9 @@ class UiPainter {
     void SetTextsHidden(bool hidden) { textsHidden_ = hidden; }
 
     FontAtlas& fonts() { return fonts_; }
+    // The pictures drawn once into textures (tests: their count, and drawing them shape by shape
+    // every frame instead, as a reference).
+    PictureBaker& pictures() { return pictures_; }
 
     // A short message over everything else the frame draws, for `seconds` of real time ("Screenshot
     // saved"): no widget of the game's, it takes no presses. A `failure` reads as something that went
@@ -138,6 +142,7 @@ class UiPainter {
 
     Window& window_;
     FontAtlas fonts_;
+    PictureBaker pictures_;
     std::vector<engine::ui::Node> nodes_;
     std::vector<int> drawnAt_;  // record index of each node drawn this frame, or -1
     // Rectangles that take presses, last frame, topmost last; with the text field a press there types into.
