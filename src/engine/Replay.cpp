@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -16,7 +18,7 @@ constexpr size_t kHeader = 4 + 1 + 4 + 4;
 // inflates at most, so that a forged length cannot ask for all the memory there is.
 constexpr uint32_t kMaxBody = 256u << 20;
 
-enum Tag : uint8_t { kIdentity = 1, kStart = 2, kFrames = 3, kSettings = 4, kInfo = 5 };
+enum Tag : uint8_t { kIdentity = 1, kStart = 2, kFrames = 3, kSettings = 4, kInfo = 5, kPath = 6 };
 
 // Frame flags: a new time step follows; widget presses follow; the low six bits count the events
 // (63: a varint with the count follows).
@@ -350,7 +352,107 @@ bool ReadStart(Reader& r, ReplayStart& s, std::string& error) {
     return true;
 }
 
+// The path: every number rounded to a whole count of its unit, kept as the change from the point
+// before (zigzagged varints), which is mostly a byte or two.
+constexpr float kPathUnit = 100;      // centimetres, hundredths of a degree, percent
+constexpr int64_t kTurn = 36000;      // a turn in hundredths of a degree
+constexpr float kPathReach = 1.0e6f;  // farther than any level reaches
+constexpr uint64_t kMaxPathPoints = 1u << 20;
+
+uint64_t Zigzag(int64_t v) {
+    return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+}
+int64_t Unzigzag(uint64_t v) {
+    return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+}
+int64_t Rounded(float v) {
+    return std::llround(std::clamp(v, -kPathReach, kPathReach) * kPathUnit);
+}
+int64_t Turned(float degrees) {
+    const int64_t q = std::llround(static_cast<double>(degrees) * kPathUnit) % kTurn;
+    return q < 0 ? q + kTurn : q;
+}
+
+void WritePath(Writer& w, const std::vector<ReplayPathPoint>& path) {
+    w.Varint(path.size());
+    int64_t last[9] = {};  // ms, x, y, z, three angles, stretch, score
+    for (const ReplayPathPoint& p : path) {
+        const int64_t now[9] = {std::llround(std::max(0.0f, p.time) * 1000.0f),
+                                Rounded(p.position.x),
+                                Rounded(p.position.y),
+                                Rounded(p.position.z),
+                                Turned(p.eulerAngles.x),
+                                Turned(p.eulerAngles.y),
+                                Turned(p.eulerAngles.z),
+                                Rounded(p.stretch),
+                                p.score};
+        w.Varint(static_cast<uint64_t>(std::max<int64_t>(0, now[0] - last[0])));
+        last[0] = std::max(now[0], last[0]);
+        for (int i = 1; i < 9; ++i) {
+            int64_t d = now[i] - last[i];
+            if (i >= 4 && i <= 6) d = (d + kTurn + kTurn / 2) % kTurn - kTurn / 2;  // the short way round
+            w.Varint(Zigzag(d));
+            last[i] = now[i];
+        }
+        w.Byte(p.flags);
+    }
+}
+
+bool ReadPath(Reader& r, std::vector<ReplayPathPoint>& path) {
+    const uint64_t count = r.Varint();
+    if (!r.ok() || count > kMaxPathPoints) return false;
+    path.clear();
+    path.reserve(count);
+    int64_t last[9] = {};
+    for (uint64_t k = 0; k < count && r.ok(); ++k) {
+        last[0] += static_cast<int64_t>(std::min<uint64_t>(r.Varint(), 1u << 30));
+        // Each number stays within twice the reach, so that no sum of changes can overflow.
+        constexpr int64_t kBound = static_cast<int64_t>(kPathReach * kPathUnit) * 2;
+        for (int i = 1; i < 9; ++i) {
+            const int64_t d = Unzigzag(r.Varint());
+            if (d > kBound || d < -kBound) return false;
+            last[i] += d;
+            if (i >= 4 && i <= 6) last[i] = ((last[i] % kTurn) + kTurn) % kTurn;
+            if (last[i] > kBound || last[i] < -kBound) return false;
+        }
+        ReplayPathPoint p;
+        p.time = static_cast<float>(last[0]) / 1000.0f;
+        p.position = {static_cast<float>(last[1]) / kPathUnit, static_cast<float>(last[2]) / kPathUnit,
+                      static_cast<float>(last[3]) / kPathUnit};
+        p.eulerAngles = {static_cast<float>(last[4]) / kPathUnit, static_cast<float>(last[5]) / kPathUnit,
+                         static_cast<float>(last[6]) / kPathUnit};
+        p.stretch = static_cast<float>(last[7]) / kPathUnit;
+        p.score = static_cast<int32_t>(last[8]);
+        p.flags = r.Byte();
+        path.push_back(p);
+    }
+    return r.ok() && r.done();
+}
+
 }  // namespace
+
+ReplayPathPoint PathAt(const std::vector<ReplayPathPoint>& path, float time) {
+    if (path.empty()) return {};
+    if (!(time > path.front().time)) return path.front();
+    if (time >= path.back().time) return path.back();
+    // The first point later than `time`; the one before it is at or before it.
+    const auto next = std::upper_bound(path.begin(), path.end(), time,
+                                       [](float t, const ReplayPathPoint& p) { return t < p.time; });
+    const ReplayPathPoint& a = *(next - 1);
+    const ReplayPathPoint& b = *next;
+    const float span = b.time - a.time;
+    const float f = span > 0 ? (time - a.time) / span : 1.0f;
+    ReplayPathPoint p = a;
+    p.time = time;
+    p.position = Vector3::Lerp(a.position, b.position, f);
+    const float from[3] = {a.eulerAngles.x, a.eulerAngles.y, a.eulerAngles.z};
+    const float to[3] = {b.eulerAngles.x, b.eulerAngles.y, b.eulerAngles.z};
+    float angle[3];
+    for (int i = 0; i < 3; ++i) angle[i] = from[i] + mathf::DeltaAngle(from[i], to[i]) * f;
+    p.eulerAngles = {angle[0], angle[1], angle[2]};
+    p.stretch = a.stretch + (b.stretch - a.stretch) * f;
+    return p;
+}
 
 const char* GameVersion() {
     return ICEFLOE_VERSION;
@@ -412,6 +514,11 @@ std::string EncodeReplay(const Replay& replay) {
     Writer frames;
     WriteFrames(frames, replay.frames);
     body.Section(kFrames, frames);
+    if (!replay.path.empty()) {
+        Writer path;
+        WritePath(path, replay.path);
+        body.Section(kPath, path);
+    }
 
     uLongf packedSize = compressBound(static_cast<uLong>(body.out.size()));
     std::string packed(packedSize, '\0');
@@ -516,6 +623,10 @@ std::optional<Replay> DecodeReplay(const std::string& bytes, std::string& error)
             case kFrames:
                 if (!ReadFrames(section, replay.frames, error)) return std::nullopt;
                 frames = true;
+                break;
+            case kPath:
+                // Only for showing the run beside another: a damaged path loses that, not the run.
+                if (!ReadPath(section, replay.path)) replay.path.clear();
                 break;
             default:
                 break;  // a later addition this game does not need to play the run
