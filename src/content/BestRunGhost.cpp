@@ -40,7 +40,8 @@ std::optional<BestRun> LoadBestRun(int level) {
         return std::nullopt;
     }
     if (replay->sceneFileHash != LevelFileHash(level)) {
-        engine::Log::Info(what + " was played on another layout of the level: there is no walrus of it to race");
+        engine::Log::Info(what +
+                          " was played on another layout of the level: there is no walrus of it to race");
         return std::nullopt;
     }
     return BestRun{std::move(*replay), best.front().score};
@@ -48,15 +49,17 @@ std::optional<BestRun> LoadBestRun(int level) {
 
 namespace {
 
-// A pale, icy coat: the run's walrus reads as a likeness of the player's, not as another animal.
+// An icy blue coat: the run's walrus reads as a likeness of the player's, apart from him on the
+// white ice and on the dark sea alike.
 WalrusColors GhostColors() {
-    return {{0.80f, 0.92f, 1.0f, 1}, {0.92f, 0.97f, 1.0f, 1}, {0.70f, 0.84f, 0.96f, 1}, {0.90f, 0.96f, 1.0f, 1}};
+    return {
+        {0.35f, 0.62f, 1.0f, 1}, {0.62f, 0.8f, 1.0f, 1}, {0.25f, 0.5f, 0.92f, 1}, {0.55f, 0.76f, 1.0f, 1}};
 }
 
 void BuildMarker(LevelContext& level, icefloe::BestRunGhost& ghost) {
     // Beside the score's plate, as tall as its number.
-    GameObject& panel = ui::MakePanel(*level.hud, "GhostMarkerPanel", {{0, 1}, {390, -20}, {230, 150}},
-                                      ui::palette::Plate);
+    GameObject& panel =
+        ui::MakePanel(*level.hud, "GhostMarkerPanel", {{0, 1}, {390, -20}, {230, 150}}, ui::palette::Plate);
     panel.GetComponent<engine::Image>()->raycastTarget = false;
     panel.AddComponent<icefloe::ClearView>().targets = level.cameraTargets;
     auto& text = ui::MakeText(panel, "GhostMarkerTxt", "+0", {{0.5f, 1}, {0, -4}, {220, 96}}, 72);
@@ -85,7 +88,8 @@ void BuildBestRunGhost(LevelContext& level) {
 
     if (icefloe::settings::RaceBestRun.Get() != 1) return;
     // Watching a replay shows that run alone.
-    if (const engine::Replay* watched = engine::Engine::Current().replay(); watched && watched->scene == level.level)
+    if (const engine::Replay* watched = engine::Engine::Current().replay();
+        watched && watched->scene == level.level)
         return;
     auto best = LoadBestRun(level.level);
     if (!best) return;

@@ -215,10 +215,13 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu, Gam
     };
     auto& volume = *slider("VolumeLabel", "Sound", "VolumeSlider", 250, rows[0]);
     auto& musicSlider = *slider("MusicLabel", "Music", "MusicSlider", 140, rows[1]);
-    auto& remember = *toggle("RememberToggle", "Remember me", 10, rows[0]);
-    auto& email = *toggle("RememberToggleEmail", "Ask for e-mail", -100, rows[1]);
-    auto& joy = *toggle("RememberToggleJoy", "Steer with joystick", -210, rows[2]);
-    auto& race = *toggle("RaceBestRunToggle", "Race your best run", -430, rows[2] - 130);
+    // Four switches beside three sliders: their column stands round the same middle.
+    const float toggleRows[] = {ui::CompactBandY + 195, ui::CompactBandY + 65, ui::CompactBandY - 65,
+                                ui::CompactBandY - 195};
+    auto& remember = *toggle("RememberToggle", "Remember me", 10, toggleRows[0]);
+    auto& email = *toggle("RememberToggleEmail", "Ask for e-mail", -100, toggleRows[1]);
+    auto& joy = *toggle("RememberToggleJoy", "Steer with joystick", -210, toggleRows[2]);
+    auto& race = *toggle("RaceBestRunToggle", "Race your best run", -430, toggleRows[3]);
     // How far the keys and a gamepad tilt the walrus's ice (on a machine without a tilt sensor).
     using engine::SteeringSensitivity;
     auto& steering = *slider("SteeringLabel", "Steering", "SteeringSlider", -320, rows[2]);

@@ -13,8 +13,8 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Replay.h"
 #include "engine/Rendering.h"
+#include "engine/Replay.h"
 #include "engine/UI.h"
 #include "level/ScoreService.h"
 
@@ -23,7 +23,7 @@ namespace icefloe {
 class BestRunGhost : public engine::Component {
   public:
     std::shared_ptr<const std::vector<engine::ReplayPathPoint>> path;
-    int finalScore = 0;  // the kept run's score
+    int finalScore = 0;                      // the kept run's score
     engine::Ref<engine::GameObject> tail;    // stretched as the run's tail was
     engine::Ref<engine::GameObject> player;  // the walrus playing now: the ghost fades where it meets him
     engine::Ref<ScoreService> scoreService;

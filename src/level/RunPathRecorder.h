@@ -16,8 +16,8 @@ namespace icefloe {
 class RunPathRecorder : public engine::Component {
   public:
     // The pose bits of a point of the path.
-    static constexpr uint8_t InTheAir = 1;  // off the ground after a jump
-    static constexpr uint8_t Frozen = 2;    // held still (the opening, after a minigame)
+    static constexpr uint8_t InTheAir = 1;           // off the ground after a jump
+    static constexpr uint8_t Frozen = 2;             // held still (the opening, after a minigame)
     static constexpr float Interval = 1.0f / 15.0f;  // level seconds between points
 
     engine::Ref<engine::GameObject> walrus;  // the body, which the path follows
