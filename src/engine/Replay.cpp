@@ -352,46 +352,60 @@ bool ReadStart(Reader& r, ReplayStart& s, std::string& error) {
     return true;
 }
 
-// The path: every number rounded to a whole count of its unit, kept as the change from the point
-// before (zigzagged varints), which is mostly a byte or two.
-constexpr float kPathUnit = 100;      // centimetres, hundredths of a degree, percent
-constexpr int64_t kTurn = 36000;      // a turn in hundredths of a degree
-constexpr float kPathReach = 1.0e6f;  // farther than any level reaches
+// The path: every number rounded to a whole count of its unit, kept as zigzagged varints in the way
+// that keeps it smallest. A slide goes on much as it went: the place across the ice is kept as how
+// far it strays from where the two points before would carry it. The height, the heading, the time,
+// the stretch and the score are kept as their change from the point before; the tilt forward and to
+// the side, which only wobble round the level, as they are.
+constexpr int kPathNumbers = 9;  // ms, x, y, z, three angles, stretch, score
+constexpr float kUnits[kPathNumbers] = {1000, 100, 100, 100, 1, 2, 1, 100, 1};  // a second, a unit, a degree
+constexpr int kOrder[kPathNumbers] = {1, 2, 1, 2, 0, 1, 0, 1, 1};
+constexpr float kPathReach = 1.0e6f;  // farther than any level reaches, longer than any run
+// Each number stays within this, so that no sum of changes can overflow.
+constexpr int64_t kPathBound = int64_t{1} << 40;
 constexpr uint64_t kMaxPathPoints = 1u << 20;
 
+bool IsAngle(int i) {
+    return i >= 4 && i <= 6;
+}
 uint64_t Zigzag(int64_t v) {
     return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
 }
 int64_t Unzigzag(uint64_t v) {
     return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
 }
-int64_t Rounded(float v) {
-    return std::llround(std::clamp(v, -kPathReach, kPathReach) * kPathUnit);
+// A turn in the angle's units.
+int64_t Turn(int i) {
+    return std::llround(360.0f * kUnits[i]);
 }
-int64_t Turned(float degrees) {
-    const int64_t q = std::llround(static_cast<double>(degrees) * kPathUnit) % kTurn;
-    return q < 0 ? q + kTurn : q;
+// An angle's difference the short way round.
+int64_t Around(int64_t d, int i) {
+    const int64_t turn = Turn(i);
+    return ((d % turn) + turn + turn / 2) % turn - turn / 2;
+}
+
+void PathNumbers(const ReplayPathPoint& p, int64_t (&out)[kPathNumbers]) {
+    const float v[kPathNumbers] = {std::max(p.time, 0.0f), p.position.x,    p.position.y,
+                                   p.position.z,           p.eulerAngles.x, p.eulerAngles.y,
+                                   p.eulerAngles.z,        p.stretch,       static_cast<float>(p.score)};
+    for (int i = 0; i < kPathNumbers; ++i)
+        out[i] = i == 8 ? p.score : std::llround(std::clamp(v[i], -kPathReach, kPathReach) * kUnits[i]);
+    for (int i = 4; i <= 6; ++i) out[i] = Around(out[i], i);
 }
 
 void WritePath(Writer& w, const std::vector<ReplayPathPoint>& path) {
     w.Varint(path.size());
-    int64_t last[9] = {};  // ms, x, y, z, three angles, stretch, score
+    int64_t last[kPathNumbers] = {}, step[kPathNumbers] = {};
     for (const ReplayPathPoint& p : path) {
-        const int64_t now[9] = {std::llround(std::max(0.0f, p.time) * 1000.0f),
-                                Rounded(p.position.x),
-                                Rounded(p.position.y),
-                                Rounded(p.position.z),
-                                Turned(p.eulerAngles.x),
-                                Turned(p.eulerAngles.y),
-                                Turned(p.eulerAngles.z),
-                                Rounded(p.stretch),
-                                p.score};
-        w.Varint(static_cast<uint64_t>(std::max<int64_t>(0, now[0] - last[0])));
-        last[0] = std::max(now[0], last[0]);
-        for (int i = 1; i < 9; ++i) {
-            int64_t d = now[i] - last[i];
-            if (i >= 4 && i <= 6) d = (d + kTurn + kTurn / 2) % kTurn - kTurn / 2;  // the short way round
-            w.Varint(Zigzag(d));
+        int64_t now[kPathNumbers];
+        PathNumbers(p, now);
+        now[0] = std::max(now[0], last[0]);  // time runs forward
+        for (int i = 0; i < kPathNumbers; ++i) {
+            int64_t change = now[i] - last[i];
+            if (IsAngle(i)) change = Around(change, i);
+            const int64_t kept = kOrder[i] == 0 ? now[i] : kOrder[i] == 1 ? change : change - step[i];
+            w.Varint(Zigzag(kept));
+            step[i] = change;
             last[i] = now[i];
         }
         w.Byte(p.flags);
@@ -403,25 +417,25 @@ bool ReadPath(Reader& r, std::vector<ReplayPathPoint>& path) {
     if (!r.ok() || count > kMaxPathPoints) return false;
     path.clear();
     path.reserve(count);
-    int64_t last[9] = {};
+    int64_t last[kPathNumbers] = {}, step[kPathNumbers] = {};
     for (uint64_t k = 0; k < count && r.ok(); ++k) {
-        last[0] += static_cast<int64_t>(std::min<uint64_t>(r.Varint(), 1u << 30));
-        // Each number stays within twice the reach, so that no sum of changes can overflow.
-        constexpr int64_t kBound = static_cast<int64_t>(kPathReach * kPathUnit) * 2;
-        for (int i = 1; i < 9; ++i) {
-            const int64_t d = Unzigzag(r.Varint());
-            if (d > kBound || d < -kBound) return false;
-            last[i] += d;
-            if (i >= 4 && i <= 6) last[i] = ((last[i] % kTurn) + kTurn) % kTurn;
-            if (last[i] > kBound || last[i] < -kBound) return false;
+        for (int i = 0; i < kPathNumbers; ++i) {
+            const int64_t kept = Unzigzag(r.Varint());
+            if (kept > kPathBound || kept < -kPathBound) return false;
+            int64_t now = kOrder[i] == 0 ? kept : last[i] + (kOrder[i] == 1 ? kept : step[i] + kept);
+            if (IsAngle(i)) now = Around(now, i);
+            if (now > kPathBound || now < -kPathBound || (i == 0 && now < last[0])) return false;
+            step[i] = IsAngle(i) ? Around(now - last[i], i) : now - last[i];
+            last[i] = now;
         }
         ReplayPathPoint p;
-        p.time = static_cast<float>(last[0]) / 1000.0f;
-        p.position = {static_cast<float>(last[1]) / kPathUnit, static_cast<float>(last[2]) / kPathUnit,
-                      static_cast<float>(last[3]) / kPathUnit};
-        p.eulerAngles = {static_cast<float>(last[4]) / kPathUnit, static_cast<float>(last[5]) / kPathUnit,
-                         static_cast<float>(last[6]) / kPathUnit};
-        p.stretch = static_cast<float>(last[7]) / kPathUnit;
+        float v[kPathNumbers];
+        for (int i = 0; i < kPathNumbers; ++i) v[i] = static_cast<float>(last[i]) / kUnits[i];
+        p.time = v[0];
+        p.position = {v[1], v[2], v[3]};
+        p.eulerAngles = {v[4] < 0 ? v[4] + 360 : v[4], v[5] < 0 ? v[5] + 360 : v[5],
+                         v[6] < 0 ? v[6] + 360 : v[6]};
+        p.stretch = v[7];
         p.score = static_cast<int32_t>(last[8]);
         p.flags = r.Byte();
         path.push_back(p);

@@ -56,7 +56,8 @@ struct ReplayStart {
 
 // Where the run's player stood at a moment of the scene's clock (Time::timeSinceLevelLoad), a few
 // times a second: enough to show the run beside another one without playing it again. Kept rounded
-// (centimetres, hundredths of a degree, milliseconds, percent) to stay small.
+// (centimetres, half degrees of
+// heading, whole degrees of tilt, milliseconds, percent) to stay small.
 struct ReplayPathPoint {
     float time = 0;
     Vector3 position;

@@ -112,15 +112,14 @@ TEST_P(GhostLeavesTheWorldAlone, TheTraceIsTheSameWithAndWithoutIt) {
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, GhostLeavesTheWorldAlone,
-                         testing::Values(RaceCase{"Level1Seed4", 1, 4, "", 120},
-                                         RaceCase{"Level2Seed13", 2, 13, "", 120},
-                                         RaceCase{"Level4Seed7", 4, 7, "", 120},
-                                         RaceCase{"Level5Seed4", 5, 4, "", 120},
-                                         // By hand: touches, the key, the minigame, pauses, a fall.
-                                         RaceCase{"Level1Scripted", 1, 1, "replay_mixed.script", 60},
-                                         RaceCase{"Level3Scripted", 3, 9, "replay_mixed.script", 60}),
-                         [](const testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LevelsAndSeeds, GhostLeavesTheWorldAlone,
+    testing::Values(RaceCase{"Level1Seed4", 1, 4, "", 120}, RaceCase{"Level2Seed13", 2, 13, "", 120},
+                    RaceCase{"Level4Seed7", 4, 7, "", 120}, RaceCase{"Level5Seed4", 5, 4, "", 120},
+                    // By hand: touches, the key, the minigame, pauses, a fall.
+                    RaceCase{"Level1Scripted", 1, 1, "replay_mixed.script", 60},
+                    RaceCase{"Level3Scripted", 3, 9, "replay_mixed.script", 60}),
+    [](const testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
 
 TEST(BestRunGhostSimTest, WatchingAReplayShowsNoGhost) {
     testing_support::TempDir dir;
@@ -156,9 +155,10 @@ TEST(BestRunGhostSimTest, AKeptRunWithoutItsPathGivesNoGhostAndSaysSo) {
     o.dataDir = data;
     const Trace t = RunSim(o);
     ASSERT_EQ(t.code, 0) << t.err;
-    EXPECT_GE(t.Find("log info The best run of level 1 was kept without its path: there is no walrus of it to "
-                     "race"),
-              0)
+    EXPECT_GE(
+        t.Find("log info The best run of level 1 was kept without its path: there is no walrus of it to "
+               "race"),
+        0)
         << t.out;
     EXPECT_TRUE(t.All("text Ghost").empty());
     EXPECT_TRUE(t.All("log error").empty()) << t.out;

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/Replay.h"
 #include "engine/Settings.h"
-#include "engine/UI.h"
-#include "core/Names.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 #include "level/BestRunGhost.h"
 #include "level/ScoreService.h"
 
@@ -32,7 +32,8 @@ class BestRunGhostWindowTest : public desktop_testing::GameWindowTest {
         const std::string log = dir_.file("sim.log");
         const std::string command =
             std::string(ICEFLOE_BINARY_DIR "/bin/icefloe-sim --scene 1 --seconds 40 --trace-ui --script ") +
-            ICEFLOE_SOURCE_DIR "/tests/data/sim/slide_aside.script --data-dir " + dir_.file("data") + " > " + log;
+            ICEFLOE_SOURCE_DIR "/tests/data/sim/slide_aside.script --data-dir " + dir_.file("data") + " > " +
+            log;
         ASSERT_EQ(std::system(command.c_str()), 0);
         ASSERT_NE(engine::files::Read(log).value_or("").find("active PlayerInfoPanel 0"), std::string::npos);
     }
@@ -54,7 +55,8 @@ float Light(const std::vector<unsigned char>& rgba, size_t pixel) {
     return (rgba[pixel * 4] + rgba[pixel * 4 + 1] + rgba[pixel * 4 + 2]) / 3.0f;
 }
 
-class GhostInWindow : public BestRunGhostWindowTest, public testing::WithParamInterface<std::pair<int, int>> {};
+class GhostInWindow : public BestRunGhostWindowTest,
+                      public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(GhostInWindow, TheBestRunsWalrusIsDrawnSeeThroughWhereItsPathSays) {
     const auto [width, height] = GetParam();
@@ -69,7 +71,8 @@ TEST_P(GhostInWindow, TheBestRunsWalrusIsDrawnSeeThroughWhereItsPathSays) {
     // Until the run's walrus has slid well clear of the player's, who stands still.
     ASSERT_TRUE(FramesUntil(
         [&] {
-            const engine::Vector3 at = engine::PathAt(*ghost->path, engine::Time::timeSinceLevelLoad()).position;
+            const engine::Vector3 at =
+                engine::PathAt(*ghost->path, engine::Time::timeSinceLevelLoad()).position;
             return ghost->player && (ghost->player->transform().position() - at).magnitude() > 6.0f;
         },
         900));

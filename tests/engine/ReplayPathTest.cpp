@@ -1,6 +1,6 @@
 // The player's path in a replay: where it puts the player at a moment (at a point, between two, before
-// the first, after the last), and what a replay file keeps of it (to its rounding: a centimetre, a
-// hundredth of a degree, a millisecond), also a replay kept without one.
+// the first, after the last), and what a replay file keeps of it (to its rounding: a centimetre, half
+// a degree of heading, a degree of tilt, a millisecond), also a replay kept without one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,11 +108,15 @@ TEST(ReplayPathTest, AReplayKeepsThePathToItsRounding) {
         ASSERT_NEAR(b.position.x, a.position.x, 0.006f) << i;
         ASSERT_NEAR(b.position.y, a.position.y, 0.006f) << i;
         ASSERT_NEAR(b.position.z, a.position.z, 0.006f) << i;
-        const float angles[3][2] = {{a.eulerAngles.x, b.eulerAngles.x},
-                                    {a.eulerAngles.y, b.eulerAngles.y},
-                                    {a.eulerAngles.z, b.eulerAngles.z}};
-        for (const auto& angle : angles)
-            ASSERT_NEAR(std::remainder(angle[1] - angle[0], 360.0f), 0.0f, 0.006f) << i;
+        // The heading to half a degree, the tilts forward and aside to a degree.
+        const float angles[3][3] = {{a.eulerAngles.x, b.eulerAngles.x, 0.51f},
+                                    {a.eulerAngles.y, b.eulerAngles.y, 0.26f},
+                                    {a.eulerAngles.z, b.eulerAngles.z, 0.51f}};
+        for (const auto& angle : angles) {
+            ASSERT_NEAR(std::remainder(angle[1] - angle[0], 360.0f), 0.0f, angle[2]) << i;
+            ASSERT_GE(angle[1], 0.0f);
+            ASSERT_LT(angle[1], 360.0f);
+        }
         ASSERT_NEAR(b.stretch, a.stretch, 0.006f) << i;
         ASSERT_EQ(b.flags, a.flags) << i;
         ASSERT_EQ(b.score, a.score) << i;
