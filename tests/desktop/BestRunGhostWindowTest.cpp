@@ -91,6 +91,7 @@ TEST_P(GhostInWindow, TheBestRunsWalrusIsDrawnSeeThroughWhereItsPathSays) {
     EXPECT_TRUE(seen.Contains(point)) << "drawn at " << seen.x << "," << seen.y << " " << seen.width << "x"
                                       << seen.height << ", the path's point at " << point.x << "," << point.y;
     KeepPicture(translucent, std::to_string(width) + "x" + std::to_string(height) + "-best-run-ghost");
+    CheckScreen("best-run-marker");  // the HUD with the marker, as every screen is checked
 
     ghost->opacity = 1.0f;
     const std::vector<unsigned char> solid = Picture();
