@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -385,12 +387,12 @@ int64_t Around(int64_t d, int i) {
 }
 
 void PathNumbers(const ReplayPathPoint& p, int64_t (&out)[kPathNumbers]) {
-    const float v[kPathNumbers] = {std::max(p.time, 0.0f), p.position.x,    p.position.y,
-                                   p.position.z,           p.eulerAngles.x, p.eulerAngles.y,
-                                   p.eulerAngles.z,        p.stretch,       static_cast<float>(p.score)};
-    for (int i = 0; i < kPathNumbers; ++i)
-        out[i] = i == 8 ? p.score : std::llround(std::clamp(v[i], -kPathReach, kPathReach) * kUnits[i]);
+    const float v[kPathNumbers - 1] = {std::max(p.time, 0.0f), p.position.x,    p.position.y,    p.position.z,
+                                       p.eulerAngles.x,        p.eulerAngles.y, p.eulerAngles.z, p.stretch};
+    for (int i = 0; i < kPathNumbers - 1; ++i)
+        out[i] = std::llround(std::clamp(v[i], -kPathReach, kPathReach) * kUnits[i]);
     for (int i = 4; i <= 6; ++i) out[i] = Around(out[i], i);
+    out[8] = p.score;
 }
 
 void WritePath(Writer& w, const std::vector<ReplayPathPoint>& path) {
@@ -425,6 +427,7 @@ bool ReadPath(Reader& r, std::vector<ReplayPathPoint>& path) {
             int64_t now = kOrder[i] == 0 ? kept : last[i] + (kOrder[i] == 1 ? kept : step[i] + kept);
             if (IsAngle(i)) now = Around(now, i);
             if (now > kPathBound || now < -kPathBound || (i == 0 && now < last[0])) return false;
+            if (i == 8 && (now > INT32_MAX || now < INT32_MIN)) return false;
             step[i] = IsAngle(i) ? Around(now - last[i], i) : now - last[i];
             last[i] = now;
         }
