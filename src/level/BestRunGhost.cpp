@@ -40,8 +40,8 @@ void BestRunGhost::LateUpdate() {
     }
 
     float alpha = opacity * std::clamp(1.0f - (now - path->back().time) / FadeTime, 0.0f, 1.0f);
-    if (const engine::GameObject* me = player.get()) {
-        const float apart = (me->transform().position() - p.position).magnitude();
+    if (const engine::GameObject* walrus = player.get()) {
+        const float apart = (walrus->transform().position() - p.position).magnitude();
         alpha *= std::clamp((apart - NearPlayer * 0.5f) / (NearPlayer * 0.5f), 0.0f, 1.0f);
     }
     Show(alpha);
