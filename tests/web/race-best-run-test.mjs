@@ -67,8 +67,11 @@ try {
     at.y - at.height / 2 >= 0 && at.y + at.height / 2 <= 390 && at.height >= 36, JSON.stringify(at));
   check("off until the player turns it on", (await raceStored()) !== 1);
   await page.screenshot(join(out, "phone-settings-race-off.png"));
-  await page.tapWidget("RaceBestRunToggle");
-  await page.until("the setting stored", async () => (await raceStored()) === 1, 15);
+  // A finger held a little longer than a quick tap: on a loaded machine a frame can take longer than
+  // the quick one, and a press and its release in one frame are no press of the switch.
+  await H.sleep(500);
+  if (at) await page.tap(at.x, at.y, 300);
+  await page.until("the setting stored", async () => (await raceStored()) === 1, 20);
   check("a tap turns it on and the browser's storage keeps it", (await raceStored()) === 1);
   await page.screenshot(join(out, "phone-settings-race-on.png"));
 
