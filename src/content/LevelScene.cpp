@@ -1,3 +1,4 @@
+#include "content/BestRunGhost.h"
 #include "content/Effects.h"
 #include "content/Pictures.h"
 #include "content/Replays.h"
@@ -56,6 +57,7 @@ engine::SceneBuild BuildLevelScene(engine::Scene&, int level) {
     co_yield 0.8f;
     BuildGameOverPanel(context);
     BuildLevelDirector(context);
+    BuildBestRunGhost(context);
     if (const engine::Replay* replay = engine::Engine::Current().replay(); replay && replay->scene == level)
         BuildWatchBar(*context.gameOverPanel, context.finalScoreText);
     else

@@ -217,9 +217,13 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu, Gam
     };
     auto& volume = *slider("VolumeLabel", "Sound", "VolumeSlider", 250, rows[0]);
     auto& musicSlider = *slider("MusicLabel", "Music", "MusicSlider", 140, rows[1]);
-    auto& remember = *toggle("RememberToggle", "Remember me", 10, rows[0]);
-    auto& email = *toggle("RememberToggleEmail", "Ask for e-mail", -100, rows[1]);
-    auto& joy = *toggle("RememberToggleJoy", "Steer with joystick", -210, rows[2]);
+    // Four switches beside three sliders: their column stands round the same middle.
+    const float toggleRows[] = {ui::CompactBandY + 195, ui::CompactBandY + 65, ui::CompactBandY - 65,
+                                ui::CompactBandY - 195};
+    auto& remember = *toggle("RememberToggle", "Remember me", 10, toggleRows[0]);
+    auto& email = *toggle("RememberToggleEmail", "Ask for e-mail", -100, toggleRows[1]);
+    auto& joy = *toggle("RememberToggleJoy", "Steer with joystick", -210, toggleRows[2]);
+    auto& race = *toggle("RaceBestRunToggle", "Race your best run", -430, toggleRows[3]);
     // How far the keys and a gamepad tilt the walrus's ice (on a machine without a tilt sensor).
     using engine::SteeringSensitivity;
     auto& steering = *slider("SteeringLabel", "Steering", "SteeringSlider", -320, rows[2]);
@@ -233,11 +237,13 @@ SettingController& BuildSettings(GameObject& settings, GameObject& mainMenu, Gam
     controller.RememberToggle = &remember;
     controller.RememberToggleEmail = &email;
     controller.RememberToggleJoy = &joy;
+    controller.RaceBestRunToggle = &race;
     volume.onValueChanged.AddListener([&controller](float) { controller.SetVolume(); });
     musicSlider.onValueChanged.AddListener([&controller](float) { controller.SetMusic(); });
     remember.onValueChanged.AddListener([&controller](bool) { controller.RememberUser(); });
     email.onValueChanged.AddListener([&controller](bool) { controller.RememberEmail(); });
     joy.onValueChanged.AddListener([&controller](bool) { controller.RememberJoy(); });
+    race.onValueChanged.AddListener([&controller](bool) { controller.RaceBestRun(); });
     BackButton(settings, mainMenu);
     // The graphics settings have a page of their own, behind a button in the top right corner.
     auto& graphics = ui::MakeButton(settings, graphics::OpenBtn, "Graphics", {{1, 1}, {-40, -40}, {320, 100}},

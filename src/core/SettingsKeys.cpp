@@ -11,7 +11,7 @@ void LimitRanges(engine::SettingsStore& store, int levels) {
         store.KeepHighest(LevelStars::Name(level));
     }
     store.Limit(QualityLevel.name, 0, static_cast<double>(engine::QualitySettings::presets().size()) - 1);
-    for (const IntKey& key : {FullScreen, VSync, FrameCounter, RenderScale})
+    for (const IntKey& key : {FullScreen, VSync, FrameCounter, RenderScale, RaceBestRun})
         store.Limit(key.name, key.min, key.max);
     store.Limit(GraphicsQuality.name, -1, static_cast<double>(engine::QualitySettings::presets().size()) - 1);
     LimitWindowRanges(store);

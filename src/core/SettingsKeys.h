@@ -49,6 +49,8 @@ inline constexpr IntKey RememberUser{"RememberUser", 0};
 inline constexpr IntKey RememberEmail{"RememberEmail", 0};
 // 1: the walrus is steered with the on-screen joystick; anything else: by tilting.
 inline constexpr IntKey RememberJoy{"RememberJoy", 0};
+// 1: a level with a kept best run shows that run's walrus, see-through, beside the player's.
+inline constexpr IntKey RaceBestRun{"RaceBestRun", 0, 0, 1};
 // 1: the welcome panel is not shown any more.
 inline constexpr IntKey FirstRun{"FirstRun", 0};
 // 1: the next menu start opens on the level selection (read and cleared by that start).

@@ -695,6 +695,11 @@ void Engine::NoteAction(ReplayAction action) {
     if (recordingOn_ && !inFrame_) pendingActions_.push_back(std::move(action));
 }
 
+void Engine::NotePath(const ReplayPathPoint& point) {
+    // As many points as frames at most: a path cannot outgrow its run.
+    if (recordingOn_ && recording_.path.size() < kMaxRecordedFrames) recording_.path.push_back(point);
+}
+
 void Engine::NoteClick(const GameObject& o) {
     // A press the game makes itself during a frame (the back key pressing the pause button) follows
     // from the input recorded; only presses from outside the frame are the player's.

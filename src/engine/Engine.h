@@ -100,6 +100,8 @@ class Engine {
     const Replay* recording() const { return recorded_ ? &recording_ : nullptr; }
     // True while frames are added to recording().
     bool recordingOn() const { return recordingOn_; }
+    // Adds a point of the player's path to the run being recorded (nothing when none is).
+    void NotePath(const ReplayPathPoint& point);
     // The run is over: later frames are not added. Decided between frames (by a happening injected
     // there), the next frame, which carries that happening, is the last.
     void StopRecording();

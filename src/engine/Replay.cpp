@@ -2,7 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -16,7 +20,7 @@ constexpr size_t kHeader = 4 + 1 + 4 + 4;
 // inflates at most, so that a forged length cannot ask for all the memory there is.
 constexpr uint32_t kMaxBody = 256u << 20;
 
-enum Tag : uint8_t { kIdentity = 1, kStart = 2, kFrames = 3, kSettings = 4, kInfo = 5 };
+enum Tag : uint8_t { kIdentity = 1, kStart = 2, kFrames = 3, kSettings = 4, kInfo = 5, kPath = 6 };
 
 // Frame flags: a new time step follows; widget presses follow; the low six bits count the events
 // (63: a varint with the count follows).
@@ -350,7 +354,122 @@ bool ReadStart(Reader& r, ReplayStart& s, std::string& error) {
     return true;
 }
 
+// The path: every number rounded to a whole count of its unit, kept as zigzagged varints in the way
+// that keeps it smallest. A slide goes on much as it went: the place across the ice is kept as how
+// far it strays from where the two points before would carry it. The height, the heading, the time,
+// the stretch and the score are kept as their change from the point before; the tilt forward and to
+// the side, which only wobble round the level, as they are.
+constexpr int kPathNumbers = 9;  // ms, x, y, z, three angles, stretch, score
+constexpr float kUnits[kPathNumbers] = {1000, 100, 100, 100, 1, 2, 1, 100, 1};  // a second, a unit, a degree
+constexpr int kOrder[kPathNumbers] = {1, 2, 1, 2, 0, 1, 0, 1, 1};
+constexpr float kPathReach = 1.0e6f;  // farther than any level reaches, longer than any run
+// Each number stays within this, so that no sum of changes can overflow.
+constexpr int64_t kPathBound = int64_t{1} << 40;
+constexpr uint64_t kMaxPathPoints = 1u << 20;
+
+bool IsAngle(int i) {
+    return i >= 4 && i <= 6;
+}
+uint64_t Zigzag(int64_t v) {
+    return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+}
+int64_t Unzigzag(uint64_t v) {
+    return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+}
+// A turn in the angle's units.
+int64_t Turn(int i) {
+    return std::llround(360.0f * kUnits[i]);
+}
+// An angle's difference the short way round.
+int64_t Around(int64_t d, int i) {
+    const int64_t turn = Turn(i);
+    return ((d % turn) + turn + turn / 2) % turn - turn / 2;
+}
+
+void PathNumbers(const ReplayPathPoint& p, int64_t (&out)[kPathNumbers]) {
+    const float v[kPathNumbers - 1] = {std::max(p.time, 0.0f), p.position.x,    p.position.y,    p.position.z,
+                                       p.eulerAngles.x,        p.eulerAngles.y, p.eulerAngles.z, p.stretch};
+    for (int i = 0; i < kPathNumbers - 1; ++i)
+        out[i] = std::llround(std::clamp(v[i], -kPathReach, kPathReach) * kUnits[i]);
+    for (int i = 4; i <= 6; ++i) out[i] = Around(out[i], i);
+    out[8] = p.score;
+}
+
+void WritePath(Writer& w, const std::vector<ReplayPathPoint>& path) {
+    w.Varint(path.size());
+    int64_t last[kPathNumbers] = {}, step[kPathNumbers] = {};
+    for (const ReplayPathPoint& p : path) {
+        int64_t now[kPathNumbers];
+        PathNumbers(p, now);
+        now[0] = std::max(now[0], last[0]);  // time runs forward
+        for (int i = 0; i < kPathNumbers; ++i) {
+            int64_t change = now[i] - last[i];
+            if (IsAngle(i)) change = Around(change, i);
+            const int64_t kept = kOrder[i] == 0 ? now[i] : kOrder[i] == 1 ? change : change - step[i];
+            w.Varint(Zigzag(kept));
+            step[i] = change;
+            last[i] = now[i];
+        }
+        w.Byte(p.flags);
+    }
+}
+
+bool ReadPath(Reader& r, std::vector<ReplayPathPoint>& path) {
+    const uint64_t count = r.Varint();
+    if (!r.ok() || count > kMaxPathPoints) return false;
+    path.clear();
+    path.reserve(count);
+    int64_t last[kPathNumbers] = {}, step[kPathNumbers] = {};
+    for (uint64_t k = 0; k < count && r.ok(); ++k) {
+        for (int i = 0; i < kPathNumbers; ++i) {
+            const int64_t kept = Unzigzag(r.Varint());
+            if (kept > kPathBound || kept < -kPathBound) return false;
+            int64_t now = kOrder[i] == 0 ? kept : last[i] + (kOrder[i] == 1 ? kept : step[i] + kept);
+            if (IsAngle(i)) now = Around(now, i);
+            if (now > kPathBound || now < -kPathBound || (i == 0 && now < last[0])) return false;
+            if (i == 8 && (now > INT32_MAX || now < INT32_MIN)) return false;
+            step[i] = IsAngle(i) ? Around(now - last[i], i) : now - last[i];
+            last[i] = now;
+        }
+        ReplayPathPoint p;
+        float v[kPathNumbers];
+        for (int i = 0; i < kPathNumbers; ++i) v[i] = static_cast<float>(last[i]) / kUnits[i];
+        p.time = v[0];
+        p.position = {v[1], v[2], v[3]};
+        p.eulerAngles = {v[4] < 0 ? v[4] + 360 : v[4], v[5] < 0 ? v[5] + 360 : v[5],
+                         v[6] < 0 ? v[6] + 360 : v[6]};
+        p.stretch = v[7];
+        p.score = static_cast<int32_t>(last[8]);
+        p.flags = r.Byte();
+        path.push_back(p);
+    }
+    return r.ok() && r.done();
+}
+
 }  // namespace
+
+ReplayPathPoint PathAt(const std::vector<ReplayPathPoint>& path, float time) {
+    if (path.empty()) return {};
+    if (!(time > path.front().time)) return path.front();
+    if (time >= path.back().time) return path.back();
+    // The first point later than `time`; the one before it is at or before it.
+    const auto next = std::upper_bound(path.begin(), path.end(), time,
+                                       [](float t, const ReplayPathPoint& p) { return t < p.time; });
+    const ReplayPathPoint& a = *(next - 1);
+    const ReplayPathPoint& b = *next;
+    const float span = b.time - a.time;
+    const float f = span > 0 ? (time - a.time) / span : 1.0f;
+    ReplayPathPoint p = a;
+    p.time = time;
+    p.position = Vector3::Lerp(a.position, b.position, f);
+    const float from[3] = {a.eulerAngles.x, a.eulerAngles.y, a.eulerAngles.z};
+    const float to[3] = {b.eulerAngles.x, b.eulerAngles.y, b.eulerAngles.z};
+    float angle[3];
+    for (int i = 0; i < 3; ++i) angle[i] = from[i] + mathf::DeltaAngle(from[i], to[i]) * f;
+    p.eulerAngles = {angle[0], angle[1], angle[2]};
+    p.stretch = a.stretch + (b.stretch - a.stretch) * f;
+    return p;
+}
 
 const char* GameVersion() {
     return ICEFLOE_VERSION;
@@ -412,6 +531,11 @@ std::string EncodeReplay(const Replay& replay) {
     Writer frames;
     WriteFrames(frames, replay.frames);
     body.Section(kFrames, frames);
+    if (!replay.path.empty()) {
+        Writer path;
+        WritePath(path, replay.path);
+        body.Section(kPath, path);
+    }
 
     uLongf packedSize = compressBound(static_cast<uLong>(body.out.size()));
     std::string packed(packedSize, '\0');
@@ -516,6 +640,10 @@ std::optional<Replay> DecodeReplay(const std::string& bytes, std::string& error)
             case kFrames:
                 if (!ReadFrames(section, replay.frames, error)) return std::nullopt;
                 frames = true;
+                break;
+            case kPath:
+                // Only for showing the run beside another: a damaged path loses that, not the run.
+                if (!ReadPath(section, replay.path)) replay.path.clear();
                 break;
             default:
                 break;  // a later addition this game does not need to play the run

@@ -54,6 +54,24 @@ struct ReplayStart {
     bool touchScreen = false;
 };
 
+// Where the run's player stood at a moment of the scene's clock (Time::timeSinceLevelLoad), a few
+// times a second: enough to show the run beside another one without playing it again. Kept rounded
+// (centimetres, half degrees of
+// heading, whole degrees of tilt, milliseconds, percent) to stay small.
+struct ReplayPathPoint {
+    float time = 0;
+    Vector3 position;
+    Vector3 eulerAngles;  // degrees, in the convention of Quaternion::Euler
+    float stretch = 1;    // how far the figure is drawn out (a part's length: 1 as built)
+    uint8_t flags = 0;    // the pose, as the game names its bits
+    int32_t score = 0;
+    bool operator==(const ReplayPathPoint&) const = default;
+};
+
+// The point of `path` (in time order) at `time`: the first before it, the last after it, and between
+// two the blend of both (angles the short way round); flags and score are the earlier point's.
+ReplayPathPoint PathAt(const std::vector<ReplayPathPoint>& path, float time);
+
 struct Replay {
     // Which run of what: the game's version, the scene, the seed the game started with, and the
     // identity of the scene's own file (its level file's hash), which the game fills in.
@@ -68,6 +86,8 @@ struct Replay {
     // What the game says of the run once it is over (the score row it was kept for: its id, the
     // player's name, the score), for the boards and for showing a run elsewhere.
     std::vector<std::pair<std::string, std::string>> info;
+    // The player's path, when the game noted it (older files have none).
+    std::vector<ReplayPathPoint> path;
 
     std::string Setting(const std::string& key) const;
     std::string Info(const std::string& key) const;

@@ -28,7 +28,8 @@ void SettingController::CheckOption() {
     };
     const Option options[] = {{settings::RememberUser, 1, RememberToggle.get()},
                               {settings::RememberEmail, 0, RememberToggleEmail.get()},
-                              {settings::RememberJoy, 0, RememberToggleJoy.get()}};
+                              {settings::RememberJoy, 0, RememberToggleJoy.get()},
+                              {settings::RaceBestRun, 0, RaceBestRunToggle.get()}};
     for (const Option& o : options) {
         if (!o.key.Has()) o.key.Set(o.firstValue);
         if (o.toggle) o.toggle->SetIsOn(o.key.Get() == 1);
@@ -64,6 +65,9 @@ void SettingController::RememberEmail() {
 }
 void SettingController::RememberJoy() {
     settings::RememberJoy.Set(RememberToggleJoy && RememberToggleJoy->isOn() ? 1 : 0);
+}
+void SettingController::RaceBestRun() {
+    settings::RaceBestRun.Set(RaceBestRunToggle && RaceBestRunToggle->isOn() ? 1 : 0);
 }
 
 }  // namespace icefloe

@@ -1,5 +1,5 @@
-// The settings screen: the effects and music volumes, the remember-me, e-mail and joystick switches,
-// and the switch that turns the first-run panel off.
+// The settings screen: the effects and music volumes, the remember-me, e-mail, joystick and
+// race-your-best-run switches, and the switch that turns the first-run panel off.
 #pragma once
 
 #include "engine/Audio.h"
@@ -18,6 +18,7 @@ class SettingController : public engine::Component {
     engine::Ref<engine::Toggle> RememberToggle;
     engine::Ref<engine::Toggle> RememberToggleJoy;
     engine::Ref<engine::Toggle> RememberToggleEmail;
+    engine::Ref<engine::Toggle> RaceBestRunToggle;
 
     void Start() override;
 
@@ -29,6 +30,7 @@ class SettingController : public engine::Component {
     void RememberUser();
     void RememberEmail();
     void RememberJoy();
+    void RaceBestRun();
 };
 
 }  // namespace icefloe

@@ -1,5 +1,5 @@
-// The settings screen's steering sensitivity: shown from the store, in force and kept there, and there
-// again at the next start.
+// The settings screen's steering sensitivity and its switch for racing the best run: shown from the
+// store, in force and kept there, and there again at the next start.
 #include <gtest/gtest.h>
 
 #include "backend/headless/Headless.h"
@@ -52,6 +52,32 @@ TEST(SettingsScreenTest, TheSteeringSliderShowsStoresAndKeepsTheSensitivity) {
     ASSERT_NE(slider, nullptr);
     EXPECT_FLOAT_EQ(slider->value(), SteeringSensitivity::highest) << "kept in the settings file";
     EXPECT_FLOAT_EQ(engine::Input::steeringSensitivity(), SteeringSensitivity::highest) << "and in force";
+}
+
+engine::Toggle* RaceToggle() {
+    GameObject* o = GameObject::Find("RaceBestRunToggle");
+    return o ? o->GetComponent<engine::Toggle>() : nullptr;
+}
+
+TEST(SettingsScreenTest, TheRaceSwitchIsOffAtFirstAndKeepsWhatThePlayerChose) {
+    testing_support::TempDir data;
+    headless::HeadlessGame::Options options;
+    options.dataDir = data.path();
+    for (const bool on : {true, false}) {
+        {
+            headless::HeadlessGame game(options);
+            ASSERT_NE(OpenSettings(game), nullptr);
+            ASSERT_NE(RaceToggle(), nullptr);
+            EXPECT_EQ(RaceToggle()->isOn(), !on) << "as the last start left it";
+            RaceToggle()->SetIsOn(on);
+            EXPECT_EQ(engine::Settings::GetInt("RaceBestRun", -1), on ? 1 : 0);
+            game.engine().Shutdown();
+        }
+        headless::HeadlessGame again(options);
+        ASSERT_NE(OpenSettings(again), nullptr);
+        EXPECT_EQ(RaceToggle()->isOn(), on) << "kept in the settings file";
+        EXPECT_EQ(engine::Settings::GetInt("RaceBestRun", -1), on ? 1 : 0);
+    }
 }
 
 }  // namespace
