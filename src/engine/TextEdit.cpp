@@ -77,7 +77,8 @@ std::string CleanUtf8(std::string_view in, size_t limit, size_t* count) {
     return out;
 }
 
-TextEdit::TextEdit(std::string_view text, int limit, bool blanks) : limit_(std::max(0, limit)), blanks_(blanks) {
+TextEdit::TextEdit(std::string_view text, int limit, bool blanks)
+    : limit_(std::max(0, limit)), blanks_(blanks) {
     Replace(text);
 }
 

@@ -96,7 +96,8 @@ void WidgetInput::RunActions() {
 }
 
 bool WidgetInput::CapturesPoint(Vector2 pixel) const {
-    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.rect.Contains(pixel); });
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const Press& p) { return p.rect.Contains(pixel); });
 }
 
 InputField* WidgetInput::FieldAt(Vector2 pixel) const {
@@ -123,7 +124,8 @@ bool WidgetInput::Covers(const Node& node) const {
     if (o.GetComponent<Selectable>()) return false;
     const Color c = image->color.saturated();
     if (c.a < 0.999f || image->EffectiveAlpha() < 0.999f) return false;
-    return node.rect.x <= 0.5f && node.rect.y <= 0.5f && node.rect.x + node.rect.width >= surface_.pixelWidth - 0.5f &&
+    return node.rect.x <= 0.5f && node.rect.y <= 0.5f &&
+           node.rect.x + node.rect.width >= surface_.pixelWidth - 0.5f &&
            node.rect.y + node.rect.height >= surface_.pixelHeight - 0.5f;
 }
 
@@ -220,9 +222,11 @@ void WidgetInput::HandlePointer(const Event& event) {
             // A press on a row of a list may become a drag of the list (a finger flicking through it).
             if (!object->GetComponent<ScrollView>() && !slider)
                 for (const Transform* t = object->transform().parent(); t && !pressList_; t = t->parent())
-                    if (auto* list = t->gameObject().GetComponent<ScrollView>(); list && list->isActiveAndEnabled())
+                    if (auto* list = t->gameObject().GetComponent<ScrollView>();
+                        list && list->isActiveAndEnabled())
                         pressList_ = list;
-            if (auto* selectable = object->GetComponent<Selectable>(); selectable && selectable->IsInteractable())
+            if (auto* selectable = object->GetComponent<Selectable>();
+                selectable && selectable->IsInteractable())
                 SetFocus(selectable);
             if (auto* field = object->GetComponent<InputField>(); field && field->IsInteractable())
                 StartEditing(*field);
