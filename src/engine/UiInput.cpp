@@ -228,8 +228,16 @@ void WidgetInput::HandlePointer(const Event& event) {
             if (auto* selectable = object->GetComponent<Selectable>();
                 selectable && selectable->IsInteractable())
                 SetFocus(selectable);
-            if (auto* field = object->GetComponent<InputField>(); field && field->IsInteractable())
+            if (auto* field = object->GetComponent<InputField>(); field && field->IsInteractable()) {
                 StartEditing(*field);
+                // The system's entry places its own caret.
+                if (!entry_ && placeCaret_)
+                    if (const std::optional<int> at = placeCaret_(*field, event.at);
+                        at && *at != edit_.caret()) {
+                        edit_.SetCaret(*at);
+                        Changed();
+                    }
+            }
             if (slider && slider->IsInteractable())
                 QueueAction([ref = Ref<Slider>(slider), v = sliderValue(*slider, target)] {
                     if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(v);

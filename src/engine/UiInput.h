@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -83,6 +84,10 @@ class WidgetInput {
     bool Back();
     // From now on the fields are typed into through the system's own entry (none: the keys).
     void SetTextEntry(TextEntry* entry) { entry_ = entry; }
+    // Where a press at a pixel puts the caret in a field, in code points (none: at the end of its
+    // text); only the painter knows where it drew the letters.
+    using CaretPlacer = std::function<std::optional<int>(const InputField&, Vector2 pixel)>;
+    void SetCaretPlacer(CaretPlacer placer) { placeCaret_ = std::move(placer); }
 
     // --- each frame --------------------------------------------------------------------------------
     // Lays out the widgets of the loaded scenes on `surface` and carries out what the player did since
@@ -154,6 +159,7 @@ class WidgetInput {
     Ref<InputField> editing_;
     TextEdit edit_;
     TextEntry* entry_ = nullptr;
+    CaretPlacer placeCaret_;
     uint64_t caretMoves_ = 0;
     int pointerId_ = -1;  // the press held down, or -1
     Vector2 pointer_{-1e6f, -1e6f};

@@ -253,8 +253,8 @@ TEST_F(WidgetHandsTest, TheKeysWalkTheFocusInReadingOrderAndWrapRound) {
     EXPECT_EQ(Focused(), "Credits");
     EXPECT_TRUE(input.showsFocus());
     const std::pair<NavKey, const char*> walk[] = {
-        {NavKey::Next, "Back"},   {NavKey::Next, "Sound"},    {NavKey::Next, "Music"},
-        {NavKey::Next, "Credits"}, {NavKey::Previous, "Music"}, {NavKey::Up, "Sound"},
+        {NavKey::Next, "Back"},     {NavKey::Next, "Sound"},       {NavKey::Next, "Music"},
+        {NavKey::Next, "Credits"},  {NavKey::Previous, "Music"},   {NavKey::Up, "Sound"},
         {NavKey::Previous, "Back"}, {NavKey::Previous, "Credits"}, {NavKey::Down, "Credits"},
     };
     for (const auto& [key, expected] : walk) {

@@ -248,6 +248,29 @@ UiPainter::UiPainter(Window& window) : window_(window) {
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     fonts_.Build(window.drawableHeight(), false);
+    input_.SetCaretPlacer(
+        [this](const engine::InputField& field, Vector2 pixel) { return CaretAt(field, pixel); });
+}
+
+// The letter boundary nearest a press, on the line of the field's text nearest it (last frame's).
+std::optional<int> UiPainter::CaretAt(const engine::InputField& field, Vector2 pixel) const {
+    const ImVec2 f = UnitsPerPixel(window_);
+    const ImVec2 at(pixel.x * f.x, (static_cast<float>(window_.drawableHeight()) - pixel.y) * f.y);
+    const CaretStops* nearest = nullptr;
+    float nearestY = FLT_MAX;
+    for (const CaretStops& line : caretStops_) {
+        if (line.field != &field || line.stops.empty()) continue;
+        const float middle = line.top + line.height * 0.5f;
+        if (std::abs(at.y - middle) < nearestY) {
+            nearestY = std::abs(at.y - middle);
+            nearest = &line;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    const auto closest = std::min_element(
+        nearest->stops.begin(), nearest->stops.end(),
+        [&](const auto& a, const auto& b) { return std::abs(a.x - at.x) < std::abs(b.x - at.x); });
+    return closest->index;
 }
 
 UiPainter::~UiPainter() {
@@ -470,7 +493,7 @@ void UiPainter::Record(DrawnWidget drawn) {
 }
 
 void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& ink,
-                          DrawnWidget& drawn, std::optional<int> caret) {
+                          DrawnWidget& drawn, std::optional<int> caret, const engine::InputField* field) {
     std::string shaped;
     const std::string& s = NeedsShaping(text.text()) ? (shaped = ShapeForDrawing(text.text())) : text.text();
     if (s.empty() && !caret) return;
@@ -567,6 +590,32 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
                 }
             }
             y += lineHeight;
+        }
+    }
+    // Where each letter of a field's text begins and ends, for a press that places the caret; not in a
+    // text reordered for drawing or cut short, whose letters are not where they were typed.
+    const bool oneLine = text.overflow == engine::TextOverflow::Ellipsis;
+    if (field && shaped.empty() && (!oneLine || shortened == s)) {
+        int index = 0;
+        const char* counted = oneLine ? shortened.c_str() : s.c_str();
+        for (size_t row = 0; row < lines.size(); ++row) {
+            const Line& line = lines[row];
+            for (; counted < line.begin; ++counted)
+                if ((static_cast<unsigned char>(*counted) & 0xC0) != 0x80) ++index;
+            CaretStops stops{field, first + lineHeight * static_cast<float>(row), lineHeight, {}};
+            float x = box.min.x;
+            if (text.alignment == engine::TextAlignment::Center) x += (box.width() - line.width) * 0.5f;
+            if (text.alignment == engine::TextAlignment::Right) x += box.width() - line.width;
+            for (const char* at = line.begin;; ++at) {
+                if (at == line.end || (static_cast<unsigned char>(*at) & 0xC0) != 0x80) {
+                    stops.stops.push_back(
+                        {x + font->CalcTextSizeA(size, FLT_MAX, 0, line.begin, at).x, index});
+                    if (at == line.end) break;
+                    ++index;
+                }
+            }
+            counted = line.end;
+            caretStops_.push_back(std::move(stops));
         }
     }
     // The caret blinks, but stands still for a moment after each move so that it is seen where it went.
@@ -789,11 +838,15 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
         // shows with the painter's caret while it is typed into.
         bool show = true;
         std::optional<int> caret;
+        const engine::InputField* typedInto = nullptr;
         if (const engine::Transform* up = o.transform().parent()) {
             if (const auto* owner = up->gameObject().GetComponent<engine::InputField>()) {
                 const bool ownerEditing = input_.editing() == owner;
                 if (owner->placeholder.get() == text) show = !ownerEditing && owner->text().empty();
-                if (owner->textComponent.get() == text && ownerEditing) caret = input_.edit().caret();
+                if (owner->textComponent.get() == text) {
+                    typedInto = owner;
+                    if (ownerEditing) caret = input_.edit().caret();
+                }
             }
         }
         Color ink = text->color.saturated();
@@ -805,7 +858,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
             words.alpha = ink.a;
             words.sprite.clear();
             words.takesPresses = false;
-            PaintText(list, *text, node, ink, words, caret);
+            PaintText(list, *text, node, ink, words, caret, typedInto);
             if (!drawn.object.empty() && !words.text.empty()) {
                 if (drawn.kind != Kind::Text) {
                     // A control's own text: recorded after its face.
@@ -935,6 +988,7 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
         caretMoves_ = input_.caretMoves();
         caretSince_ = ImGui::GetTime();
     }
+    caretStops_.clear();
     if (engine::InputField* field = input_.editing(); field && systemEntry_) {
         SystemTextEntry::Field described = DescribeField(*field);
         described.text = input_.edit().text();

@@ -113,9 +113,12 @@ class UiPainter {
     void PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintToggle(size_t index, ImDrawList& list);
-    // `caret`: code points before a caret to draw (-1 at the end of the text), or none.
+    // `caret`: code points before a caret to draw (-1 at the end of the text), or none; `field`: the
+    // field whose text it is, if so.
     void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,
-                   const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt);
+                   const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt,
+                   const engine::InputField* field = nullptr);
+    std::optional<int> CaretAt(const engine::InputField& field, engine::Vector2 pixel) const;
     void PaintText3D(ImDrawList& list, const SceneView& view);
     void PaintFrameCounter(ImDrawList& list);
     void Record(DrawnWidget drawn);
@@ -127,6 +130,17 @@ class UiPainter {
     std::vector<int> drawnAt_;  // record index of each node drawn this frame, or -1
     SystemTextEntry* systemEntry_ = nullptr;
     std::unique_ptr<EntryOfWidgets> entryOfWidgets_;
+    // Where the caret may stand in each line of a field's text as last drawn (Dear ImGui's units).
+    struct CaretStops {
+        const engine::InputField* field = nullptr;
+        float top = 0, height = 0;
+        struct Stop {
+            float x;
+            int index;  // code points before it
+        };
+        std::vector<Stop> stops;
+    };
+    std::vector<CaretStops> caretStops_;
     uint64_t caretMoves_ = 0;
     double caretSince_ = 0;  // when the caret last moved: it shows steadily for a moment, then blinks
     bool stickArmed_ = true;
