@@ -321,17 +321,14 @@ std::optional<engine::ui::EditKey> EditKeyOf(SDL_Keycode key) {
         case SDLK_BACKSPACE:
             return EditKey::Backspace;
         case SDLK_DELETE:
-        case SDLK_KP_PERIOD:
             return EditKey::Delete;
         case SDLK_LEFT:
             return EditKey::Left;
         case SDLK_RIGHT:
             return EditKey::Right;
         case SDLK_HOME:
-        case SDLK_UP:
             return EditKey::Home;
         case SDLK_END:
-        case SDLK_DOWN:
             return EditKey::End;
         default:
             return std::nullopt;
