@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
+#include "engine/TextEdit.h"
 #include "engine/Trace.h"
 
 namespace engine {
@@ -39,72 +40,6 @@ Rect WholeCanvas() {
     return {0, 0, static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
 }
 
-// Appends a code point as UTF-8.
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Control characters (C0, DEL, C1) and the bidirectional embeddings, overrides and isolates, which
-// would let a name break the board's rows or show its text reversed.
-bool Dropped(uint32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
-           (cp >= 0x2066 && cp <= 0x2069);
-}
-
-// Decodes UTF-8, replacing every invalid sequence with U+FFFD, drops the characters above, and keeps
-// at most `limit` code points (0: all of them).
-std::string CleanUtf8(const std::string& in, size_t limit, size_t* count = nullptr) {
-    std::string out;
-    out.reserve(in.size());
-    size_t n = 0;
-    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
-    const size_t len = in.size();
-    for (size_t i = 0; i < len && (limit == 0 || n < limit);) {
-        uint32_t cp = 0xFFFD;
-        size_t used = 1;
-        const unsigned char c = s[i];
-        auto cont = [&](size_t k) { return i + k < len && (s[i + k] & 0xC0) == 0x80; };
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF && cont(1)) {
-            cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-            used = 2;
-        } else if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
-            const uint32_t v = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
-                cp = v;
-                used = 3;
-            }
-        } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-            const uint32_t v = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
-                               (s[i + 3] & 0x3Fu);
-            if (v >= 0x10000 && v <= 0x10FFFF) {
-                cp = v;
-                used = 4;
-            }
-        }
-        i += used;
-        if (Dropped(cp)) continue;
-        AppendUtf8(out, cp);
-        ++n;
-    }
-    if (count) *count = n;
-    return out;
-}
 }  // namespace
 
 // --- placement -------------------------------------------------------------------------------------

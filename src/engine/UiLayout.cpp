@@ -13,6 +13,26 @@
 namespace engine::ui {
 
 namespace {
+// A window that has no size yet counts as one unit (one pixel) across.
+float Positive(float v) {
+    return v > 0 ? v : 1.0f;
+}
+}  // namespace
+
+Vector2 Surface::ToPixel(Vector2 p) const {
+    const Vector2 perUnit{pixelWidth / Positive(width), pixelHeight / Positive(height)};
+    return {p.x * perUnit.x, pixelHeight - p.y * perUnit.y};
+}
+
+Vector2 Surface::ShareToPixel(Vector2 share) const {
+    return {share.x * pixelWidth, (1.0f - share.y) * pixelHeight};
+}
+
+Vector2 Surface::UnitsPerPixel() const {
+    return {width / Positive(pixelWidth), height / Positive(pixelHeight)};
+}
+
+namespace {
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

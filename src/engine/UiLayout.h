@@ -29,6 +29,20 @@ struct Node {
     Rect Visible() const;
 };
 
+// The window the widgets are drawn in: its size in its own units (where the system reports a mouse)
+// and in drawn pixels (where the layout's rectangles are); more pixels than units on a dense screen.
+struct Surface {
+    float width = 1, height = 1;            // window units
+    float pixelWidth = 1, pixelHeight = 1;  // drawn pixels
+    // A point in window units (origin top-left) in drawn pixels (origin bottom-left).
+    Vector2 ToPixel(Vector2 windowPoint) const;
+    // A point as shares of the window's width and height (origin top-left: a touch screen's finger)
+    // in drawn pixels.
+    Vector2 ShareToPixel(Vector2 share) const;
+    // Window units to a drawn pixel, across and up.
+    Vector2 UnitsPerPixel() const;
+};
+
 // The widgets of every enabled, active canvas, canvases by sorting order and then each depth first:
 // the order in which they are drawn, the later on top.
 std::vector<Node> Layout();

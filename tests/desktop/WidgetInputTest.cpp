@@ -371,4 +371,41 @@ TEST_F(WidgetInputTest, TheOnScreenJoystickFollowsADrag) {
     EXPECT_EQ(joystick.Direction(), (engine::Vector2{0, 0}));
 }
 
+// A press in the text of a field puts the caret between the letters nearest it, where the typing goes.
+TEST_F(WidgetInputTest, APressInAFieldsTextPutsTheCaretWhereItLands) {
+    auto& field = content::ui::MakeInputField(*canvas, "NameField", "Your name",
+                                              {{0.5f, 0.5f}, {0, 0}, {800, 100}}, 12);
+    session().painter().SetRecording(true);
+    // Four letters alike: the middle of the text is between the second and the third.
+    field.SetText("MMMM");
+    Frame(2);
+    engine::Rect ink;
+    for (const desktop::DrawnWidget& drawn : session().painter().record().widgets)
+        if (drawn.text == "MMMM") ink = drawn.ink;
+    ASSERT_GT(ink.width, 0) << "the field's text is drawn";
+    const float unit = static_cast<float>(kWidth) / static_cast<float>(session().painter().record().width);
+    const int y = static_cast<int>((ink.y + ink.height * 0.5f) * unit);
+    struct Case {
+        const char* name;
+        float share;  // of the text's width, from its left
+        const char* typed;
+    } cases[] = {
+        {"before the first letter", -0.02f, "XMMMM"},
+        {"in the second letter, nearer its start", 0.3f, "MXMMM"},
+        {"in the middle", 0.5f, "MMXMM"},
+        {"after the last letter", 1.05f, "MMMMX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(X(0), Y(250));  // away from the field: its typing ends
+        field.SetText("MMMM");
+        Frame(2);
+        Click(static_cast<int>((ink.x + ink.width * c.share) * unit), y);
+        ASSERT_TRUE(field.isFocused);
+        Type("X");
+        Frame(2);
+        EXPECT_EQ(field.text(), c.typed);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "backend/gl/Window.h"
+#include "backend/gl/WindowSurface.h"
 #include "engine/Engine.h"
 
 namespace desktop {
@@ -66,17 +67,11 @@ SdlInput::~SdlInput() {
 }
 
 Vector2 SdlInput::MousePixel(int x, int y) const {
-    const float sx =
-        static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
-    const float sy =
-        static_cast<float>(window_.drawableHeight()) / static_cast<float>(std::max(1, window_.height()));
-    return {static_cast<float>(x) * sx,
-            static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
+    return SurfaceOf(window_).ToPixel({static_cast<float>(x), static_cast<float>(y)});
 }
 
 Vector2 SdlInput::FingerPixel(float x, float y) const {
-    return {x * static_cast<float>(window_.drawableWidth()),
-            (1.0f - y) * static_cast<float>(window_.drawableHeight())};
+    return SurfaceOf(window_).ShareToPixel({x, y});
 }
 
 int SdlInput::FreeFinger() const {

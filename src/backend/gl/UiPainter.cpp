@@ -6,7 +6,6 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -18,6 +17,7 @@
 
 #include "backend/gl/TextShaper.h"
 #include "backend/gl/Window.h"
+#include "backend/gl/WindowSurface.h"
 #include "engine/Chooser.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -82,26 +82,6 @@ Color Times(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-struct FieldLimit {
-    int characters;
-};
-
-// Cuts what is typed or pasted at the field's character limit.
-int LimitCallback(ImGuiInputTextCallbackData* data) {
-    const auto* limit = static_cast<const FieldLimit*>(data->UserData);
-    if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit || !limit || limit->characters <= 0) return 0;
-    size_t count = 0;
-    for (int i = 0; i < data->BufTextLen; ++i) {
-        if ((static_cast<unsigned char>(data->Buf[i]) & 0xC0) == 0x80) continue;
-        if (count == static_cast<size_t>(limit->characters)) {
-            data->DeleteChars(i, data->BufTextLen - i);
-            break;
-        }
-        ++count;
-    }
-    return 0;
-}
-
 // A rectangle in ImGui's coordinates (window units, origin top-left).
 struct Box {
     ImVec2 min, max;
@@ -112,8 +92,8 @@ struct Box {
 
 // Window units per drawable pixel (more than one pixel a unit on a high-density screen).
 ImVec2 UnitsPerPixel(const Window& window) {
-    return {static_cast<float>(window.width()) / static_cast<float>(std::max(1, window.drawableWidth())),
-            static_cast<float>(window.height()) / static_cast<float>(std::max(1, window.drawableHeight()))};
+    const Vector2 f = SurfaceOf(window).UnitsPerPixel();
+    return {f.x, f.y};
 }
 
 // Drawable pixels (origin bottom-left) to ImGui's box.
@@ -221,6 +201,26 @@ void DrawPicture(ImDrawList& list, const engine::Picture& picture, Box box, cons
 
 }  // namespace
 
+// The system's entry as the widgets see it: the field it types into, known by its id.
+class UiPainter::EntryOfWidgets final : public engine::ui::TextEntry {
+  public:
+    explicit EntryOfWidgets(SystemTextEntry& entry) : entry_(entry) {}
+    Typed Take(const engine::InputField& field) override {
+        SystemTextEntry::Typed typed = entry_.Take(FieldId(field));
+        Typed t;
+        t.text = std::move(typed.text);
+        t.caret = typed.caret;
+        if (typed.end) t.end = static_cast<End>(*typed.end);
+        return t;
+    }
+    void Hide() override { entry_.Hide(); }
+
+  private:
+    SystemTextEntry& entry_;
+};
+static_assert(static_cast<int>(SystemTextEntry::End::Previous) ==
+              static_cast<int>(engine::ui::TextEntry::End::Previous));
+
 UiPainter::UiPainter(Window& window) : window_(window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -247,6 +247,29 @@ UiPainter::UiPainter(Window& window) : window_(window) {
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     fonts_.Build(window.drawableHeight(), false);
+    input_.SetCaretPlacer(
+        [this](const engine::InputField& field, Vector2 pixel) { return CaretAt(field, pixel); });
+}
+
+// The letter boundary nearest a press, on the line of the field's text nearest it (last frame's).
+std::optional<int> UiPainter::CaretAt(const engine::InputField& field, Vector2 pixel) const {
+    const ImVec2 f = UnitsPerPixel(window_);
+    const ImVec2 at(pixel.x * f.x, (static_cast<float>(window_.drawableHeight()) - pixel.y) * f.y);
+    const CaretStops* nearest = nullptr;
+    float nearestY = FLT_MAX;
+    for (const CaretStops& line : caretStops_) {
+        if (line.field != &field || line.stops.empty()) continue;
+        const float middle = line.top + line.height * 0.5f;
+        if (std::abs(at.y - middle) < nearestY) {
+            nearestY = std::abs(at.y - middle);
+            nearest = &line;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    const auto closest = std::min_element(
+        nearest->stops.begin(), nearest->stops.end(),
+        [&](const auto& a, const auto& b) { return std::abs(a.x - at.x) < std::abs(b.x - at.x); });
+    return closest->index;
 }
 
 UiPainter::~UiPainter() {
@@ -257,148 +280,158 @@ UiPainter::~UiPainter() {
 
 // --- events --------------------------------------------------------------------------------------
 
+namespace {
+using engine::ui::NavKey;
+
+std::optional<NavKey> NavKeyOf(SDL_Keycode key, Uint16 mod, bool navigating) {
+    switch (key) {
+        case SDLK_UP:
+            return NavKey::Up;
+        case SDLK_DOWN:
+            return NavKey::Down;
+        case SDLK_LEFT:
+            return NavKey::Left;
+        case SDLK_RIGHT:
+            return NavKey::Right;
+        case SDLK_TAB:
+            return (mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return NavKey::Submit;
+        case SDLK_PAGEUP:
+            return NavKey::PageUp;
+        case SDLK_PAGEDOWN:
+            return NavKey::PageDown;
+        default:
+            break;
+    }
+    // Letters and space steer and jump in a level; they move the focus only on a menu screen.
+    if (!navigating) return std::nullopt;
+    if (key == SDLK_w) return NavKey::Up;
+    if (key == SDLK_s) return NavKey::Down;
+    if (key == SDLK_a) return NavKey::Left;
+    if (key == SDLK_d) return NavKey::Right;
+    if (key == SDLK_SPACE) return NavKey::Submit;
+    return std::nullopt;
+}
+
+std::optional<engine::ui::EditKey> EditKeyOf(SDL_Keycode key) {
+    using engine::ui::EditKey;
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return EditKey::Backspace;
+        case SDLK_DELETE:
+            return EditKey::Delete;
+        case SDLK_LEFT:
+            return EditKey::Left;
+        case SDLK_RIGHT:
+            return EditKey::Right;
+        case SDLK_HOME:
+            return EditKey::Home;
+        case SDLK_END:
+            return EditKey::End;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
+void UiPainter::SetSystemTextEntry(SystemTextEntry* entry) {
+    systemEntry_ = entry;
+    entryOfWidgets_ = entry ? std::make_unique<EntryOfWidgets>(*entry) : nullptr;
+    input_.SetTextEntry(entryOfWidgets_.get());
+}
+
 Vector2 UiPainter::ToPixel(int x, int y) const {
-    const float sx =
-        static_cast<float>(window_.drawableWidth()) / static_cast<float>(std::max(1, window_.width()));
-    const float sy =
-        static_cast<float>(window_.drawableHeight()) / static_cast<float>(std::max(1, window_.height()));
-    return {static_cast<float>(x) * sx,
-            static_cast<float>(window_.drawableHeight()) - static_cast<float>(y) * sy};
+    return SurfaceOf(window_).ToPixel({static_cast<float>(x), static_cast<float>(y)});
 }
 
 void UiPainter::ProcessEvent(const SDL_Event& event) {
-    const bool editing = editing_.alive();
+    const bool editing = input_.editing() != nullptr;
     switch (event.type) {
-        case SDL_MOUSEMOTION: {
-            const Vector2 at = ToPixel(event.motion.x, event.motion.y);
-            if (!(at == pointer_)) {
-                pointer_ = at;
-                pointerEvents_.push_back({PointerEvent::Kind::Move, at});
-                if (event.motion.which != SDL_TOUCH_MOUSEID) showFocus_ = false;
-            }
-            pointerInside_ = true;
+        case SDL_MOUSEMOTION:
+            input_.PointerMove(0, ToPixel(event.motion.x, event.motion.y),
+                               event.motion.which == SDL_TOUCH_MOUSEID);
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.button != SDL_BUTTON_LEFT) break;
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            pointer_ = ToPixel(event.button.x, event.button.y);
-            // A finger lifted from the screen leaves nothing under it: no button stays lit as if hovered.
-            pointerInside_ = down || event.button.which != SDL_TOUCH_MOUSEID;
-            pointerDown_ = down;
-            pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, pointer_});
+            const Vector2 at = ToPixel(event.button.x, event.button.y);
+            const bool touch = event.button.which == SDL_TOUCH_MOUSEID;
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                input_.PointerDown(0, at, touch);
+            else
+                input_.PointerUp(0, at, touch);
             break;
         }
         case SDL_MOUSEWHEEL:
-            if (event.wheel.y != 0)
-                pointerEvents_.push_back(
-                    {PointerEvent::Kind::Wheel, pointer_, static_cast<float>(event.wheel.y)});
+            input_.Wheel(static_cast<float>(event.wheel.y));
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
-            if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInside_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerDown_) {
-                pointerDown_ = false;
-                pointerEvents_.push_back({PointerEvent::Kind::Up, {-1e6f, -1e6f}});
-            }
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) input_.PointerInside(false);
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) input_.PointerInside(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.PointerCancel();
+            break;
+        case SDL_TEXTINPUT:
+            if (editing) input_.Type(event.text.text);
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
-            if ((event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) break;
-            if (editing) {
-                // Tab and Enter finish the field and go on to the next widget; the field keeps the rest.
-                if (key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-                    navKeys_.push_back((event.key.keysym.mod & KMOD_SHIFT) && key == SDLK_TAB
-                                           ? NavKey::Previous
-                                           : NavKey::Next);
-                    showFocus_ = true;
-                    return;  // not for the text field
+            const Uint16 mod = event.key.keysym.mod;
+            if (editing && (mod & (KMOD_CTRL | KMOD_GUI)) && key == SDLK_v) {
+                // A paste goes in as if typed, as much of it as the field holds.
+                if (char* pasted = SDL_GetClipboardText()) {
+                    input_.Type(pasted);
+                    SDL_free(pasted);
                 }
                 break;
             }
-            std::optional<NavKey> nav;
-            switch (key) {
-                case SDLK_UP:
-                    nav = NavKey::Up;
-                    break;
-                case SDLK_DOWN:
-                    nav = NavKey::Down;
-                    break;
-                case SDLK_LEFT:
-                    nav = NavKey::Left;
-                    break;
-                case SDLK_RIGHT:
-                    nav = NavKey::Right;
-                    break;
-                case SDLK_TAB:
-                    nav = (event.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next;
-                    break;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    nav = NavKey::Submit;
-                    break;
-                case SDLK_PAGEUP:
-                    nav = NavKey::PageUp;
-                    break;
-                case SDLK_PAGEDOWN:
-                    nav = NavKey::PageDown;
-                    break;
-                default:
-                    break;
+            if ((mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) break;
+            if (editing) {
+                // Tab and Enter finish the field and go on to the next widget; the field keeps the rest.
+                if (key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                    input_.Navigate((mod & KMOD_SHIFT) && key == SDLK_TAB ? NavKey::Previous : NavKey::Next);
+                else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
+                    input_.Back();
+                else if (const auto edit = EditKeyOf(key))
+                    input_.Edit(*edit);
+                break;
             }
-            // Letters and space steer and jump in a level; they move the focus only on a menu screen.
-            if (!nav && navigating_) {
-                if (key == SDLK_w) nav = NavKey::Up;
-                if (key == SDLK_s) nav = NavKey::Down;
-                if (key == SDLK_a) nav = NavKey::Left;
-                if (key == SDLK_d) nav = NavKey::Right;
-                if (key == SDLK_SPACE) nav = NavKey::Submit;
-            }
-            if (nav &&
-                (navigating_ || *nav == NavKey::Next || *nav == NavKey::Previous || *nav == NavKey::Submit)) {
-                navKeys_.push_back(*nav);
-                showFocus_ = true;
-            }
+            if (const auto nav = NavKeyOf(key, mod, input_.navigating())) input_.Navigate(*nav);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN: {
-            if (editing) break;
-            std::optional<NavKey> nav;
+            if (editing || !input_.navigating()) break;
             switch (event.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    nav = NavKey::Up;
+                    input_.Navigate(NavKey::Up);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    nav = NavKey::Down;
+                    input_.Navigate(NavKey::Down);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    nav = NavKey::Left;
+                    input_.Navigate(NavKey::Left);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    nav = NavKey::Right;
+                    input_.Navigate(NavKey::Right);
                     break;
                 case SDL_CONTROLLER_BUTTON_A:
-                    nav = NavKey::Submit;
+                    input_.Navigate(NavKey::Submit);
                     break;
                 // The shoulder buttons turn a list's pages.
                 case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                    nav = NavKey::PageUp;
+                    input_.Navigate(NavKey::PageUp);
                     break;
                 case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                    nav = NavKey::PageDown;
+                    input_.Navigate(NavKey::PageDown);
                     break;
                 default:
                     break;
-            }
-            if (nav && navigating_) {
-                navKeys_.push_back(*nav);
-                showFocus_ = true;
             }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            if (editing || !navigating_) break;
+            if (editing || !input_.navigating()) break;
             if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX &&
                 event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
                 break;
@@ -409,9 +442,8 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
             } else if (std::abs(v) > 0.6f && stickArmed_) {
                 stickArmed_ = false;
                 const bool x = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-                navKeys_.push_back(x ? (v < 0 ? NavKey::Left : NavKey::Right)
-                                     : (v < 0 ? NavKey::Up : NavKey::Down));
-                showFocus_ = true;
+                input_.Navigate(x ? (v < 0 ? NavKey::Left : NavKey::Right)
+                                  : (v < 0 ? NavKey::Up : NavKey::Down));
             }
             break;
         }
@@ -421,39 +453,15 @@ void UiPainter::ProcessEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-void UiPainter::QueueAction(std::function<void()> action) {
-    actions_.push_back(std::move(action));
-}
-
-void UiPainter::RunActions() {
-    std::vector<std::function<void()>> actions;
-    actions.swap(actions_);
-    for (auto& action : actions) action();
-}
-
-bool UiPainter::CapturesPoint(Vector2 pixel) const {
-    return std::any_of(presses_.begin(), presses_.end(),
-                       [&](const Press& p) { return p.rect.Contains(pixel); });
-}
-
-engine::InputField* UiPainter::FieldAt(Vector2 pixel) const {
-    for (size_t i = presses_.size(); i-- > 0;) {
-        if (!presses_[i].rect.Contains(pixel)) continue;
-        engine::InputField* field = presses_[i].field.get();
-        return field && field->IsInteractable() ? field : nullptr;
-    }
-    return nullptr;
-}
-
 SystemTextEntry::Field UiPainter::DescribeField(const engine::InputField& field) const {
     SystemTextEntry::Field f;
     f.id = FieldId(field);
     f.text = field.text();
     f.characterLimit = field.characterLimit;
     f.type = field.contentType;
-    const int index = NodeOf(&field.gameObject());
+    const int index = input_.NodeOf(&field.gameObject());
     if (index < 0) return f;
-    const Node& node = nodes_[static_cast<size_t>(index)];
+    const Node& node = nodes()[static_cast<size_t>(index)];
     const Box box = ToBox(window_, node.Visible());
     f.x = box.min.x;
     f.y = box.min.y;
@@ -463,341 +471,13 @@ SystemTextEntry::Field UiPainter::DescribeField(const engine::InputField& field)
     f.fontSize = (display ? display->fontSize : node.rect.height * 0.4f / node.textScale) * node.textScale *
                  UnitsPerPixel(window_).y;
     if (display) f.alignment = display->alignment;
-    if (const int at = display ? NodeOf(&display->gameObject()) : -1; at >= 0)
-        f.inset = std::max(0.0f, ToBox(window_, nodes_[static_cast<size_t>(at)].rect).min.x - box.min.x);
+    if (const int at = display ? input_.NodeOf(&display->gameObject()) : -1; at >= 0)
+        f.inset = std::max(0.0f, ToBox(window_, nodes()[static_cast<size_t>(at)].rect).min.x - box.min.x);
     return f;
 }
 
 uint64_t UiPainter::FieldId(const engine::InputField& field) {
     return reinterpret_cast<uintptr_t>(&field);
-}
-
-// --- the player's hands on the widgets -------------------------------------------------------------
-
-int UiPainter::NodeOf(const GameObject* object) const {
-    for (size_t i = nodes_.size(); i-- > 0;)
-        if (nodes_[i].object == object) return static_cast<int>(i);
-    return -1;
-}
-
-// A press on a picture or text inside a control belongs to the control.
-int UiPainter::Target(int hit) const {
-    if (hit < 0) return -1;
-    for (const engine::Transform* t = &nodes_[static_cast<size_t>(hit)].object->transform(); t;
-         t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (!engine::ui::IsControl(o)) continue;
-        const int index = NodeOf(&o);
-        if (index >= 0 && nodes_[static_cast<size_t>(index)].raycasts) return index;
-    }
-    return hit;
-}
-
-namespace {
-// How far (window units) a press on a list's row moves before it drags the list instead.
-constexpr float kListDragUnits = 8.0f;
-}  // namespace
-
-void UiPainter::HandlePointer(const PointerEvent& event) {
-    const int target = Target(engine::ui::HitTest(nodes_, event.at));
-    GameObject* object = target >= 0 ? nodes_[static_cast<size_t>(target)].object : nullptr;
-    auto* slider = object ? object->GetComponent<engine::Slider>() : nullptr;
-    auto sliderValue = [&](const engine::Slider& s, int index) {
-        const Rect r = nodes_[static_cast<size_t>(index)].Visible();
-        const float t = r.width > 0 ? std::clamp((event.at.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
-        return s.minValue + (s.maxValue - s.minValue) * t;
-    };
-    switch (event.kind) {
-        case PointerEvent::Kind::Down: {
-            if (editing_ && (!object || object != &editing_->gameObject())) StopEditing();
-            pressed_ = object;
-            dragFrom_ = pressFrom_ = event.at;
-            pressList_ = nullptr;
-            listDragged_ = false;
-            if (!object) break;
-            // A press on a row of a list may become a drag of the list (a finger flicking through it).
-            if (!object->GetComponent<engine::ScrollView>() && !slider)
-                for (const engine::Transform* t = object->transform().parent(); t && !pressList_;
-                     t = t->parent())
-                    if (auto* list = t->gameObject().GetComponent<engine::ScrollView>();
-                        list && list->isActiveAndEnabled())
-                        pressList_ = list;
-            if (auto* selectable = object->GetComponent<engine::Selectable>();
-                selectable && selectable->IsInteractable())
-                engine::ui::SetFocus(selectable);
-            if (auto* field = object->GetComponent<engine::InputField>(); field && field->IsInteractable())
-                StartEditing(*field);
-            if (slider && slider->IsInteractable())
-                QueueAction([ref = engine::Ref<engine::Slider>(slider), v = sliderValue(*slider, target)] {
-                    if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(v);
-                });
-            if (auto* scroll = object->GetComponent<engine::ScrollView>())
-                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), at = event.at] {
-                    if (auto* s = ref.get()) s->OnBeginDrag(at);
-                });
-            break;
-        }
-        case PointerEvent::Kind::Move: {
-            GameObject* held = pressed_.get();
-            if (!held) break;
-            if (engine::ScrollView* list = pressList_.get()) {
-                const Vector2 moved = event.at - pressFrom_;
-                const float far = kListDragUnits / UnitsPerPixel(window_).y;
-                if (!listDragged_ && std::hypot(moved.x, moved.y) >= far) {
-                    listDragged_ = true;
-                    dragFrom_ = pressFrom_;
-                    QueueAction([ref = engine::Ref<engine::ScrollView>(list), at = pressFrom_] {
-                        if (auto* s = ref.get()) s->OnBeginDrag(at);
-                    });
-                }
-                if (listDragged_) {
-                    QueueAction([ref = engine::Ref<engine::ScrollView>(list), delta = event.at - dragFrom_] {
-                        if (auto* s = ref.get()) s->OnDrag(delta);
-                    });
-                    dragFrom_ = event.at;
-                    break;
-                }
-            }
-            const int index = NodeOf(held);
-            if (auto* s = held->GetComponent<engine::Slider>(); s && index >= 0 && s->IsInteractable())
-                QueueAction([ref = engine::Ref<engine::Slider>(s), v = sliderValue(*s, index)] {
-                    if (auto* live = ref.get(); live && live->IsInteractable()) live->SetValue(v);
-                });
-            if (auto* scroll = held->GetComponent<engine::ScrollView>()) {
-                const Vector2 delta = event.at - dragFrom_;
-                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), delta] {
-                    if (auto* s = ref.get()) s->OnDrag(delta);
-                });
-            }
-            dragFrom_ = event.at;
-            break;
-        }
-        case PointerEvent::Kind::Up: {
-            GameObject* held = pressed_.get();
-            pressed_.reset();
-            if (!held) break;
-            if (engine::ScrollView* list = pressList_.get(); list && listDragged_) {
-                listDragged_ = false;
-                QueueAction([ref = engine::Ref<engine::ScrollView>(list), at = event.at] {
-                    if (auto* s = ref.get()) s->OnEndDrag(at);
-                });
-                break;  // a drag of the list, no press of the row
-            }
-            // A press counts as a click where it is let go over the widget it began on.
-            if (held == object) {
-                if (auto* button = held->GetComponent<engine::Button>())
-                    QueueAction([ref = engine::Ref<engine::Button>(button)] {
-                        if (auto* b = ref.get()) b->Click();
-                    });
-                if (auto* toggle = held->GetComponent<engine::Toggle>())
-                    QueueAction([ref = engine::Ref<engine::Toggle>(toggle)] {
-                        if (auto* t = ref.get(); t && t->IsInteractable()) t->SetIsOn(!t->isOn());
-                    });
-            }
-            if (auto* scroll = held->GetComponent<engine::ScrollView>())
-                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), at = event.at] {
-                    if (auto* s = ref.get()) s->OnEndDrag(at);
-                });
-            break;
-        }
-        case PointerEvent::Kind::Wheel: {
-            // The wheel scrolls the scroll view under the pointer, whatever row of it is under it.
-            for (const engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
-                auto* scroll = t->gameObject().GetComponent<engine::ScrollView>();
-                if (!scroll || !scroll->isActiveAndEnabled()) continue;
-                QueueAction([ref = engine::Ref<engine::ScrollView>(scroll), wheel = event.wheel] {
-                    if (auto* s = ref.get()) s->Scroll(wheel * 0.1f);
-                });
-                break;
-            }
-            break;
-        }
-    }
-}
-
-void UiPainter::HandleNavigation(NavKey key) {
-    using engine::ui::Direction;
-    const int focused = engine::ui::CheckFocus(nodes_);
-    engine::Selectable* widget = focused >= 0 ? engine::ui::Focused() : nullptr;
-    if (key == NavKey::PageUp || key == NavKey::PageDown) {
-        engine::ui::ScrollPage(nodes_, key == NavKey::PageDown ? 1 : -1);
-        return;
-    }
-    if (key == NavKey::Next || key == NavKey::Previous) {
-        if (editing_) StopEditing();
-        engine::ui::CycleFocus(nodes_, key == NavKey::Previous);
-        return;
-    }
-    if (!widget) {
-        engine::ui::MoveFocus(nodes_, Direction::Down);  // where the screen's focus starts
-        return;
-    }
-    if (key == NavKey::Submit) {
-        GameObject& o = widget->gameObject();
-        if (auto* button = o.GetComponent<engine::Button>())
-            QueueAction([ref = engine::Ref<engine::Button>(button)] {
-                if (auto* b = ref.get()) b->Click();
-            });
-        if (auto* toggle = o.GetComponent<engine::Toggle>())
-            QueueAction([ref = engine::Ref<engine::Toggle>(toggle)] {
-                if (auto* t = ref.get(); t && t->IsInteractable()) t->SetIsOn(!t->isOn());
-            });
-        if (auto* field = o.GetComponent<engine::InputField>()) StartEditing(*field);
-        return;
-    }
-    // Left and right move a focused slider; everything else moves the focus.
-    if (auto* slider = widget->gameObject().GetComponent<engine::Slider>();
-        slider && (key == NavKey::Left || key == NavKey::Right)) {
-        const float range = slider->maxValue - slider->minValue;
-        const float step = slider->wholeNumbers ? 1.0f : range / 10.0f;
-        const float value = slider->value() + (key == NavKey::Left ? -step : step);
-        QueueAction([ref = engine::Ref<engine::Slider>(slider), value] {
-            if (auto* s = ref.get(); s && s->IsInteractable()) s->SetValue(value);
-        });
-        return;
-    }
-    // And a focused chooser's buttons step it, the focus staying where it is.
-    if (engine::Chooser* chooser = engine::Chooser::Of(widget->gameObject());
-        chooser && (key == NavKey::Left || key == NavKey::Right)) {
-        QueueAction([ref = engine::Ref<engine::Chooser>(chooser), by = key == NavKey::Left ? -1 : 1] {
-            if (auto* c = ref.get()) c->Step(by);
-        });
-        return;
-    }
-    const Direction direction = key == NavKey::Up     ? Direction::Up
-                                : key == NavKey::Down ? Direction::Down
-                                : key == NavKey::Left ? Direction::Left
-                                                      : Direction::Right;
-    // Where the focus has nowhere to go, up and down scroll the list on show.
-    if (!engine::ui::MoveFocus(nodes_, direction)) engine::ui::ScrollStep(nodes_, direction);
-}
-
-void UiPainter::StartEditing(engine::InputField& field) {
-    if (editing_.get() == &field) return;
-    if (editing_) StopEditing();
-    editing_ = &field;
-    editBuffer_ = field.text();
-    focusField_ = true;
-    caret_ = -1;
-    caretSince_ = ImGui::GetTime();
-    engine::ui::SetFocus(&field);
-    QueueAction([ref = engine::Ref<engine::InputField>(&field)] {
-        if (auto* f = ref.get()) f->isFocused = true;
-    });
-}
-
-void UiPainter::StopEditing() {
-    engine::InputField* field = editing_.get();
-    // What was typed through the system's entry up to now is the field's, however the typing ends.
-    if (systemEntry_ && field) TakeSystemEntry(*field);
-    editing_.reset();
-    focusField_ = false;
-    if (systemEntry_) systemEntry_->Hide();
-    if (!field) return;
-    QueueAction([ref = engine::Ref<engine::InputField>(field), text = std::exchange(editBuffer_, {})] {
-        engine::InputField* f = ref.get();
-        if (!f) return;
-        if (f->IsInteractable() && text != f->text()) f->SetText(text);
-        f->EndEdit();
-    });
-}
-
-// The field being typed into takes the keys through Dear ImGui's text editing, laid over the field.
-void UiPainter::EditField() {
-    engine::InputField* field = editing_.get();
-    const int index = field ? NodeOf(&field->gameObject()) : -1;
-    if (!field || index < 0 || !field->IsInteractable() ||
-        !engine::ui::IsReachable(nodes_, field->gameObject())) {
-        if (field) StopEditing();
-        return;
-    }
-    const Node& node = nodes_[static_cast<size_t>(index)];
-    if (systemEntry_) {
-        EditFieldWithSystemEntry(*field);
-        return;
-    }
-    const Box area = ToBox(window_, node.Visible());
-    const float fy = UnitsPerPixel(window_).y;
-    const ImVec2 pos = area.min, size(area.width(), area.height());
-    ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
-    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
-    ImGui::Begin("##field", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav |
-                     ImGuiWindowFlags_NoScrollWithMouse);
-    ImGui::PushID(field);
-    ImGui::SetCursorScreenPos(pos);
-    const engine::Text* display = field->textComponent.get();
-    const float pixels =
-        (display ? display->ShownFontSize() : node.rect.height * 0.4f / node.textScale) * node.textScale;
-    ImFont* font = fonts_.Pick(pixels, display && display->bold, editBuffer_);
-    if (font) ImGui::PushFont(font);
-    if (font) ImGui::SetWindowFontScale(pixels * fy / font->FontSize);
-    const float lineHeight = ImGui::GetFontSize();
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(size.y * 0.2f, std::max(0.0f, (size.y - lineHeight) * 0.5f)));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
-    const Color ink = display ? display->color : Color{0.05f, 0.05f, 0.1f, 1};
-    ImGui::PushStyleColor(ImGuiCol_Text, ToU32(ink, 1));
-    ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, ToU32(kTheme.accent, 0.45f));
-    ImGui::SetNextItemWidth(size.x);
-    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
-    if (field->contentType == engine::ContentType::Password) flags |= ImGuiInputTextFlags_Password;
-    if (field->contentType == engine::ContentType::EmailAddress) flags |= ImGuiInputTextFlags_CharsNoBlank;
-    FieldLimit limit{field->characterLimit};
-    if (focusField_) {
-        ImGui::SetKeyboardFocusHere();
-        focusField_ = false;
-    }
-    const bool edited = ImGui::InputText("##text", &editBuffer_, flags, LimitCallback, &limit);
-    const bool deactivated = ImGui::IsItemDeactivated();
-    ImGui::PopStyleColor(5);
-    ImGui::PopStyleVar();
-    if (font) ImGui::PopFont();
-    ImGui::PopID();
-    ImGui::End();
-    if (edited && editBuffer_ != field->text())
-        QueueAction([ref = engine::Ref<engine::InputField>(field), text = editBuffer_] {
-            if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
-        });
-    // Escape, or a press elsewhere that Dear ImGui saw first, ends the typing.
-    if (deactivated) StopEditing();
-}
-
-// The system's entry takes the typing: what it holds becomes the field's text; the painter keeps
-// drawing the field, with a caret of its own where the entry's is.
-std::optional<SystemTextEntry::End> UiPainter::TakeSystemEntry(engine::InputField& field) {
-    SystemTextEntry::Typed typed = systemEntry_->Take(FieldId(field));
-    if (typed.text && *typed.text != editBuffer_) {
-        editBuffer_ = *typed.text;
-        caretSince_ = ImGui::GetTime();
-        QueueAction([ref = engine::Ref<engine::InputField>(&field), text = editBuffer_] {
-            if (auto* f = ref.get(); f && f->IsInteractable()) f->SetText(text);
-        });
-    }
-    if (typed.caret && *typed.caret != caret_) {
-        caret_ = *typed.caret;
-        caretSince_ = ImGui::GetTime();
-    }
-    return typed.end;
-}
-
-void UiPainter::EditFieldWithSystemEntry(engine::InputField& field) {
-    if (const std::optional<SystemTextEntry::End> end = TakeSystemEntry(field)) {
-        using End = SystemTextEntry::End;
-        if (*end == End::Next || *end == End::Previous) {
-            showFocus_ = true;
-            HandleNavigation(*end == End::Next ? NavKey::Next : NavKey::Previous);
-        } else {
-            StopEditing();
-        }
-        return;
-    }
-    SystemTextEntry::Field described = DescribeField(field);
-    described.text = editBuffer_;
-    systemEntry_->Show(described);
 }
 
 // --- drawing -------------------------------------------------------------------------------------
@@ -809,7 +489,7 @@ void UiPainter::Record(DrawnWidget drawn) {
 }
 
 void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& ink,
-                          DrawnWidget& drawn, std::optional<int> caret) {
+                          DrawnWidget& drawn, std::optional<int> caret, const engine::InputField* field) {
     std::string shaped;
     const std::string& s = NeedsShaping(text.text()) ? (shaped = ShapeForDrawing(text.text())) : text.text();
     if (s.empty() && !caret) return;
@@ -908,6 +588,32 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
             y += lineHeight;
         }
     }
+    // Where each letter of a field's text begins and ends, for a press that places the caret; not in a
+    // text reordered for drawing or cut short, whose letters are not where they were typed.
+    const bool oneLine = text.overflow == engine::TextOverflow::Ellipsis;
+    if (field && shaped.empty() && (!oneLine || shortened == s)) {
+        int index = 0;
+        const char* counted = oneLine ? shortened.c_str() : s.c_str();
+        for (size_t row = 0; row < lines.size(); ++row) {
+            const Line& line = lines[row];
+            for (; counted < line.begin; ++counted)
+                if ((static_cast<unsigned char>(*counted) & 0xC0) != 0x80) ++index;
+            CaretStops stops{field, first + lineHeight * static_cast<float>(row), lineHeight, {}};
+            float x = box.min.x;
+            if (text.alignment == engine::TextAlignment::Center) x += (box.width() - line.width) * 0.5f;
+            if (text.alignment == engine::TextAlignment::Right) x += box.width() - line.width;
+            for (const char* at = line.begin;; ++at) {
+                if (at == line.end || (static_cast<unsigned char>(*at) & 0xC0) != 0x80) {
+                    stops.stops.push_back(
+                        {x + font->CalcTextSizeA(size, FLT_MAX, 0, line.begin, at).x, index});
+                    if (at == line.end) break;
+                    ++index;
+                }
+            }
+            counted = line.end;
+            caretStops_.push_back(std::move(stops));
+        }
+    }
     // The caret blinks, but stands still for a moment after each move so that it is seen where it went.
     const double sinceMove = ImGui::GetTime() - caretSince_;
     if (caret && !lines.empty() && (sinceMove < 0.5 || std::fmod(sinceMove - 0.5, 1.0) < 0.5)) {
@@ -950,7 +656,7 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
 
 void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     const Theme& style = kTheme;
-    const Node& node = nodes_[index];
+    const Node& node = nodes()[index];
     GameObject& o = *node.object;
     const auto* image = o.GetComponent<engine::Image>();
     if (!image || !image->enabled()) return;
@@ -970,13 +676,13 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     const float alpha = std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f);
     Color c = image->color.saturated();
     const bool usable = button && button->IsInteractable();
-    const bool held = usable && pressed_.get() == &o && hovered_.get() == &o && pointerDown_;
+    const bool held = usable && input_.pressed() == &o && input_.hovered() == &o && input_.pointerDown();
     if (button && !usable) {
         c = Color::Lerp(c, Color{style.disabledGrey.r, style.disabledGrey.g, style.disabledGrey.b, c.a},
                         style.disabledMix);
     } else if (held) {
         c = Scaled(c, style.pressGain);
-    } else if (usable && hovered_.get() == &o) {
+    } else if (usable && input_.hovered() == &o) {
         c = Color{c.r * style.hoverGain + style.hoverLift, c.g * style.hoverGain + style.hoverLift,
                   c.b * style.hoverGain + style.hoverLift, c.a}
                 .saturated();
@@ -1012,7 +718,7 @@ void UiPainter::PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn) {
 
 void UiPainter::PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn) {
     const Theme& style = kTheme;
-    const Node& node = nodes_[index];
+    const Node& node = nodes()[index];
     const auto* slider = node.object->GetComponent<engine::Slider>();
     const auto* image = node.object->GetComponent<engine::Image>();
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
@@ -1025,7 +731,7 @@ void UiPainter::PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn) 
                        ImVec2(std::max(x, box.min.x + inset), box.max.y - inset), ToU32(style.accent, alpha),
                        rounding);
     if (!slider->IsInteractable()) return;  // a progress bar has no knob
-    const bool held = pressed_.get() == node.object && pointerDown_;
+    const bool held = input_.pressed() == node.object && input_.pointerDown();
     // However thin the bar, the knob is a fingertip across (window units are ImGui's).
     const float knob = std::max(box.height() * style.knob, engine::FingerWidth * 0.5f);
     list.AddCircleFilled(ImVec2(x, box.centre().y), knob, ToU32(style.shadow, alpha * 0.3f), 32);
@@ -1039,7 +745,7 @@ void UiPainter::PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn) 
 
 void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
     const Theme& style = kTheme;
-    const Node& node = nodes_[index];
+    const Node& node = nodes()[index];
     const auto* toggle = node.object->GetComponent<engine::Toggle>();
     const auto* image = node.object->GetComponent<engine::Image>();
     const float alpha = image ? std::clamp(image->EffectiveAlpha(), 0.0f, 1.0f) : 1.0f;
@@ -1061,7 +767,7 @@ void UiPainter::PaintToggle(size_t index, ImDrawList& list) {
 }
 
 void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
-    const Node& node = nodes_[index];
+    const Node& node = nodes()[index];
     GameObject& o = *node.object;
     const float fy = UnitsPerPixel(window_).y;
     if (node.clipped) {
@@ -1081,11 +787,11 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
         drawn.takesPresses = engine::ui::TakesPresses(node);
         const auto* selectable = o.GetComponent<engine::Selectable>();
         drawn.usable = selectable && selectable->IsInteractable();
-        drawn.reachable = engine::ui::IsControl(o) && engine::ui::IsReachable(nodes_, o);
-        drawn.focused = showFocus_ && selectable && engine::ui::Focused() == selectable;
+        drawn.reachable = engine::ui::IsControl(o) && engine::ui::IsReachable(nodes(), o);
+        drawn.focused = input_.showsFocus() && selectable && engine::ui::Focused() == selectable;
         // The nearest widget below it with a visible face: the box its contents must keep inside.
         for (const engine::Transform* up = o.transform().parent(); up && drawn.panel < 0; up = up->parent()) {
-            const int at = NodeOf(&up->gameObject());
+            const int at = input_.NodeOf(&up->gameObject());
             const int entry = at >= 0 ? drawnAt_[static_cast<size_t>(at)] : -1;
             if (entry < 0) continue;
             const DrawnWidget& below = record_.widgets[static_cast<size_t>(entry)];
@@ -1105,7 +811,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     if (withImage) PaintFace(index, list, drawn);
     if (o.GetComponent<engine::Slider>()) PaintSlider(index, list, drawn);
     if (o.GetComponent<engine::Toggle>()) PaintToggle(index, list);
-    const bool editing = editing_ && &editing_->gameObject() == &o;
+    const bool editing = input_.editing() && &input_.editing()->gameObject() == &o;
     if (auto* field = o.GetComponent<engine::InputField>(); field && editing) {
         const float unit = engine::CanvasScale() * fy;
         const Box box = ToBox(window_, node.rect);
@@ -1115,7 +821,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     }
     // The rim of the focus, outside the widget, over everything drawn so far.
     if (drawn.focused ||
-        (showFocus_ && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
+        (input_.showsFocus() && engine::ui::Focused() && &engine::ui::Focused()->gameObject() == &o)) {
         const Theme& style = kTheme;
         const float unit = engine::CanvasScale() * fy;
         const float gap = style.focusGap * unit;
@@ -1127,17 +833,18 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
     }
 
     if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled() && !textsHidden_) {
-        // A text field hides its hint once something is typed, and its own text while being typed into.
-        // Typed through the system's entry, the field's own text shows, with the painter's caret.
+        // A text field hides its hint once something is typed or while it is typed into; its own text
+        // shows with the painter's caret while it is typed into.
         bool show = true;
         std::optional<int> caret;
+        const engine::InputField* typedInto = nullptr;
         if (const engine::Transform* up = o.transform().parent()) {
             if (const auto* owner = up->gameObject().GetComponent<engine::InputField>()) {
-                const bool ownerEditing = editing_.get() == owner;
+                const bool ownerEditing = input_.editing() == owner;
                 if (owner->placeholder.get() == text) show = !ownerEditing && owner->text().empty();
                 if (owner->textComponent.get() == text) {
-                    show = !ownerEditing || systemEntry_;
-                    if (ownerEditing && systemEntry_) caret = caret_;
+                    typedInto = owner;
+                    if (ownerEditing) caret = input_.edit().caret();
                 }
             }
         }
@@ -1150,7 +857,7 @@ void UiPainter::Paint(size_t index, ImDrawList& list, bool withImage) {
             words.alpha = ink.a;
             words.sprite.clear();
             words.takesPresses = false;
-            PaintText(list, *text, node, ink, words, caret);
+            PaintText(list, *text, node, ink, words, caret, typedInto);
             if (!drawn.object.empty() && !words.text.empty()) {
                 if (drawn.kind != Kind::Text) {
                     // A control's own text: recorded after its face.
@@ -1260,19 +967,6 @@ void UiPainter::PaintFrameCounter(ImDrawList& list) {
     record_.counter.fontPixels = kUnits / f.y;
 }
 
-bool UiPainter::Covers(const Node& node) const {
-    const GameObject& o = *node.object;
-    const auto* image = o.GetComponent<engine::Image>();
-    if (!image || !image->enabled() || !image->sprite.empty() || node.clipped) return false;
-    if (o.GetComponent<engine::Selectable>()) return false;
-    const Color c = image->color.saturated();
-    if (c.a < 0.999f || image->EffectiveAlpha() < 0.999f) return false;
-    const float w = static_cast<float>(window_.drawableWidth()),
-                h = static_cast<float>(window_.drawableHeight());
-    return node.rect.x <= 0.5f && node.rect.y <= 0.5f && node.rect.x + node.rect.width >= w - 0.5f &&
-           node.rect.y + node.rect.height >= h - 0.5f;
-}
-
 std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView& view) {
     // Fonts are rasterised for the size the canvas is drawn at.
     const int fontHeight = static_cast<int>(
@@ -1283,56 +977,27 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
-    // Dear ImGui sees the pointer only for the caret of a field being typed into.
-    const float fx = UnitsPerPixel(window_).x, fy = UnitsPerPixel(window_).y;
     // Drawn at the window's drawing buffer, which on the web may have fewer pixels a unit than SDL
     // takes the screen to have (a capped canvas).
     if (window_.width() > 0 && window_.height() > 0)
         io.DisplayFramebufferScale =
             ImVec2(static_cast<float>(window_.drawableWidth()) / static_cast<float>(window_.width()),
                    static_cast<float>(window_.drawableHeight()) / static_cast<float>(window_.height()));
-    io.MousePos =
-        pointerInside_ || pointerDown_
-            ? ImVec2(pointer_.x * fx, (static_cast<float>(window_.drawableHeight()) - pointer_.y) * fy)
-            : ImVec2(-FLT_MAX, -FLT_MAX);
-    io.MouseDown[0] = pointerDown_;
+    // The widgets take the pointer themselves; Dear ImGui only draws.
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     ImGui::NewFrame();
 
-    nodes_ = engine::ui::Layout();
-    // Whatever lies under the last opaque panel that fills the window is hidden: it is neither drawn
-    // nor pressed.
-    size_t first = 0;
-    std::optional<engine::Color> cover;
-    for (size_t i = nodes_.size(); i-- > 0;) {
-        if (Covers(nodes_[i])) {
-            first = i;
-            cover = nodes_[i].object->GetComponent<engine::Image>()->color.saturated();
-            break;
-        }
+    const std::optional<engine::Color> cover = input_.Update(SurfaceOf(window_));
+    if (input_.caretMoves() != caretMoves_) {
+        caretMoves_ = input_.caretMoves();
+        caretSince_ = ImGui::GetTime();
     }
-    if (first > 0) nodes_.erase(nodes_.begin(), nodes_.begin() + static_cast<std::ptrdiff_t>(first));
-
-    std::vector<PointerEvent> events;
-    events.swap(pointerEvents_);
-    for (const PointerEvent& e : events) HandlePointer(e);
-    std::vector<NavKey> keys;
-    keys.swap(navKeys_);
-    for (NavKey key : keys) HandleNavigation(key);
-    // On the keys, a new screen starts with its first widget in focus, so that Enter works at once.
-    if (engine::ui::CheckFocus(nodes_) < 0 && showFocus_ && !editing_)
-        engine::ui::MoveFocus(nodes_, engine::ui::Direction::Down);
-    navigating_ = !engine::ui::Navigable(nodes_).empty();
-    const int hover = pointerInside_ ? Target(engine::ui::HitTest(nodes_, pointer_)) : -1;
-    hovered_ = hover >= 0 ? nodes_[static_cast<size_t>(hover)].object : nullptr;
-
-    presses_.clear();
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-        if (!engine::ui::TakesPresses(nodes_[i])) continue;
-        const int target = Target(static_cast<int>(i));
-        presses_.push_back({nodes_[i].Visible(),
-                            nodes_[static_cast<size_t>(target)].object->GetComponent<engine::InputField>()});
+    caretStops_.clear();
+    if (engine::InputField* field = input_.editing(); field && systemEntry_) {
+        SystemTextEntry::Field described = DescribeField(*field);
+        described.text = input_.edit().text();
+        systemEntry_->Show(described);
     }
-    EditField();
 
     record_.widgets.clear();
     record_.width = window_.drawableWidth();
@@ -1340,15 +1005,14 @@ std::optional<engine::Color> UiPainter::Prepare(engine::Engine&, const SceneView
     record_.windowWidth = window_.width();
     record_.windowHeight = window_.height();
     record_.covered = cover.has_value();
-    drawnAt_.assign(nodes_.size(), -1);
+    drawnAt_.assign(nodes().size(), -1);
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     pictures_.NextFrame();
     if (!cover) PaintText3D(list, view);
-    for (size_t i = 0; i < nodes_.size(); ++i) Paint(i, list, !(cover && i == 0));
+    for (size_t i = 0; i < nodes().size(); ++i) Paint(i, list, !(cover && i == 0));
     PaintNotice(*ImGui::GetForegroundDrawList());
     record_.counter = {};
     if (frameCounterShown_) PaintFrameCounter(*ImGui::GetForegroundDrawList());
-    wantsKeyboard_ = editing_.alive() || io.WantTextInput;
     return cover;
 }
 

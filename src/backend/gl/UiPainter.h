@@ -1,16 +1,15 @@
 // Draws the widget models of engine/UI.h with Dear ImGui's draw lists, where the engine lays them out
-// (engine/UiLayout.h), and lets the player use them with the mouse, a touch screen, the keys and a
-// gamepad. A press goes to the one widget that is drawn on top where it lands (a panel takes the
-// presses that land on it); a press on no widget is the game's. Arrow keys, Tab, Enter, a gamepad's
-// d-pad, stick and A button move a visible focus between the buttons of a menu screen and press them.
-//
-// What the player does to a widget is carried out between frames (RunActions), the way scripted clicks
-// are in headless runs, so that no handler changes the scene while it is drawn.
+// (engine/UiLayout.h), and hands what the player does with the mouse, a touch screen, the keys and a
+// gamepad to the engine's widget input (engine/UiInput.h), which carries it out: arrow keys, Tab,
+// Enter, a gamepad's d-pad, stick and A button move a visible focus between the buttons of a menu
+// screen and press them. The painter draws what that input says: the focus, the widget held down,
+// the field being typed into and its caret.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "backend/gl/SystemTextEntry.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/UiInput.h"
 #include "engine/UiLayout.h"
 
 union SDL_Event;
@@ -60,23 +60,23 @@ class UiPainter {
     // Draws what was laid out, over whatever is in the window.
     void Submit();
     // Carries out what the player did to widgets in the last frame drawn.
-    void RunActions();
+    void RunActions() { input_.RunActions(); }
     // Queues something to be done between frames, like a widget action.
-    void QueueAction(std::function<void()> action);
+    void QueueAction(std::function<void()> action) { input_.QueueAction(std::move(action)); }
 
     // True if a press at this pixel (origin bottom-left) lands on a widget (last frame's layout).
-    bool CapturesPoint(engine::Vector2 pixel) const;
+    bool CapturesPoint(engine::Vector2 pixel) const { return input_.CapturesPoint(pixel); }
     // The text field that a press at this pixel would start typing into (last frame's layout), if any.
-    engine::InputField* FieldAt(engine::Vector2 pixel) const;
-    // From now on the fields are typed into through the system's own entry (none: the painter's own).
-    void SetSystemTextEntry(SystemTextEntry* entry) { systemEntry_ = entry; }
+    engine::InputField* FieldAt(engine::Vector2 pixel) const { return input_.FieldAt(pixel); }
+    // From now on the fields are typed into through the system's own entry (none: the keys).
+    void SetSystemTextEntry(SystemTextEntry* entry);
     // The field being typed into as the system's entry sees it (its place this frame).
     SystemTextEntry::Field DescribeField(const engine::InputField& field) const;
     // True while the widgets want the keys (a text field is being typed into).
-    bool WantsKeyboard() const { return wantsKeyboard_; }
+    bool WantsKeyboard() const { return input_.wantsKeyboard(); }
     // True while the keys and the gamepad move the focus between widgets (a menu screen is up): the
     // arrow keys, W A S D and the gamepad's stick and A button are then no tilt and no jump.
-    bool Navigating() const { return navigating_; }
+    bool Navigating() const { return input_.navigating(); }
 
     // Keeps a record of every frame drawn from now on (tests).
     void SetRecording(bool on) { recording_ = on; }
@@ -108,33 +108,21 @@ class UiPainter {
     void CountFrame(double seconds, double workSeconds) { frameCounter_.Count(seconds, workSeconds); }
 
   private:
-    struct PointerEvent {
-        enum class Kind { Down, Move, Up, Wheel } kind;
-        engine::Vector2 at;  // drawable pixels, origin bottom-left
-        float wheel = 0;
-    };
-    enum class NavKey { Up, Down, Left, Right, Next, Previous, Submit, PageUp, PageDown };
+    class EntryOfWidgets;
 
+    const std::vector<engine::ui::Node>& nodes() const { return input_.nodes(); }
     engine::Vector2 ToPixel(int x, int y) const;
-    int NodeOf(const engine::GameObject* object) const;
-    int Target(int hit) const;
-    void HandlePointer(const PointerEvent& event);
-    void HandleNavigation(NavKey key);
-    void StartEditing(engine::InputField& field);
-    void StopEditing();
-    void EditField();
-    void EditFieldWithSystemEntry(engine::InputField& field);
-    // Takes what the system's entry holds for the field into the typing; how the player ended it, if so.
-    std::optional<SystemTextEntry::End> TakeSystemEntry(engine::InputField& field);
     static uint64_t FieldId(const engine::InputField& field);
-    bool Covers(const engine::ui::Node& node) const;
     void Paint(size_t index, ImDrawList& list, bool withImage);
     void PaintFace(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintSlider(size_t index, ImDrawList& list, DrawnWidget& drawn);
     void PaintToggle(size_t index, ImDrawList& list);
-    // `caret`: code points before a caret to draw (-1 at the end of the text), or none.
+    // `caret`: code points before a caret to draw (-1 at the end of the text), or none; `field`: the
+    // field whose text it is, if so.
     void PaintText(ImDrawList& list, const engine::Text& text, const engine::ui::Node& node,
-                   const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt);
+                   const engine::Color& ink, DrawnWidget& drawn, std::optional<int> caret = std::nullopt,
+                   const engine::InputField* field = nullptr);
+    std::optional<int> CaretAt(const engine::InputField& field, engine::Vector2 pixel) const;
     void PaintText3D(ImDrawList& list, const SceneView& view);
     void PaintFrameCounter(ImDrawList& list);
     void Record(DrawnWidget drawn);
@@ -143,37 +131,25 @@ class UiPainter {
     Window& window_;
     FontAtlas fonts_;
     PictureBaker pictures_;
-    std::vector<engine::ui::Node> nodes_;
+    engine::ui::WidgetInput input_;
     std::vector<int> drawnAt_;  // record index of each node drawn this frame, or -1
-    // Rectangles that take presses, last frame, topmost last; with the text field a press there types into.
-    struct Press {
-        engine::Rect rect;
-        engine::Ref<engine::InputField> field;
-    };
-    std::vector<Press> presses_;
-    std::vector<PointerEvent> pointerEvents_;
-    std::vector<NavKey> navKeys_;
-    std::vector<std::function<void()>> actions_;
-    engine::Ref<engine::GameObject> pressed_;  // the widget a press began on, until it is let go
-    engine::Ref<engine::GameObject> hovered_;
-    engine::Ref<engine::InputField> editing_;
-    std::string editBuffer_;
     SystemTextEntry* systemEntry_ = nullptr;
-    int caret_ = -1;           // code points before the caret in a field typed through the system's entry
-    double caretSince_ = 0;    // when the caret last moved: it shows steadily for a moment, then blinks
-    bool focusField_ = false;  // the field being edited is to take the keyboard this frame
-    engine::Vector2 pointer_{-1e6f, -1e6f};
-    engine::Vector2 dragFrom_;
-    engine::Vector2 pressFrom_;
-    engine::Ref<engine::ScrollView> pressList_;  // the list a press on one of its rows began in
-    bool listDragged_ = false;                   // that press has become a drag of the list
-    bool pointerDown_ = false;
-    bool pointerInside_ = false;
-    bool showFocus_ = false;  // the player is on the keys or the gamepad: the focus ring shows
+    std::unique_ptr<EntryOfWidgets> entryOfWidgets_;
+    // Where the caret may stand in each line of a field's text as last drawn (Dear ImGui's units).
+    struct CaretStops {
+        const engine::InputField* field = nullptr;
+        float top = 0, height = 0;
+        struct Stop {
+            float x;
+            int index;  // code points before it
+        };
+        std::vector<Stop> stops;
+    };
+    std::vector<CaretStops> caretStops_;
+    uint64_t caretMoves_ = 0;
+    double caretSince_ = 0;  // when the caret last moved: it shows steadily for a moment, then blinks
     bool stickArmed_ = true;
     bool wantBold_ = false;
-    bool wantsKeyboard_ = false;
-    bool navigating_ = false;
     bool recording_ = false;
     bool textsHidden_ = false;
     bool frameCounterShown_ = false;
