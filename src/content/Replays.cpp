@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/Game.h"
+#include "content/SceneNumbers.h"
 #include "content/Ui.h"
 #include "core/EventManager.h"
 #include "core/SettingsKeys.h"
