@@ -1,0 +1,60 @@
+// Texts set by HarfBuzz in the faces the atlas draws them in: Arabic letters joined by the face's own
+// rules, a combining mark put on its letter (or the letter and mark drawn as the face's one accented
+// letter), right-to-left runs set right to left. What comes out is still a text for the atlas: a glyph
+// that stands where a letter of the face would stand on its own (no move, its own width) is that
+// letter; any other (a mark moved onto its letter, a form the face has no letter for, a kerned glyph)
+// is a positioned glyph, a code point of the private use area that the atlas rasterises from the
+// glyph itself. Only on the desktop: the page keeps ShapeForDrawing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace desktop {
+
+// A glyph of a face at a place of its own, in the face's units (y up, as the face has it).
+struct PositionedGlyph {
+    int slot;  // the face: 0 regular, 1 bold
+    unsigned glyph;
+    int dx, dy, advance;
+    bool operator==(const PositionedGlyph&) const = default;
+};
+
+class GlyphShaper {
+  public:
+    // The first code point that stands for a positioned glyph, and how many there can be.
+    static constexpr char32_t kFirstCode = 0xE000;
+    static constexpr size_t kMaxGlyphs = 0x1900;
+
+    GlyphShaper();
+    ~GlyphShaper();
+    GlyphShaper(const GlyphShaper&) = delete;
+    GlyphShaper& operator=(const GlyphShaper&) = delete;
+
+    // Opens face `index` of the font file for `slot`; false where HarfBuzz cannot read it.
+    bool Open(int slot, const std::string& path, int index);
+    bool IsOpen(int slot) const;
+    // True if the face of `slot` has a letter for every code point of `text`.
+    bool Covers(int slot, std::string_view text) const;
+    // `text` (UTF-8) in drawing order, each line on its own, set in the face of `slot` (open).
+    std::string Shape(std::string_view text, int slot);
+    // Every positioned glyph handed out so far, the first at kFirstCode.
+    const std::vector<PositionedGlyph>& glyphs() const { return glyphs_; }
+    static bool IsPositioned(char32_t c) { return c >= kFirstCode && c < kFirstCode + kMaxGlyphs; }
+    // The glyph of the face of `slot` that a code point of Shape's text draws (0: none).
+    unsigned GlyphOf(int slot, char32_t drawn) const;
+
+  private:
+    struct Face;
+    std::string ShapeLine(const std::u32string& line, Face& face, int slot);
+    char32_t CodeFor(const PositionedGlyph& g);
+    std::unique_ptr<Face> faces_[2];
+    std::vector<PositionedGlyph> glyphs_;
+    // Texts shaped before, per face: a shown text is shaped once, not once a frame.
+    std::unordered_map<std::string, std::string> shaped_[2];
+};
+
+}  // namespace desktop
