@@ -194,12 +194,11 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
     AddPositionedGlyphs(atlas, withBold);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    DrawPositionedGlyphs(pixels, width);
 #ifdef __EMSCRIPTEN__
     // WebGL 2 cannot swizzle a texture's channels: there the texels carry white themselves.
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-#else
-    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-    DrawPositionedGlyphs(pixels, width);
 #endif
 
     if (!texture_) glGenTextures(1, &texture_);

@@ -4,7 +4,7 @@
 // that stands where a letter of the face would stand on its own (no move, its own width) is that
 // letter; any other (a mark moved onto its letter, a form the face has no letter for, a kerned glyph)
 // is a positioned glyph, a code point of the private use area that the atlas rasterises from the
-// glyph itself. Only on the desktop: the page keeps ShapeForDrawing.
+// glyph itself. The page has the same, with HarfBuzz built for it (tools/web/build-deps.sh).
 #pragma once
 
 #include <memory>
