@@ -86,9 +86,14 @@ TEST(GlyphShapingTest, OnlyTextsThatNeedItAreShaped) {
         std::u32string text;
         bool shaped;
     } cases[] = {
-        {U"Walrus", false},        {U"Jos\u00E9", false}, {U"\u0418\u0432\u0430\u043D", false},
-        {U"\u0395\u03BB\u03AD\u03BD\u03B7", false}, {U"\u674E\u5C0F\u9F8D", false},
-        {U"Jose\u0301", true},     {U"\u05E9\u05E8\u05D4", true}, {U"\u0645\u062D\u0645\u062F", true},
+        {U"Walrus", false},
+        {U"Jos\u00E9", false},
+        {U"\u0418\u0432\u0430\u043D", false},
+        {U"\u0395\u03BB\u03AD\u03BD\u03B7", false},
+        {U"\u674E\u5C0F\u9F8D", false},
+        {U"Jose\u0301", true},
+        {U"\u05E9\u05E8\u05D4", true},
+        {U"\u0645\u062D\u0645\u062F", true},
     };
     for (const auto& c : cases) EXPECT_EQ(desktop::FontAtlas::Shapes(Utf8(c.text)), c.shaped) << Utf8(c.text);
 }
