@@ -93,15 +93,16 @@ for source, names in includes.items():
             file_arrows[here].add(there)
             file_arrows.setdefault(there, set())
 
-# Circles kept on purpose, each with why; a circle is excused only when its files are exactly these.
-known_file_circles: dict[frozenset[str], str] = {
+# Circles kept on purpose, each with why: a circle whose files are all among one of these is excused
+# (fewer of them is fine); one with any other file fails like any circle.
+known_file_circles: list[tuple[frozenset[str], str]] = [(
     frozenset(f"engine/{name}" for name in (
         "Animation", "Audio", "Component", "Configuration", "Engine", "EngineInternals", "GameObject", "Input",
-        "Rendering", "Replay", "Resources", "Scene", "Sequence", "Settings", "Transform", "UI")):
+        "Rendering", "Replay", "Resources", "Scene", "Sequence", "Settings", "Transform", "UI")),
     "the engine core: the static faces of its types (Input, Time, Scenes, sequences, Invoke, the current"
     " settings) are answered by the one running Engine, which owns and drives those same types; parting"
     " them takes a state of its own per face, set by the engine, instead of the engine as their one owner",
-}
+)]
 
 
 def one_circle(part: list[str]) -> list[str]:
@@ -124,11 +125,12 @@ def one_circle(part: list[str]) -> list[str]:
     return part
 
 
-file_circles = []
+file_circles, kept = [], 0
 for part in strongly_connected({f: sorted(t) for f, t in file_arrows.items()}):
-    reason = known_file_circles.get(frozenset(part))
+    reason = next((why for files, why in known_file_circles if set(part) <= files), None)
     if reason:
         print(f"known circle of {len(part)} files, kept: {', '.join(part)} ({reason})")
+        kept += 1
     else:
         file_circles.append(part)
 for use in private_uses:
@@ -142,4 +144,5 @@ for part in file_circles:
           file=sys.stderr)
 if circles or private_uses or file_circles:
     sys.exit(1)
-print(f"no circle between the {len(folders)} folders of src/, nor between its {len(file_arrows)} files")
+beyond = f" beyond the {kept} known" if kept else ""
+print(f"no circle between the {len(folders)} folders of src/, nor between its {len(file_arrows)} files{beyond}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """tools/include-graph.py on small trees of its own: it passes a tree without circles and fails, naming
-the files, on one where files include each other through their headers (a .cpp counting as its .h)."""
+the files, on one where files include each other through their headers (a .cpp counting as its .h);
+the engine core's known circle passes, but not once another file joins it."""
 import pathlib
 import subprocess
 import sys
@@ -38,6 +39,19 @@ cases = [
         "engine/Body.h": "",
         "engine/Body.cpp": '#include "engine/Body.h"\n',
     }, True, []),
+    ("a circle inside the engine core, the one known circle", {
+        "engine/Engine.h": '#include "engine/Scene.h"\n',
+        "engine/Engine.cpp": '#include "engine/Engine.h"\n',
+        "engine/Scene.h": "",
+        "engine/Scene.cpp": '#include "engine/Scene.h"\n#include "engine/Engine.h"\n',
+    }, True, []),
+    ("another file joining the engine core's circle", {
+        "engine/Engine.h": '#include "engine/Scene.h"\n#include "engine/Clock.h"\n',
+        "engine/Scene.h": "",
+        "engine/Scene.cpp": '#include "engine/Scene.h"\n#include "engine/Engine.h"\n',
+        "engine/Clock.h": "",
+        "engine/Clock.cpp": '#include "engine/Clock.h"\n#include "engine/Engine.h"\n',
+    }, False, ["circle of 3 files: engine/Clock, engine/Engine, engine/Scene"]),
     ("a circle between folders is still named as one", {
         "core/Fade.h": '#include "engine/Scene.h"\n',
         "engine/Scene.h": "",
@@ -58,7 +72,7 @@ for name, files, passes, named in cases:
         problems.append(f"exit status {run.returncode}, expected it to {'pass' if passes else 'fail'}")
     problems += [f"does not say {text!r}" for text in named if text not in run.stderr]
     if passes and run.stderr:
-        problems.append("complains on a tree without circles")
+        problems.append("complains on a tree it passes")
     for problem in problems:
         print(f"{name}: {problem}\n{run.stdout}{run.stderr}", file=sys.stderr)
     failures += bool(problems)
