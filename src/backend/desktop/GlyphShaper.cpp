@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "backend/desktop/TextShaper.h"
+#include "engine/Log.h"
 
 namespace desktop {
 
@@ -78,7 +79,14 @@ unsigned GlyphShaper::GlyphOf(int slot, char32_t drawn) const {
 char32_t GlyphShaper::CodeFor(const PositionedGlyph& g) {
     const auto it = std::find(glyphs_.begin(), glyphs_.end(), g);
     if (it != glyphs_.end()) return kFirstCode + static_cast<char32_t>(it - glyphs_.begin());
-    if (glyphs_.size() >= kMaxGlyphs) return 0xFFFD;
+    if (glyphs_.size() >= kMaxGlyphs) {
+        if (!full_)
+            engine::Log::Warning("The font atlas holds as many shaped glyphs as it can (" +
+                                 std::to_string(kMaxGlyphs) +
+                                 "): further new ones show as a replacement sign");
+        full_ = true;
+        return 0xFFFD;
+    }
     glyphs_.push_back(g);
     return kFirstCode + static_cast<char32_t>(glyphs_.size() - 1);
 }

@@ -25,9 +25,11 @@ struct PositionedGlyph {
 
 class GlyphShaper {
   public:
-    // The first code point that stands for a positioned glyph, and how many there can be.
+    // The first code point that stands for a positioned glyph, and how many there can be: each is
+    // rasterised at every size of its face, so as many as the atlas's extra letters, which keeps its
+    // texture within bounds. Later new ones draw as the replacement sign.
     static constexpr char32_t kFirstCode = 0xE000;
-    static constexpr size_t kMaxGlyphs = 0x1900;
+    static constexpr size_t kMaxGlyphs = 512;
 
     GlyphShaper();
     ~GlyphShaper();
@@ -53,6 +55,7 @@ class GlyphShaper {
     char32_t CodeFor(const PositionedGlyph& g);
     std::unique_ptr<Face> faces_[2];
     std::vector<PositionedGlyph> glyphs_;
+    bool full_ = false;
     // Texts shaped before, per face: a shown text is shaped once, not once a frame.
     std::unordered_map<std::string, std::string> shaped_[2];
 };
