@@ -141,4 +141,11 @@ std::string GlyphShaper::Shape(std::string_view text, int slot) {
 }
 
 }  // namespace desktop
+#else
+namespace desktop {
+// Without HarfBuzz the atlas keeps an empty shaper and never asks it for anything.
+struct GlyphShaper::Face {};
+GlyphShaper::GlyphShaper() = default;
+GlyphShaper::~GlyphShaper() = default;
+}  // namespace desktop
 #endif
