@@ -6,7 +6,7 @@ set(ICEFLOE_WEB_PREFIX "$ENV{HOME}/.cache/icefloe-web/prefix" CACHE PATH
 set(ICEFLOE_PACKAGED_ASSETS "${PROJECT_SOURCE_DIR}/build/share/icefloe" CACHE PATH
     "The desktop build's packaged assets (SHS.db, icefloe.conf, levels), packaged into the page")
 set(_p ${ICEFLOE_WEB_PREFIX})
-foreach(lib sqlcipher tomcrypt pcre2-8 z SDL2 imgui BulletDynamics)
+foreach(lib sqlcipher tomcrypt pcre2-8 z harfbuzz SDL2 imgui BulletDynamics)
   if(NOT EXISTS ${_p}/lib/lib${lib}.a)
     message(FATAL_ERROR "The web build's libraries are missing in ${_p} (lib${lib}.a): run tools/web/build-deps.sh")
   endif()
@@ -27,6 +27,7 @@ icefloe_web_library(PkgConfig::SQLCIPHER INCLUDES ${_p}/include/sqlcipher
 icefloe_web_library(PkgConfig::PCRE2 INCLUDES ${_p}/include LIBRARIES ${_p}/lib/libpcre2-8.a DEFINITIONS PCRE2_STATIC)
 icefloe_web_library(ZLIB::ZLIB INCLUDES ${_p}/include/zlib LIBRARIES ${_p}/lib/libz.a)
 icefloe_web_library(nlohmann_json::nlohmann_json INCLUDES ${_p}/include)
+icefloe_web_library(PkgConfig::HARFBUZZ INCLUDES ${_p}/include/harfbuzz LIBRARIES ${_p}/lib/libharfbuzz.a)
 icefloe_web_library(IcefloeWeb::SDL2 INCLUDES ${_p}/include/SDL2 LIBRARIES ${_p}/lib/libSDL2.a)
 icefloe_web_library(IcefloeWeb::IMGUI INCLUDES "${_p}/include/imgui;${_p}/include/stb" LIBRARIES ${_p}/lib/libimgui.a)
 set(BULLET_INCLUDE_DIRS ${_p}/include/bullet)

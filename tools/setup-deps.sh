@@ -10,7 +10,7 @@ packages=(
   libbullet-dev
   libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri
   libopenal-dev
-  libimgui-dev libstb-dev fonts-dejavu-core libfontconfig-dev fonts-wqy-microhei
+  libimgui-dev libstb-dev fonts-dejavu-core libfontconfig-dev fonts-wqy-microhei libharfbuzz-dev
   libpcre2-dev nlohmann-json3-dev libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   xvfb xauth

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "content/SceneNumbers.h"
 #include "engine/Configuration.h"
 
 namespace engine {
@@ -12,9 +13,6 @@ class Engine;
 }
 
 namespace content {
-
-inline constexpr int MenuSceneIndex = 0;
-inline constexpr int LevelCount = 5;
 
 // Registers every scene builder and object template with the running engine.
 void RegisterGame();

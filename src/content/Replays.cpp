@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/Game.h"
+#include "content/SceneNumbers.h"
 #include "content/Ui.h"
 #include "core/EventManager.h"
 #include "core/SettingsKeys.h"

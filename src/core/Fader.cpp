@@ -1,6 +1,5 @@
 #include "core/Fader.h"
 
-#include "core/Initiate.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -68,7 +67,7 @@ engine::Sequence Fader::FadeIt() {
         if (auto* group = myCanvas.get()) group->alpha = alpha;
         co_await engine::NextFrame{};
     }
-    Initiate::DoneFading();
+    if (onUncovered) onUncovered();
     engine::Destroy(&gameObject());
 }
 

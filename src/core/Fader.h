@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -26,6 +27,8 @@ class Fader : public engine::Component {
     float lastTime = 0.0f;
     bool startedLoading = false;
     float startTime = 0.0f;
+    // Called once the new scene (or the held cover) is uncovered again, just before the overlay goes.
+    std::function<void()> onUncovered;
 
     void OnEnable() override;
     void OnDisable() override;

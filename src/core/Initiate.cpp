@@ -40,6 +40,7 @@ void Initiate::Begin(int sceneIndex, float time, engine::Color col, float multip
         fader.fadeScene = sceneIndex;
     }
     fader.fadeColor = col;
+    fader.onUncovered = DoneFading;
     fader.start = true;
     areWeFading = true;
     fader.InitiateFader();

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/LogLevel.h"
 
-enum class LogLevel { Info, Warning, Error };
+namespace engine {
 
 const char* ToString(LogLevel level);
 

@@ -67,7 +67,7 @@ float& QualityShare() {
 ResetOnShutdown resetQualityShare{[] { QualityShare() = 1.0f; }};
 }  // namespace
 
-void ParticleSystem::SetQualityShare(float share) {
+void SetParticleQualityShare(float share) {
     QualityShare() = std::isfinite(share) && share >= 0 ? share : 1.0f;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ParticleShare.h"
 
 namespace engine {
 
@@ -83,9 +84,7 @@ class ParticleSystem : public Component {
     bool overlay = false;    // drawn over the widgets (confetti of a result)
     // Follows the quality preset's particle share.
     bool scaleWithQuality = true;
-    // The share of the particles that systems following the quality emit: the preset's, pushed by
-    // QualitySettings when it changes (1 until then).
-    static void SetQualityShare(float share);
+    // (The share itself is pushed through SetParticleQualityShare, engine/ParticleShare.h.)
 
     // --- control ---
     void Play();

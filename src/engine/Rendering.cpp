@@ -6,7 +6,7 @@
 #include "engine/EngineInternals.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Particles.h"
+#include "engine/ParticleShare.h"
 #include "engine/Platform.h"
 #include "engine/ResetOnShutdown.h"
 
@@ -119,7 +119,7 @@ void Push(bool applyExpensiveChanges) {
     auto& device = EngineInternals::Device();
     const QualityPreset& preset = QualitySettings::current();
     device.qualityExpensiveDeferred = !applyExpensiveChanges;
-    ParticleSystem::SetQualityShare(preset.particleScale);
+    SetParticleQualityShare(preset.particleScale);
     if (Renderer* renderer = Engine::Current().platform().renderer)
         renderer->SetQuality(preset, applyExpensiveChanges);
 }

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/LogLevel.h"
 #include "engine/Math.h"
 
 namespace engine {

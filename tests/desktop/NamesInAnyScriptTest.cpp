@@ -157,6 +157,33 @@ TEST_F(NamesInAnyScriptTest, TheBoardDrawsEveryLetterOfEveryName) {
         << "its first word, joined, is kept: " << cut->text;
 }
 
+// An accent typed after its letter (as some keyboards send it) reads as the accented letter itself:
+// "José" with a combining acute draws the very pixels of "José" typed with é, at its width; a letter
+// with no accented form of its own carries the accent over it, in no room of its own.
+TEST_F(NamesInAnyScriptTest, AnAccentTypedAfterItsLetterSitsOnIt) {
+    Open(1280, 720, R"({"ints": {"FirstRun": 1}})");
+    if (IsSkipped()) return;
+    const std::vector<std::string> names = {"Jos\u00E9", "Jose\u0301", "Aq\u0301", "Aq"};
+    auto& db = icefloe::SQLiteHelper::Shared();
+    for (size_t i = 0; i < names.size(); ++i)
+        icefloe::ScoreQueries::StoreResult(db, 1, names[i], "", 50 - 10 * static_cast<int>(i));
+    Click(icefloe::names::ScoresBtn);
+    ASSERT_TRUE(Active(icefloe::names::Scoreboards));
+    Frames(20);
+    const std::vector<Ink> shown = InkOfNames(names, "names-with-accents");
+    ASSERT_EQ(shown.size(), names.size());
+    std::vector<const DrawnWidget*> drawn;
+    for (const std::string& name : names)
+        for (const auto& w : record().widgets)
+            if (w.text == name) drawn.push_back(&w);
+    ASSERT_EQ(drawn.size(), names.size());
+    EXPECT_EQ(Difference(shown[0], shown[1]), 0.0f) << "the typed accent draws otherwise than the letter é";
+    EXPECT_EQ(shown[0].columns, shown[1].columns);
+    EXPECT_FLOAT_EQ(drawn[1]->ink.width, drawn[0]->ink.width);
+    EXPECT_NEAR(drawn[2]->ink.width, drawn[3]->ink.width, 0.5f) << "the accent took room beside the q";
+    EXPECT_GT(Difference(shown[2], shown[3]), 0.01f) << "no accent drawn over the q";
+}
+
 // The font that draws Han letters is damaged after fontconfig has listed it (cut to half its
 // length): the log names it, the Han name shows its replacement signs, everything else reads as before.
 TEST_F(NamesInAnyScriptTest, ADamagedFallbackFontLeavesTheOtherNamesDrawn) {

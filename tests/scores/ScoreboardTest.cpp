@@ -230,7 +230,7 @@ TEST_F(ScoreboardTest, WhatWasTypedGoesWhenThePopupOrTheScreenCloses) {
     }
 }
 
-TEST(AdminPasswordTest, OnlyTheExactTextIsThePassword) {
+TEST(AdminScoreServiceTest, OnlyTheExactTextIsThePassword) {
     EXPECT_TRUE(AdminScoreService::SamePassword("Tusk-Ice9", "Tusk-Ice9"));
     for (const char* typed : {"tusk-ice9", "Tusk-Ice", "Tusk-Ice99", "", "Tusk-Ice8", "Tusk-Ice9\n"})
         EXPECT_FALSE(AdminScoreService::SamePassword(typed, "Tusk-Ice9")) << typed;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build for WebAssembly with Emscripten, once, from the Debian
 # source packages that fetch-sources.sh unpacked: Bullet (the parts the engine uses), LibTomCrypt
-# (the crypto provider of SQLCipher here), SQLCipher, PCRE2 (8-bit, Unicode, no JIT), zlib, SDL2 and
-# Dear ImGui with its SDL2 and OpenGL ES 3 backends. nlohmann-json is header only: its installed
+# (the crypto provider of SQLCipher here), SQLCipher, PCRE2 (8-bit, Unicode, no JIT), zlib, HarfBuzz,
+# SDL2 and Dear ImGui with its SDL2 and OpenGL ES 3 backends. nlohmann-json is header only: its installed
 # headers are copied. Everything lands in $WEB_PREFIX; a library that is already there is skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +53,19 @@ fi
 if [[ ! -f "$WEB_PREFIX/include/stb/stb_image_write.h" ]]; then
   mkdir -p "$WEB_PREFIX/include/stb"
   cp /usr/include/stb/stb_image_write.h "$WEB_PREFIX/include/stb/"
+fi
+
+# --- HarfBuzz: the shaping of Hebrew, Arabic and combining marks, from its one-file build ---
+if ! done_mark harfbuzz harfbuzz HarfBuzz; then
+  log "HarfBuzz"
+  hb=$WEB_SOURCES/harfbuzz/src
+  # One thread on the page: no locks.
+  compile_library "$WEB_PREFIX/lib/libharfbuzz.a" "$build/harfbuzz" em++ -O2 -w -std=c++11 -fno-exceptions \
+    -fno-rtti -DHB_NO_MT -- "$hb"/harfbuzz.cc
+  rm -rf "$WEB_PREFIX/include/harfbuzz"
+  mkdir -p "$WEB_PREFIX/include/harfbuzz"
+  cp "$hb"/hb.h "$hb"/hb-*.h "$WEB_PREFIX/include/harfbuzz/"
+  mark harfbuzz harfbuzz HarfBuzz
 fi
 
 # --- Bullet: collision, dynamics, soft bodies and its maths ---

@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
 # The source packages; each unpacks into a folder of its name.
-packages=(bullet libsdl2 sqlcipher libtomcrypt pcre2 imgui zlib)
+packages=(bullet libsdl2 sqlcipher libtomcrypt pcre2 imgui zlib harfbuzz)
 
 all_there=1
 for p in "${packages[@]}"; do

@@ -9,8 +9,19 @@
 #include <cstdint>
 #include <fstream>
 
+#include "backend/gl/TextShaper.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+
+#ifdef ICEFLOE_HARFBUZZ
+// A reader of our own for the positioned glyphs, as FontFinder has one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <imstb_truetype.h>
+#pragma GCC diagnostic pop
+#endif
 
 namespace desktop {
 
@@ -115,6 +126,7 @@ bool FontAtlas::NeedsBuild(int pixelHeight, bool bold) const {
     if (!texture_ || builtHeight_ <= 0) return true;
     if (bold && !builtBold_ && !boldMissing_) return true;
     if (!pending_.empty()) return true;
+    if (shaper_.glyphs().size() > glyphsBuilt_) return true;
     return std::abs(pixelHeight - builtHeight_) > builtHeight_ / 10;
 }
 
@@ -179,13 +191,14 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
         ImFont* boldFont = withBold ? add(boldData_, boldIndex_) : nullptr;
         baked_.push_back({pixels, regular, boldFont});
     }
+    AddPositionedGlyphs(atlas, withBold);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    DrawPositionedGlyphs(pixels, width);
 #ifdef __EMSCRIPTEN__
     // WebGL 2 cannot swizzle a texture's channels: there the texels carry white themselves.
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-#else
-    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
 #endif
 
     if (!texture_) glGenTextures(1, &texture_);
@@ -256,7 +269,9 @@ void FontAtlas::Want(std::string_view text, const ImFont& font) const {
     while (p < end) {
         unsigned int c = 0;
         p += std::max(1, ImTextCharFromUtf8(&c, p, end));
-        if (c < 0x20 || c > 0xFFFF || font.FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
+        if (c < 0x20 || c > 0xFFFF || GlyphShaper::IsPositioned(c) ||
+            font.FindGlyphNoFallback(static_cast<ImWchar>(c)))
+            continue;
         const auto w = static_cast<ImWchar>(c);
         if (std::binary_search(extra_.begin(), extra_.end(), w) ||
             std::find(pending_.begin(), pending_.end(), w) != pending_.end())
@@ -309,6 +324,108 @@ void FontAtlas::MakeRanges() {
 
 size_t FontAtlas::RangeIndex(float units) {
     return RangeFor(units) == kFullRange ? 0 : 1;
+}
+
+bool FontAtlas::Shapes(std::string_view text) {
+#ifdef ICEFLOE_HARFBUZZ
+    return NeedsGlyphShaping(text);
+#else
+    return NeedsShaping(text);
+#endif
+}
+
+std::string FontAtlas::Shape(std::string_view text, bool bold) {
+#ifdef ICEFLOE_HARFBUZZ
+    if (NeedsGlyphShaping(text)) {
+        const int slot = bold && builtBold_ ? 1 : 0;
+        const std::string& path = slot ? boldPath_ : regularPath_;
+        if (!shaperTried_[slot] && !path.empty()) {
+            shaperTried_[slot] = true;
+            if (!shaper_.Open(slot, path, slot ? boldIndex_ : regularIndex_))
+                engine::Log::Warning("The font file " + path +
+                                     " cannot be read for shaping: its texts are drawn letter by letter");
+        }
+        // A text with a letter from another font stays with the letter-by-letter shaper.
+        if (shaper_.Covers(slot, text)) return shaper_.Shape(text, slot);
+    }
+#else
+    (void)bold;
+#endif
+    return NeedsShaping(text) ? ShapeForDrawing(text) : std::string(text);
+}
+
+void FontAtlas::AddPositionedGlyphs(ImFontAtlas& atlas, bool withBold) {
+    glyphRects_.clear();
+#ifdef ICEFLOE_HARFBUZZ
+    const auto& glyphs = shaper_.glyphs();
+    if (glyphs.empty()) return;
+    stbtt_fontinfo infos[2];
+    bool have[2] = {false, false};
+    const std::vector<unsigned char>* data[2] = {&regularData_, &boldData_};
+    for (int slot = 0; slot < 2; ++slot) {
+        const auto& d = *data[slot];
+        if (d.empty() || (slot == 1 && !withBold)) continue;
+        const int offset = stbtt_GetFontOffsetForIndex(d.data(), slot ? boldIndex_ : regularIndex_);
+        have[slot] = offset >= 0 && stbtt_InitFont(&infos[slot], d.data(), offset);
+    }
+    for (const Baked& baked : baked_) {
+        for (int slot = 0; slot < 2; ++slot) {
+            ImFont* font = slot ? baked.bold : baked.regular;
+            if (!font || !have[slot]) continue;
+            const stbtt_fontinfo& info = infos[slot];
+            const float scale = stbtt_ScaleForPixelHeight(&info, baked.pixels);
+            int ascent = 0, descent = 0, gap = 0;
+            stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+            // Where the atlas puts the baseline of its own glyphs.
+            const float top = std::floor(static_cast<float>(ascent) * scale + 1);
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                const PositionedGlyph& g = glyphs[i];
+                if (g.slot != slot) continue;
+                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                stbtt_GetGlyphBitmapBox(&info, static_cast<int>(g.glyph), scale, scale, &x0, &y0, &x1, &y1);
+                const int w = std::max(1, x1 - x0), h = std::max(1, y1 - y0);
+                const ImVec2 offset(static_cast<float>(x0) + static_cast<float>(g.dx) * scale,
+                                    top + static_cast<float>(y0) - static_cast<float>(g.dy) * scale);
+                const int rect =
+                    atlas.AddCustomRectFontGlyph(font, static_cast<ImWchar>(GlyphShaper::kFirstCode + i), w,
+                                                 h, static_cast<float>(g.advance) * scale, offset);
+                glyphRects_.push_back({i, rect, slot, scale, x1 > x0 ? w : 0, y1 > y0 ? h : 0});
+            }
+        }
+    }
+#else
+    (void)atlas;
+    (void)withBold;
+#endif
+}
+
+void FontAtlas::DrawPositionedGlyphs(unsigned char* pixels, int width) {
+#ifdef ICEFLOE_HARFBUZZ
+    const auto& glyphs = shaper_.glyphs();
+    if (!glyphRects_.empty()) {
+        stbtt_fontinfo infos[2];
+        const std::vector<unsigned char>* data[2] = {&regularData_, &boldData_};
+        bool have[2] = {false, false};
+        for (int slot = 0; slot < 2; ++slot) {
+            const auto& d = *data[slot];
+            if (d.empty()) continue;
+            const int offset = stbtt_GetFontOffsetForIndex(d.data(), slot ? boldIndex_ : regularIndex_);
+            have[slot] = offset >= 0 && stbtt_InitFont(&infos[slot], d.data(), offset);
+        }
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        for (const GlyphRect& g : glyphRects_) {
+            if (!have[g.slot] || g.width == 0 || g.height == 0) continue;
+            const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(g.rect);
+            stbtt_MakeGlyphBitmap(&infos[g.slot], pixels + r->Y * width + r->X, g.width, g.height, width,
+                                  g.scale, g.scale, static_cast<int>(glyphs[g.glyph].glyph));
+        }
+    }
+    glyphsBuilt_ = glyphs.size();
+    glyphRects_.clear();
+#else
+    (void)pixels;
+    (void)width;
+#endif
 }
 
 int FontAtlas::Missing(const ImFont& font, std::string_view text) {

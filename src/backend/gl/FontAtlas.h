@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/gl/FontFinder.h"
+#include "backend/gl/GlyphShaper.h"
 
 struct ImFont;
 struct ImFontAtlas;
@@ -32,6 +33,12 @@ class FontAtlas {
     // a regular one stands in for bold until bold has been built. Letters of `text` that no size has
     // yet are asked for: the next build adds them (NeedsBuild says so).
     ImFont* Pick(float pixels, bool bold, std::string_view text = {}) const;
+    // `text` in drawing order: through the shaper (GlyphShaper) where it holds Hebrew, Arabic or
+    // combining marks and the game's face has all its letters, else ShapeForDrawing's, or as it is.
+    // Positioned glyphs it hands out join the atlas at the next build (NeedsBuild says so).
+    std::string Shape(std::string_view text, bool bold);
+    // True if Shape may give something else than `text` itself.
+    static bool Shapes(std::string_view text);
     // How many letters of `text` `font` lacks (drawn as its replacement sign).
     static int Missing(const ImFont& font, std::string_view text);
 
@@ -47,6 +54,8 @@ class FontAtlas {
     void Want(std::string_view text, const ImFont& font) const;
     void TakePending(int pixelHeight);
     void MakeRanges();
+    void AddPositionedGlyphs(ImFontAtlas& atlas, bool withBold);
+    void DrawPositionedGlyphs(unsigned char* pixels, int width);
     static size_t RangeIndex(float units);
     struct Baked {
         float pixels;
@@ -74,6 +83,19 @@ class FontAtlas {
     std::vector<unsigned short> ranges_[2], extraRange_;
     std::vector<FontFace> fallbackFaces_;
     std::vector<std::vector<unsigned char>> fallbackData_;
+    // The shaper, opened on the game's faces when a text first needs it, and the positioned glyphs
+    // the atlas holds: their rectangles in this build (glyph, the rectangle, face and size).
+    GlyphShaper shaper_;
+    bool shaperTried_[2] = {false, false};
+    size_t glyphsBuilt_ = 0;
+    struct GlyphRect {
+        size_t glyph;
+        int rect;
+        int slot;
+        float scale;
+        int width, height;
+    };
+    std::vector<GlyphRect> glyphRects_;
 };
 
 }  // namespace desktop

@@ -6,8 +6,6 @@
 
 namespace desktop {
 
-namespace {
-
 // --- UTF-8 ---------------------------------------------------------------------------------------
 
 std::u32string Decode(std::string_view s) {
@@ -46,6 +44,8 @@ void Encode(char32_t c, std::string& out) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+namespace {
 
 // --- Arabic joining ------------------------------------------------------------------------------
 
@@ -214,22 +214,22 @@ char32_t Mirrored(char32_t c) {
     }
 }
 
-// One line: its letters joined, then its clusters (a letter with the marks on it) set in the order
-// they are seen in, by the embedding levels of a paragraph in one direction with runs of the other.
-std::u32string Reorder(const std::u32string& logical) {
-    const std::u32string joined = Join(logical);
-    struct Cluster {
-        size_t begin, end;
-        Dir dir;
-        int level = 0;
-    };
+struct Cluster {
+    size_t begin, end;
+    Dir dir;
+    int level = 0;
+};
+
+// The clusters of one line (a letter with the marks on it) with their embedding levels, of a
+// paragraph in one direction with runs of the other.
+std::vector<Cluster> LevelledClusters(const std::u32string& text) {
     std::vector<Cluster> clusters;
-    for (size_t i = 0; i < joined.size(); ++i) {
-        if (IsMark(joined[i]) && !clusters.empty()) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsMark(text[i]) && !clusters.empty()) {
             clusters.back().end = i + 1;
             continue;
         }
-        clusters.push_back({i, i + 1, DirOf(joined[i])});
+        clusters.push_back({i, i + 1, DirOf(text[i])});
     }
     Dir paragraph = Dir::L;
     for (const Cluster& c : clusters)
@@ -252,24 +252,36 @@ std::u32string Reorder(const std::u32string& logical) {
         i = j;
     }
     const int base = paragraph == Dir::R ? 1 : 0;
-    int highest = base;
-    for (Cluster& c : clusters) {
-        c.level = c.dir == Dir::R ? 1 : base == 1 ? 2 : 0;
-        highest = std::max(highest, c.level);
-    }
+    for (Cluster& c : clusters) c.level = c.dir == Dir::R ? 1 : base == 1 ? 2 : 0;
+    return clusters;
+}
+
+// Puts the items (clusters or runs, with a `level`) in the order they are seen in: from the highest
+// level down, every stretch at or above a level reversed.
+template <typename Item>
+void ToVisualOrder(std::vector<Item>& items) {
+    int highest = 0;
+    for (const Item& item : items) highest = std::max(highest, item.level);
     for (int level = highest; level >= 1; --level) {
-        for (size_t i = 0; i < clusters.size();) {
-            if (clusters[i].level < level) {
+        for (size_t i = 0; i < items.size();) {
+            if (items[i].level < level) {
                 ++i;
                 continue;
             }
             size_t j = i;
-            while (j < clusters.size() && clusters[j].level >= level) ++j;
-            std::reverse(clusters.begin() + static_cast<std::ptrdiff_t>(i),
-                         clusters.begin() + static_cast<std::ptrdiff_t>(j));
+            while (j < items.size() && items[j].level >= level) ++j;
+            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(i),
+                         items.begin() + static_cast<std::ptrdiff_t>(j));
             i = j;
         }
     }
+}
+
+// One line: its letters joined, then its clusters set in the order they are seen in.
+std::u32string Reorder(const std::u32string& logical) {
+    const std::u32string joined = Join(logical);
+    std::vector<Cluster> clusters = LevelledClusters(joined);
+    ToVisualOrder(clusters);
     std::u32string visual;
     visual.reserve(joined.size());
     for (const Cluster& c : clusters)
@@ -279,6 +291,35 @@ std::u32string Reorder(const std::u32string& logical) {
 }
 
 }  // namespace
+
+std::vector<TextRun> VisualRuns(const std::u32string& line) {
+    std::vector<TextRun> runs;
+    for (const Cluster& c : LevelledClusters(line)) {
+        if (!runs.empty() && runs.back().level == c.level)
+            runs.back().end = c.end;
+        else
+            runs.push_back({c.begin, c.end, c.level});
+    }
+    ToVisualOrder(runs);
+    return runs;
+}
+
+bool NeedsGlyphShaping(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        // Lead bytes of the combining marks U+0300 to U+036F.
+        if (b == 0xCC || b == 0xCD) return true;
+        // Of U+20D0 to U+20FF (marks for symbols) and U+FE20 to U+FE2F (half marks).
+        if (b == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x83 &&
+            static_cast<unsigned char>(text[i + 2]) >= 0x90)
+            return true;
+        if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xB8 &&
+            static_cast<unsigned char>(text[i + 2]) >= 0xA0 &&
+            static_cast<unsigned char>(text[i + 2]) <= 0xAF)
+            return true;
+    }
+    return NeedsShaping(text);
+}
 
 bool NeedsShaping(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -309,13 +350,19 @@ std::string ShapeForDrawing(std::string_view text) {
 
 std::string ShortenForDrawing(std::string_view text, float room,
                               const std::function<float(std::string_view)>& width) {
+    return ShortenForDrawing(text, room, width, [](std::string_view t) { return ShapeForDrawing(t); });
+}
+
+std::string ShortenForDrawing(std::string_view text, float room,
+                              const std::function<float(std::string_view)>& width,
+                              const std::function<std::string(std::string_view)>& shape) {
     const std::string_view line = text.substr(0, text.find('\n'));
     size_t cut = line.size();
     for (;;) {
         std::string typed(line.substr(0, cut));
         while (!typed.empty() && typed.back() == ' ') typed.pop_back();
         typed += "\xE2\x80\xA6";
-        std::string drawn = ShapeForDrawing(typed);
+        std::string drawn = shape(typed);
         if (cut == 0 || width(drawn) <= room) return drawn;
         do --cut;  // back by one whole character
         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80);

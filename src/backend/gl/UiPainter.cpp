@@ -491,7 +491,8 @@ void UiPainter::Record(DrawnWidget drawn) {
 void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node& node, const Color& ink,
                           DrawnWidget& drawn, std::optional<int> caret, const engine::InputField* field) {
     std::string shaped;
-    const std::string& s = NeedsShaping(text.text()) ? (shaped = ShapeForDrawing(text.text())) : text.text();
+    const std::string& s =
+        FontAtlas::Shapes(text.text()) ? (shaped = fonts_.Shape(text.text(), text.bold)) : text.text();
     if (s.empty() && !caret) return;
     const ImVec2 f = UnitsPerPixel(window_);
     const float fx = f.x, fy = f.y;
@@ -528,9 +529,12 @@ void UiPainter::PaintText(ImDrawList& list, const engine::Text& text, const Node
             while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
             shortened += dots;
             if (!shaped.empty())
-                shortened = ShortenForDrawing(text.text(), box.width(), [&](std::string_view t) {
-                    return font->CalcTextSizeA(size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
-                });
+                shortened = ShortenForDrawing(
+                    text.text(), box.width(),
+                    [&](std::string_view t) {
+                        return font->CalcTextSizeA(size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+                    },
+                    [&](std::string_view t) { return fonts_.Shape(t, text.bold); });
         } else {
             shortened.assign(p, lineEnd);
         }
@@ -895,7 +899,7 @@ void UiPainter::PaintText3D(ImDrawList& list, const SceneView& view) {
         const float pixels = std::clamp(label->characterSize * focal / distance, 4.0f, 400.0f);
         std::string shaped;
         const std::string& shown =
-            NeedsShaping(label->text()) ? (shaped = ShapeForDrawing(label->text())) : label->text();
+            FontAtlas::Shapes(label->text()) ? (shaped = fonts_.Shape(label->text(), false)) : label->text();
         ImFont* font = fonts_.Pick(pixels, false, shown);
         if (!font) continue;
         const float size = pixels * fy;

@@ -1,20 +1,20 @@
 #include "engine/physics/Cloth.h"
 
 #include "engine/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsParts.h"
 
 namespace engine {
 
 Cloth::~Cloth() {
-    if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
+    if (state_ && Engine::HasCurrent()) detail::PhysicsParts::Current().Remove(*this);
 }
 
 void Cloth::OnEnable() {
-    detail::PhysicsWorld::Current().Add(*this);
+    detail::PhysicsParts::Current().Add(*this);
 }
 
 void Cloth::OnDisable() {
-    detail::PhysicsWorld::Current().Remove(*this);
+    detail::PhysicsParts::Current().Remove(*this);
 }
 
 }  // namespace engine

@@ -5,25 +5,25 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsParts.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 Collider::~Collider() {
-    if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
+    if (state_ && Engine::HasCurrent()) detail::PhysicsParts::Current().Remove(*this);
 }
 
 void Collider::OnEnable() {
-    detail::PhysicsWorld::Current().Add(*this);
+    detail::PhysicsParts::Current().Add(*this);
 }
 
 void Collider::OnDisable() {
-    detail::PhysicsWorld::Current().Remove(*this);
+    detail::PhysicsParts::Current().Remove(*this);
 }
 
 void Collider::ShapeChanged() {
-    if (state_) detail::PhysicsWorld::Current().ColliderChanged(*this);
+    if (state_) detail::PhysicsParts::Current().ColliderChanged(*this);
 }
 
 void Collider::SetIsTrigger(bool value) {

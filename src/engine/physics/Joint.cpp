@@ -3,25 +3,25 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsParts.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 Joint::~Joint() {
-    if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
+    if (state_ && Engine::HasCurrent()) detail::PhysicsParts::Current().Remove(*this);
 }
 
 void Joint::OnEnable() {
-    detail::PhysicsWorld::Current().Add(*this);
+    detail::PhysicsParts::Current().Add(*this);
 }
 
 void Joint::OnDisable() {
-    detail::PhysicsWorld::Current().Remove(*this);
+    detail::PhysicsParts::Current().Remove(*this);
 }
 
 void Joint::Changed() {
-    if (state_) detail::PhysicsWorld::Current().JointChanged(*this);
+    if (state_) detail::PhysicsParts::Current().JointChanged(*this);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "engine/PhysicsSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsParts.h"
+#include "engine/physics/PhysicsStates.h"
 
 namespace engine {
 
@@ -25,86 +26,12 @@ class Rigidbody;
 
 namespace detail {
 
-struct BodyState;
-struct ColliderState;
-
-// Stored in every Bullet collision object's user pointer: what the object stands for.
-struct ObjectTag {
-    BodyState* body = nullptr;          // a rigid body (its colliders are its shape)
-    ColliderState* collider = nullptr;  // a collider with an object of its own (static or trigger)
-};
-
-struct ColliderState {
-    Collider* component = nullptr;
-    uint32_t id = 0;  // new each time the collider enters the world
-    bool trigger = false;
-    BodyState* owner = nullptr;  // the rigid body it moves with
-    bool ownerObject = false;    // sits on the owner's own object
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleMesh> triangles;
-    std::vector<btVector3> planes;  // of a hull, outward: normal and (in w) offset, for ray casts
-    Vector3 scale{1, 1, 1};         // world scale the shape was built for
-    bool shapeDirty = true;
-    // Part of the owner's compound shape (non-trigger colliders of a rigid body):
-    int childIndex = -1;
-    btTransform local = btTransform::getIdentity();  // relative to the owner's pose
-    // An object of its own (static colliders and every trigger):
-    std::unique_ptr<btCollisionObject> object;
-    bool objectDirty = true;
-    ObjectTag tag;
-    uint64_t stamp = ~uint64_t{0};  // transform version the world has taken in
-};
-
-struct BodyState {
-    Rigidbody* component = nullptr;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
-    std::vector<ColliderState*> colliders;  // in compound order
-    bool inWorld = false;
-    bool dirty = true;
-    int depth = 0;                    // in the transform hierarchy: parents are written back before children
-    BodyState* parentBody = nullptr;  // the nearest body above this one in the hierarchy
-    bool written = false;             // its pose went to its transform in this step
-    ObjectTag tag;
-    uint64_t stamp = ~uint64_t{0};
-    Vector3 writtenPosition;
-    Quaternion writtenRotation;
-    btTransform frozenPose = btTransform::getIdentity();
-    btVector3 velocityBefore{0, 0, 0};
-    bool activeBefore = false;
-};
-
-struct JointState {
-    Joint* component = nullptr;
-    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-    bool warned = false;
-    BodyState* body = nullptr;       // the joint's own body
-    BodyState* connected = nullptr;  // null: held to the world
-    // Frames in the connected body (or the world) and in the joint's own body, taken the first time
-    // the joint comes into the world, so that showing it again rejoins the bodies as they were.
-    bool configured = false;
-    btTransform frameConnected = btTransform::getIdentity();
-    btTransform frameOwn = btTransform::getIdentity();
-};
-
-struct ClothState {
-    Cloth* component = nullptr;
-    bool built = false;
-    Ref<MeshFilter> meshFilter;
-    std::unique_ptr<btSoftBody> body;
-    std::vector<int> nodeOfVertex;  // vertices at one place share a node
-    std::vector<int> pinnedNodes;
-    std::vector<Vector3> pinnedLocal;
-    uint64_t stamp = ~uint64_t{0};
-};
-
 // Decides which broadphase pairs are looked at: by group and mask, and never two parts of one body.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-class PhysicsWorld final : public PhysicsSystem {
+class PhysicsWorld final : public PhysicsParts {
   public:
     PhysicsWorld();
     // Bullet's default pools are sized for thousands of pairs; a level has a few dozen bodies, and a
@@ -123,28 +50,27 @@ class PhysicsWorld final : public PhysicsSystem {
     void HierarchyChanged() override { structureDirty_ = true; }
     int clothDistanceCells() const override;
 
-    void Add(Rigidbody& rb);
-    void Remove(Rigidbody& rb);
-    void BodySettingsChanged(Rigidbody& rb);  // mass, drag, gravity, freeze flags
-    void BodyKindChanged(Rigidbody& rb);      // kinematic or not
-    void Add(Collider& c);
-    void Remove(Collider& c);
-    void ColliderChanged(Collider& c);
-    void Add(Joint& j);
-    void Remove(Joint& j);
-    void JointChanged(Joint& j);
-    void Add(Cloth& c);
-    void Remove(Cloth& c);
+    void Add(Rigidbody& rb) override;
+    void Remove(Rigidbody& rb) override;
+    void BodySettingsChanged(Rigidbody& rb) override;  // mass, drag, gravity, freeze flags
+    void BodyKindChanged(Rigidbody& rb) override;      // kinematic or not
+    void Add(Collider& c) override;
+    void Remove(Collider& c) override;
+    void ColliderChanged(Collider& c) override;
+    void Add(Joint& j) override;
+    void Remove(Joint& j) override;
+    void JointChanged(Joint& j) override;
+    void Add(Cloth& c) override;
+    void Remove(Cloth& c) override;
 
-    Vector3 gravity() const { return gravity_; }
-    void SetGravity(const Vector3& g);
-    bool queriesHitTriggers = false;
+    Vector3 gravity() const override { return gravity_; }
+    void SetGravity(const Vector3& g) override;
     // Whether a point in the world lies inside a collider's (convex) shape.
     bool Contains(const ColliderState& c, const btVector3& point) const;
     // With `bringInMoved` clear, the world is cast against as the last step left it. Whatever has been
     // taken out since is out of it already (removals take effect at once), so nothing gone is hit.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                 RaycastHit* hit, QueryTriggerInteraction triggers, bool bringInMoved = true);
+                 RaycastHit* hit, QueryTriggerInteraction triggers, bool bringInMoved = true) override;
 
     // Moves what code has moved and rebuilds what has changed, so that the world matches the scene.
     void SyncTransforms();

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/EngineInternals.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsParts.h"
+#include "engine/physics/PhysicsStates.h"
 
 namespace engine {
 
@@ -24,47 +25,47 @@ float Damping(float value) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-    if (state_ && Engine::HasCurrent()) detail::PhysicsWorld::Current().Remove(*this);
+    if (state_ && Engine::HasCurrent()) detail::PhysicsParts::Current().Remove(*this);
 }
 
 void Rigidbody::OnEnable() {
-    detail::PhysicsWorld::Current().Add(*this);
+    detail::PhysicsParts::Current().Add(*this);
 }
 
 void Rigidbody::OnDisable() {
-    detail::PhysicsWorld::Current().Remove(*this);
+    detail::PhysicsParts::Current().Remove(*this);
 }
 
 void Rigidbody::SetMass(float value) {
     if (std::isnan(value)) return;
     mass_ = value > MinimumMass ? value : MinimumMass;
-    if (state_) detail::PhysicsWorld::Current().BodySettingsChanged(*this);
+    if (state_) detail::PhysicsParts::Current().BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetDrag(float value) {
     drag_ = Damping(value);
-    if (state_) detail::PhysicsWorld::Current().BodySettingsChanged(*this);
+    if (state_) detail::PhysicsParts::Current().BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetAngularDrag(float value) {
     angularDrag_ = Damping(value);
-    if (state_) detail::PhysicsWorld::Current().BodySettingsChanged(*this);
+    if (state_) detail::PhysicsParts::Current().BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetUseGravity(bool value) {
     useGravity_ = value;
-    if (state_) detail::PhysicsWorld::Current().BodySettingsChanged(*this);
+    if (state_) detail::PhysicsParts::Current().BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
     if (isKinematic_ == value) return;
     isKinematic_ = value;
-    if (state_) detail::PhysicsWorld::Current().BodyKindChanged(*this);
+    if (state_) detail::PhysicsParts::Current().BodyKindChanged(*this);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     constraints_ = value & RigidbodyConstraints::FreezeAll;
-    if (state_) detail::PhysicsWorld::Current().BodySettingsChanged(*this);
+    if (state_) detail::PhysicsParts::Current().BodySettingsChanged(*this);
 }
 
 Vector3 Rigidbody::velocity() const {

@@ -4,7 +4,6 @@
 #include <set>
 #include <sstream>
 
-#include "WalrusFixture.h"
 #include "app/sim/SimRunner.h"
 #include "content/Game.h"
 #include "content/LevelLayout.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "walrus/MultiCamera.h"
 #include "walrus/RockController.h"
+#include "walrus/WalrusFixture.h"
 
 namespace {
 
