@@ -4,6 +4,7 @@
 // scores without losing the other's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -37,6 +38,24 @@ int StoredStars(const std::string& dataDir, int level) {
     if (!values) return -2;
     const auto it = values->ints.find("Level" + std::to_string(level) + "Stars");
     return it == values->ints.end() ? 0 : it->second;
+}
+
+// The lines of a trace that tell how a save went (the button's label, the log's messages).
+std::string SavingLines(const std::string& trace) {
+    std::string lines;
+    size_t from = 0;
+    while (from < trace.size()) {
+        const size_t end = std::min(trace.find('\n', from), trace.size());
+        const std::string line = trace.substr(from, end - from);
+        for (const char* word :
+             {"Save", "saved", "rror", "arning", "lock", "busy", "PlayerInfoPanel", "quit"})
+            if (line.find(word) != std::string::npos) {
+                lines += line + "\n";
+                break;
+            }
+        from = end + 1;
+    }
+    return lines;
 }
 
 bool Running(pid_t pid) {
@@ -126,7 +145,7 @@ TEST_F(QuitAndShareTest, TwoGamesOnOneFreshFolderLoseNoStarAndNoScore) {
             const std::string text = files::Read(dir.file(trace)).value_or("");
             EXPECT_NE(text.find("active PlayerInfoPanel 0"), std::string::npos)
                 << trace << ": the score was saved\n"
-                << text.substr(0, 3000);
+                << SavingLines(text);
             EXPECT_EQ(text.find("readonly"), std::string::npos) << trace;
         }
         EXPECT_EQ(StoredStars(data.path(), 1), 3);
