@@ -86,6 +86,8 @@ void MenuController::LoadScene(int sceneIndex) {
 
 void MenuController::LoadMenuToLevelSelection() {
     settings::LevelSelect.Set(1);
+    // Kept before the menu loads: a page loaded again meanwhile opens where the player was going.
+    engine::Settings::Save();
     LoadScene(0);
     MenuMusic();
 }

@@ -118,21 +118,21 @@ try {
     check("the data folder is stored after the save",
           await until("a store", async () => (await evaluate("window.icefloeStores")) > stores, 10));
     // The menu's own changes after the level (it opens on the level selection once, then says so in the
-    // settings) are copied too before the page is loaded again: no copy for a second.
-    let quiet = 0, last = -1;
-    await until("the copies to settle", async () => {
-      const [copies, busy] = await evaluate("[window.icefloeStores, window.icefloeStorage.copying]");
-      quiet = copies === last && !busy ? quiet + 1 : 0;
-      last = copies;
-      return quiet >= 10;
-    }, 20);
+    // settings) are copied too before the page is loaded again.
+    const settled = await H.copiesSettled(tab, { seconds: 60 });
+    const kept = (await H.storedDataFile(tab, "settings.json")) || "";
+    check("the menu's taking of the level selection is kept before the reload",
+          settled && /"LevelSelect": *0\b/.test(kept), /"LevelSelect": *\d+/.exec(kept)?.[0] || "no LevelSelect stored");
   }
 
   // 4. After a reload: the board and the stars came back from IndexedDB.
   const look = "0.2 click FirstRunOkBtn\n0.5 click ScoresBtn\n2.0 click BackBtn\n2.5 click PlayBtn\n4.0 click SettingsBtn\n";
   if (check("the page loads again", await load("trace-ui&script=" + encodeURIComponent(look)))) {
     await until("the level selection", () => find(traceLines(), / active LevelSelection 1$/) >= 0, 60);
-    await sleep(300);  // the rest of that frame's lines
+    await until("the board and the stars", () => {
+      const t = traceLines();
+      return [/ text Name Ann$/, / text Score 15$/, / text StarCounter 2$/, / active Lock2 0$/].every((p) => find(t, p) >= 0);
+    }, 10);
     const t = traceLines();
     writeFileSync(join(out, "reload.trace"), t.join("\n") + "\n");
     check("the score is on the board after the reload", find(t, / text Name Ann$/) >= 0 && find(t, / text Score 15$/) >= 0);

@@ -86,6 +86,9 @@ export function compressedSize(base, path) {
 // Chromium over its DevTools pipe (fd 3 in, fd 4 out; messages end with a NUL).
 export async function startBrowser(browser, { windowSize = "1280,720" } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "icefloe-chromium-"));
+  // The browser's own temporary folders (org.chromium.Chromium.*) go into one of ours, removed with
+  // the profile when it has ended.
+  const temporary = mkdtempSync(join(tmpdir(), "icefloe-chromium-tmp-"));
   const flags = [
     "--headless=new", "--remote-debugging-pipe", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
@@ -94,7 +97,9 @@ export async function startBrowser(browser, { windowSize = "1280,720" } = {}) {
   ];
   // Chromium's own sandbox cannot start as root.
   if (process.getuid?.() === 0) flags.unshift("--no-sandbox");
-  const chrome = spawn(browser, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+  const chrome = spawn(browser, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
+                                         env: { ...process.env, TMPDIR: temporary } });
+  const ended = new Promise((done) => chrome.once("exit", done));
   let log = "";
   chrome.stdio[2].on("data", (d) => { log = (log + d).slice(-4000); });
   let nextId = 1;
@@ -122,12 +127,40 @@ export async function startBrowser(browser, { windowSize = "1280,720" } = {}) {
   };
   return {
     send, listeners, log: () => log,
+    // Closes the browser, waits until it (and with it its helpers writing into the profile) has
+    // ended, and removes its folders.
     async stop() {
-      chrome.kill();
-      await sleep(200);
-      rmSync(profile, { recursive: true, force: true });
+      const within = (ms) => Promise.race([ended.then(() => true), sleep(ms).then(() => false)]);
+      if (chrome.exitCode === null && chrome.signalCode === null) {
+        try { chrome.stdio[3].write(JSON.stringify({ id: nextId++, method: "Browser.close", params: {} }) + "\0"); } catch (e) { /* the pipe has gone */ }
+        if (!(await within(10000))) {
+          chrome.kill("SIGTERM");
+          if (!(await within(10000))) {
+            chrome.kill("SIGKILL");
+            await within(10000);
+          }
+        }
+      }
+      for (const folder of [profile, temporary]) await removeFolder(folder);
     },
   };
+}
+
+// A folder removed with all in it; a helper process that wrote into it a moment ago may still be
+// ending, so a removal that finds it not yet empty is tried again.
+export async function removeFolder(folder) {
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      rmSync(folder, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+      return true;
+    } catch (e) {
+      if (attempt >= 20) {
+        console.log(`  (${folder} could not be removed: ${e.message})`);
+        return false;
+      }
+      await sleep(250);
+    }
+  }
 }
 
 // One tab of the browser, with its console and uncaught exceptions kept as lines.
@@ -318,4 +351,36 @@ exec ${JSON.stringify(browser)} "$@"
     rmSync(dir, { recursive: true, force: true });
   };
   return started;
+}
+
+// The page's CPU slowed `rate` times (1: full speed again), as on a slow or busy phone.
+export function throttle(page, rate) {
+  return page.send("Emulation.setCPUThrottlingRate", { rate });
+}
+
+// The stored text of one file of the game's data folder, read from IndexedDB as the page keeps it
+// (database "/icefloe/data" version 21, store "FILE_DATA"); null where there is none.
+export function storedDataFile(page, file) {
+  return page.evaluate(`new Promise((done) => {
+    const q = indexedDB.open("/icefloe/data", 21);
+    q.onerror = () => done(null);
+    setTimeout(() => done(null), 15000);
+    q.onsuccess = () => {
+      const db = q.result, get = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get("/icefloe/data/${file}");
+      get.onsuccess = () => { db.close(); done(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+      get.onerror = () => { db.close(); done(null); };
+    };
+  })`);
+}
+
+// Waits until the page's copies of the data folder have settled: none running, none started for
+// `quietMs`, and none waiting for a retry. False if they do not within `seconds`.
+export async function copiesSettled(page, { quietMs = 1000, seconds = 30 } = {}) {
+  let last = null, since = Date.now();
+  return page.until("the data folder's copies to settle", async () => {
+    const now = await page.evaluate("window.icefloeStorage ? [icefloeStores, icefloeStorage.started, icefloeStorage.copying, icefloeStorage.failing] : null");
+    const key = JSON.stringify(now);
+    if (key !== last) { last = key; since = Date.now(); return false; }
+    return now !== null && !now[2] && !now[3] && Date.now() - since >= quietMs;
+  }, seconds);
 }

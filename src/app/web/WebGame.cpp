@@ -235,6 +235,14 @@ EMSCRIPTEN_KEEPALIVE void icefloe_motion_denied() {
     icefloe::settings::RememberJoy.Set(1);
     g_game->engine->settings().Save();
 }
+// From the page: it is hidden or goes (a reload, a tab closed or dropped by the phone's browser).
+// Changed settings waiting for their save are saved now, and the copy to IndexedDB starts at once:
+// the page may have no frame left.
+EMSCRIPTEN_KEEPALIVE void icefloe_page_leaving() {
+    if (!g_game || !g_game->engine || !g_game->storage) return;
+    if (g_game->engine->settings().dirty()) g_game->engine->settings().Save();
+    g_game->storage->Check();
+}
 // From the page: the phone is held upright (1), where the game cannot be played, or sideways again (0).
 EMSCRIPTEN_KEEPALIVE void icefloe_set_upright(int upright) {
     if (g_game) g_game->upright = upright != 0;

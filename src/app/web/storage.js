@@ -10,7 +10,10 @@
 // transaction and reports how it went to the game (Module._icefloe_storage_copied): complete, or an
 // error, an abort (quota, blocked, the site's data cleared) or no answer within TIMEOUT_MS are all a
 // failure. A failed copy is tried again after a short wait, longer each time; a change starts a copy
-// at once. One copy runs at a time; a copy asked for meanwhile follows it.
+// at once, also while an earlier one runs: each copy's transaction is made, written and committed in
+// the task that asks for it, so that a page that goes right after a change (a reload, a tab the
+// phone drops) has handed the change to the browser already. The browser runs them in the order
+// they were made, so the last one stored is always the newest folder.
 (function () {
   const FOLDER = "/icefloe/data";
   const DB_NAME = "/icefloe/data", DB_VERSION = 21, STORE = "FILE_DATA";
@@ -28,7 +31,9 @@
   window.icefloeStores = 0;  // copies that succeeded
 
   let FS = null, db = null;
-  let running = 0, again = false, retryTimer = null, retryMs = 0;
+  let inFlight = 0, retryTimer = null, retryMs = 0;
+  // Every record of the folder stored or read so far: one whose file has gone is deleted.
+  const known = new Set();
   // Records that could not be read back into the folder: copies leave them as they are.
   const unread = new Set();
 
@@ -104,7 +109,7 @@
     if (db !== which) return;
     db = null;
     console.warn("icefloe: the stored data folder went away (" + why + "); it is stored again");
-    if (storage.keeps && !running) schedule(250);
+    if (storage.keeps && !inFlight) schedule(250);
   }
 
   // Every file and folder under the data folder, as records (their contents copied now).
@@ -124,6 +129,11 @@
       }
     };
     walk(FOLDER);
+    if (tracing) {
+      const settings = records.get(FOLDER + "/settings.json");
+      const level = settings && /"LevelSelect": *(\d+)/.exec(new TextDecoder().decode(settings.contents));
+      tell("copy " + storage.started + " holds " + records.size + " records, LevelSelect " + (level ? level[1] : "none"));
+    }
     return records;
   }
 
@@ -157,6 +167,7 @@
       records.sort(function (a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });  // folders before their files
       for (const [key, value] of records) {
         if (!inFolder(key)) continue;
+        known.add(key);
         try {
           const time = value.timestamp instanceof Date ? value.timestamp.getTime() : Date.now();
           if (FS.isDir(value.mode)) {
@@ -199,29 +210,41 @@
         transaction.oncomplete = function () { resolve(); };
         transaction.onerror = function (e) { e.preventDefault(); };  // its abort follows
         transaction.onabort = function () { reject(transaction.error || new Error("the copy was aborted")); };
-        store.getAllKeys().onsuccess = function (e) {
-          for (const [path, record] of records) store.put(record, path);
-          for (const key of e.target.result)
-            if (inFolder(key) && !records.has(key) && !unread.has(key)) store.delete(key);
-        };
-        // Silence is failure: the transaction is given up, so that nothing of it lands later.
-        setTimeout(function () { try { transaction.abort(); } catch (e) { /* it has ended */ } }, TIMEOUT_MS);
+        for (const [path, record] of records) {
+          store.put(record, path);
+          known.add(path);
+        }
+        for (const key of known)
+          if (!records.has(key) && !unread.has(key)) store.delete(key);
+        // Committed now rather than when the page comes back to it: a page that goes meanwhile has
+        // handed over the whole copy.
+        if (typeof transaction.commit === "function") transaction.commit();
+        // Silence is failure. A transaction not yet committing is given up; a committing one that
+        // lands later holds a whole folder and is followed by the newer copies, in order.
+        setTimeout(function () { try { transaction.abort(); } catch (e) { /* it has ended or commits */ } }, TIMEOUT_MS);
       }, "storing the data folder");
     });
   }
 
+  // With ?trace the console tells each copy: when it starts, what it holds, how it ended.
+  const tracing = /[?&]trace/.test(location.search);
+  function tell(text) { if (tracing) console.log("icefloe: storage: " + text); }
+
   function start() {
     if (retryTimer) { clearTimeout(retryTimer); retryTimer = null; }
     const number = ++storage.started;
-    running = number;
+    ++inFlight;
     storage.copying = true;
+    tell("copy " + number + " starts");
     run().then(function () { finish(number, null); }, function (err) { finish(number, err || new Error("unknown")); });
     return number;
   }
 
   function finish(number, err) {
-    running = 0;
-    storage.copying = false;
+    tell("copy " + number + (err ? " failed: " + describe(err) : " kept"));
+    --inFlight;
+    storage.copying = inFlight > 0;
+    const latest = number === storage.started;
     if (err) {
       drop();
       retryMs = retryMs ? Math.min(retryMs * 2, LAST_RETRY_MS) : FIRST_RETRY_MS;
@@ -234,19 +257,15 @@
       window.icefloeStores++;
     }
     if (typeof Module !== "undefined" && Module._icefloe_storage_copied) Module._icefloe_storage_copied(number, err ? 0 : 1);
-    if (again) {
-      again = false;
-      start();
-    } else if (err) {
-      schedule(retryMs);
-    }
+    // A later copy holds everything this one did: only the newest one's failure is tried again.
+    if (err && latest) schedule(retryMs);
   }
 
   function schedule(ms) {
     if (retryTimer) clearTimeout(retryTimer);
     retryTimer = setTimeout(function () {
       retryTimer = null;
-      if (!running) start();
+      if (!inFlight) start();
     }, ms);
   }
 
@@ -254,15 +273,16 @@
   // nothing is kept.
   function copy() {
     if (!storage.keeps) return 0;
-    if (running) {
-      again = true;
-      return running + 1;
-    }
     return start();
   }
 
-  // Leaving the page: a copy that waits for its retry goes now, before the browser may close the page.
-  document.addEventListener("visibilitychange", function () {
-    if (document.hidden && storage.keeps && retryTimer && !running) start();
-  });
+  // Leaving the page: the game saves what waits for its save and copies it, and a copy that waits
+  // for its retry goes now, before the browser may close the page.
+  function leaving(e) {
+    tell("the page " + (e.type === "pagehide" ? "goes" : "is hidden"));
+    if (typeof Module !== "undefined" && Module._icefloe_page_leaving) Module._icefloe_page_leaving();
+    if (storage.keeps && retryTimer && !inFlight) start();
+  }
+  document.addEventListener("visibilitychange", function (e) { if (document.hidden) leaving(e); });
+  window.addEventListener("pagehide", leaving);
 })();

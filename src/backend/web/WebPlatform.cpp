@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 namespace web {
 
@@ -120,22 +122,57 @@ void StorageSync::WhenKept(std::function<void(bool kept)> done) {
     questions_.push_back({0, std::move(done)});
 }
 
+namespace {
+uint64_t ContentHash(const std::string& path) {
+    // FNV-1a over the file's bytes: cheap, and only for files written in the last second or two.
+    uint64_t hash = 1469598103934665603ull;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        unsigned char buffer[16384];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            for (size_t i = 0; i < n; ++i) hash = (hash ^ buffer[i]) * 1099511628211ull;
+        std::fclose(file);
+    }
+    return hash;
+}
+}  // namespace
+
 bool StorageSync::Check() {
-    std::map<std::string, std::pair<int64_t, int64_t>> now;
+    // The page's file system tells a file's modification time in whole seconds: two saves of the
+    // same size within one second (the level selection's flag set, then taken by the menu) look
+    // alike. A file written this second or the one before is told by its bytes as well.
+    const int64_t nowSec = static_cast<int64_t>(std::time(nullptr));
+    std::map<std::string, FileSeen> now;
+    bool changed = false;
     if (DIR* dir = opendir(dataDir_.c_str())) {
         while (dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
             if (name == "." || name == "..") continue;
+            const std::string path = dataDir_ + "/" + name;
             struct stat st {};
-            if (stat((dataDir_ + "/" + name).c_str(), &st) != 0) continue;
-            now[name] = {static_cast<int64_t>(st.st_size),
-                         static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+            if (stat(path.c_str(), &st) != 0) continue;
+            FileSeen file;
+            file.size = static_cast<int64_t>(st.st_size);
+            file.modified = static_cast<int64_t>(st.st_mtim.tv_sec);
+            file.node = static_cast<uint64_t>(st.st_ino);
+            const auto before = seen_.find(name);
+            const bool same = before != seen_.end() && before->second.size == file.size &&
+                              before->second.modified == file.modified && before->second.node == file.node;
+            // Looked at once more after its second has passed: a write late in that second shows now.
+            const bool recent = file.modified >= nowSec - 1;
+            if (recent || (same && before->second.hashed)) file.hash = ContentHash(path);
+            file.hashed = recent;
+            if (!same || (before->second.hashed && file.hash != before->second.hash)) changed = true;
+            now[name] = file;
         }
         closedir(dir);
     }
+    if (now.size() != seen_.size()) changed = true;
     const bool asked =
         std::any_of(questions_.begin(), questions_.end(), [](const Question& q) { return q.copy == 0; });
-    if (now == seen_ && !asked) return false;
+    if (!changed && !asked) {
+        seen_ = std::move(now);
+        return false;
+    }
     seen_ = std::move(now);
     if (!keeps_) return false;
     const int copy = EM_ASM_INT({ return window.icefloeStorage ? window.icefloeStorage.copy() : 0; });

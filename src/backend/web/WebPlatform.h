@@ -81,7 +81,14 @@ class StorageSync final : public engine::DataKeeper {
     };
     std::string dataDir_;
     bool keeps_ = false;
-    std::map<std::string, std::pair<int64_t, int64_t>> seen_;  // file: size, modification time (ms)
+    struct FileSeen {
+        int64_t size = 0;
+        int64_t modified = 0;  // in whole seconds
+        uint64_t node = 0;     // a file saved whole (written aside, then moved) is a new node
+        bool hashed = false;   // written recently: its bytes tell a change that its time cannot
+        uint64_t hash = 0;
+    };
+    std::map<std::string, FileSeen> seen_;
     std::vector<Question> questions_;
     uint64_t copies_ = 0;
 };
