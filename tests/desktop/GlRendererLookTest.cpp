@@ -167,6 +167,38 @@ TEST_F(GlRendererLookTest, TheShadowsAreKeptWhileNothingThatThrowsOneMovesAndFol
         << "the ice he jumped over is in the sun again";
 }
 
+// While he slides on, the map is drawn only every other frame; the frames between keep the last one
+// with the sun's box it was drawn in, so that his shadow stays under him as the camera follows him,
+// and the ice he has left is in the sun again.
+TEST_F(GlRendererLookTest, WhileHeSlidesOnHisShadowKeepsUpWithHim) {
+    const GameObject& sun = World();
+    GameObject& camera = Camera({3, 18, 18}, {45, 190, 0});
+    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath),
+                                             {-4, 1.5f, 0}, engine::Quaternion::identity());
+    engine::Time::SetTimeScale(0);
+    engine::QualitySettings::SetQualityLevel(2);
+    Frame(2);
+    const Vector3 start = ShadowOnIce(sun, {-4, 2.1f, 0});
+    const uint64_t before = session().renderer().shadowDraws();
+    const int frames = 16;
+    for (int i = 1; i <= frames; ++i) {
+        const float x = -4.0f + 0.2f * static_cast<float>(i);
+        walrus->transform().SetPosition({x, 1.5f, 0});
+        camera.transform().SetPosition({3 + x + 4, 18, 18});
+        Frame();
+        const Vector3 under = ShadowOnIce(sun, {x, 2.1f, 0});
+        const Vector3 aside = under + Vector3{0, 0, 4};
+        EXPECT_LT(Brightness(under), Brightness(aside) * 85 / 100) << "frame " << i << ": his shadow";
+        if (i >= 14) {
+            EXPECT_GT(Brightness(start), Brightness(aside) * 9 / 10)
+                << "frame " << i << ": the ice he left is in the sun again";
+        }
+    }
+    const uint64_t draws = session().renderer().shadowDraws() - before;
+    EXPECT_GE(draws, static_cast<uint64_t>(frames / 2));
+    EXPECT_LE(draws, static_cast<uint64_t>(frames / 2 + 1)) << "drawn every other frame while he moves";
+}
+
 // A floe of its own, away from the one he stands on, still takes his shadow where the sun throws it.
 TEST_F(GlRendererLookTest, HisShadowFallsOnAnotherFloeWhereTheSunThrowsIt) {
     GameObject& sun = GameObject::Create("Sun");

@@ -527,32 +527,37 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
     }
     if (recording_)
         for (const Item* item : casting) casters_.push_back(item->renderer);
-    shadowLight_ = light;
-    casterSquares_.clear();
-    // Wider by a few texels: a pixel reads the map a little off its own place, and its neighbours.
-    const float margin = 8.0f / static_cast<float>(size);
-    for (const Item* item : casting) {
-        std::array<float, 4> square = InSunsView(light, item->low, item->high);
-        casterSquares_.push_back(
-            {square[0] - margin, square[1] - margin, square[2] + margin, square[3] + margin});
-    }
-    Matrix4x4 bias = Matrix4x4::identity();
-    for (int i = 0; i < 3; ++i) {
-        bias(i, i) = 0.5f;
-        bias(i, 3) = 0.5f;
-    }
     // The map is drawn again only when the sun's box or a caster in it has moved: on a software
-    // rasteriser every caster's corners are worked out on the game's own thread.
+    // rasteriser every caster's corners are worked out on the game's own thread. While something
+    // moves on (the walrus does all the time) it is drawn every other frame, and the frame between
+    // keeps the last one with the sun's box it was drawn in: what stands still is shaded exactly,
+    // what moves throws its shadow from where it stood a frame ago.
     const bool same = key == shadowKey_ && shadowMap_.size() == size;
-    if (!same) {
+    const bool keepLast = !same && shadowKey_ != 0 && shadowMap_.size() == size && shadowFrame_ + 1 == frame_;
+    if (!same && !keepLast) {
         shadowKey_ = 0;
+        shadowLight_ = light;
+        casterSquares_.clear();
+        // Wider by a few texels: a pixel reads the map a little off its own place, and its neighbours.
+        const float margin = 8.0f / static_cast<float>(size);
+        for (const Item* item : casting) {
+            std::array<float, 4> square = InSunsView(light, item->low, item->high);
+            casterSquares_.push_back(
+                {square[0] - margin, square[1] - margin, square[2] + margin, square[3] + margin});
+        }
         if (!shadowMap_.Begin(size)) return;
         DrawCasters(casting, light);
         shadowKey_ = key;
+        shadowFrame_ = frame_;
         ++shadowDraws_;
+        Matrix4x4 bias = Matrix4x4::identity();
+        for (int i = 0; i < 3; ++i) {
+            bias(i, i) = 0.5f;
+            bias(i, 3) = 0.5f;
+        }
+        shadowMatrix_ = bias * shadowLight_;
+        shadowOffset_ = texel * 1.5f;
     }
-    shadowMatrix_ = bias * light;
-    shadowOffset_ = texel * 1.5f;
     shadows_ = true;
     if (recording_) {
         record_.shadowMapSize = size;

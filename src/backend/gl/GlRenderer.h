@@ -160,6 +160,7 @@ class GlRenderer final : public engine::Renderer {
     bool shadows_ = false;
     uint64_t shadowKey_ = 0;  // what the shadow map was last drawn for
     uint64_t shadowDraws_ = 0;
+    uint64_t shadowFrame_ = 0;  // the frame it was last drawn in
     std::vector<const Item*> castingScratch_;
     engine::Matrix4x4 shadowLight_;                    // the sun's view of the map
     std::vector<std::array<float, 4>> casterSquares_;  // what each caster covers of it
