@@ -224,6 +224,58 @@ TEST_F(GlRendererLookTest, HisShadowFallsOnAnotherFloeWhereTheSunThrowsIt) {
     EXPECT_GT(Brightness(shadow), Brightness(aside) * 9 / 10) << "with him gone, the floe is in the sun";
 }
 
+// Where the sea fills every line of sight the sky is left out; wherever the sea ends in view or the
+// horizon shows, it is drawn. The sky is one plain colour no sea pixel has, so a sky left out where
+// it shows would leave a picture without it.
+TEST_F(GlRendererLookTest, TheSkyIsLeftOutOnlyWhereTheSeaFillsTheView) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetEulerAngles({50, 30, 0});
+    auto& sky = GameObject::Create("Sky").AddComponent<engine::Environment>();
+    sky.zenith = sky.horizon = Color{1, 0, 1, 1};
+    sky.sunDisc = false;
+    sky.clouds = 0;
+    sky.fogStart = 5000;
+    sky.fogEnd = 9000;
+    GameObject& camera = Camera({0, 30, 0}, {90, 0, 0});
+    GameObject& sea = GameObject::Create("Sea");
+    sea.AddComponent<engine::MeshFilter>().sharedMesh =
+        content::MakeGrid(120, 120, 40, 40, {0.1f, 0.38f, 0.62f, 1});
+    sea.AddComponent<engine::MeshRenderer>().surface = engine::Surface::Water;
+    engine::QualitySettings::SetQualityLevel(2);
+    struct View {
+        const char* what;
+        Vector3 eye, euler;
+        float seaTurn;  // about the upright, degrees
+        bool skyShows;
+    };
+    const View views[] = {
+        {"down on the middle of the sea", {0, 30, 0}, {90, 0, 0}, 0, false},
+        {"down on the sea, tilted", {0, 30, -10}, {60, 20, 0}, 0, false},
+        {"down where the sea ends", {55, 30, 0}, {90, 0, 0}, 0, true},
+        {"down on a turned sea, its corner in view", {55, 20, 30}, {90, 0, 0}, 45, true},
+        {"over the sea towards the horizon", {0, 5, 0}, {10, 0, 0}, 0, true},
+    };
+    for (const View& view : views) {
+        camera.transform().SetPosition(view.eye);
+        camera.transform().SetEulerAngles(view.euler);
+        sea.transform().SetEulerAngles({0, view.seaTurn, 0});
+        Frame(2);
+        const Picture picture = Read();
+        int skyPixels = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const unsigned char* p = picture.At(x, y);
+                skyPixels += p[0] > 200 && p[1] < 80 && p[2] > 200 ? 1 : 0;
+            }
+        EXPECT_EQ(session().renderer().lastFrame().sky, view.skyShows) << view.what;
+        if (view.skyShows)
+            EXPECT_GT(skyPixels, picture.width * picture.height / 100) << view.what;
+        else
+            EXPECT_EQ(skyPixels, 0) << view.what;
+    }
+}
+
 TEST_F(GlRendererLookTest, TheSeaTakesItsLookAndTheIceShowsOnItAsFoam) {
     World();
     Camera({20, 30, -25}, {50, 0, 0});
