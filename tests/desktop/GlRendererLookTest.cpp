@@ -167,6 +167,38 @@ TEST_F(GlRendererLookTest, TheShadowsAreKeptWhileNothingThatThrowsOneMovesAndFol
         << "the ice he jumped over is in the sun again";
 }
 
+// While he slides on, the map is drawn only every other frame; the frames between keep the last one
+// with the sun's box it was drawn in, so that his shadow stays under him as the camera follows him,
+// and the ice he has left is in the sun again.
+TEST_F(GlRendererLookTest, WhileHeSlidesOnHisShadowKeepsUpWithHim) {
+    const GameObject& sun = World();
+    GameObject& camera = Camera({3, 18, 18}, {45, 190, 0});
+    GameObject* walrus = engine::Instantiate(*engine::Resources::Load(content::WalrusTemplatePath),
+                                             {-4, 1.5f, 0}, engine::Quaternion::identity());
+    engine::Time::SetTimeScale(0);
+    engine::QualitySettings::SetQualityLevel(2);
+    Frame(2);
+    const Vector3 start = ShadowOnIce(sun, {-4, 2.1f, 0});
+    const uint64_t before = session().renderer().shadowDraws();
+    const int frames = 16;
+    for (int i = 1; i <= frames; ++i) {
+        const float x = -4.0f + 0.2f * static_cast<float>(i);
+        walrus->transform().SetPosition({x, 1.5f, 0});
+        camera.transform().SetPosition({3 + x + 4, 18, 18});
+        Frame();
+        const Vector3 under = ShadowOnIce(sun, {x, 2.1f, 0});
+        const Vector3 aside = under + Vector3{0, 0, 4};
+        EXPECT_LT(Brightness(under), Brightness(aside) * 85 / 100) << "frame " << i << ": his shadow";
+        if (i >= 14) {
+            EXPECT_GT(Brightness(start), Brightness(aside) * 9 / 10)
+                << "frame " << i << ": the ice he left is in the sun again";
+        }
+    }
+    const uint64_t draws = session().renderer().shadowDraws() - before;
+    EXPECT_GE(draws, static_cast<uint64_t>(frames / 2));
+    EXPECT_LE(draws, static_cast<uint64_t>(frames / 2 + 1)) << "drawn every other frame while he moves";
+}
+
 // A floe of its own, away from the one he stands on, still takes his shadow where the sun throws it.
 TEST_F(GlRendererLookTest, HisShadowFallsOnAnotherFloeWhereTheSunThrowsIt) {
     GameObject& sun = GameObject::Create("Sun");
@@ -190,6 +222,58 @@ TEST_F(GlRendererLookTest, HisShadowFallsOnAnotherFloeWhereTheSunThrowsIt) {
     walrus->transform().SetPosition({0, 5.0f, -30});
     Frame(2);
     EXPECT_GT(Brightness(shadow), Brightness(aside) * 9 / 10) << "with him gone, the floe is in the sun";
+}
+
+// Where the sea fills every line of sight the sky is left out; wherever the sea ends in view or the
+// horizon shows, it is drawn. The sky is one plain colour no sea pixel has, so a sky left out where
+// it shows would leave a picture without it.
+TEST_F(GlRendererLookTest, TheSkyIsLeftOutOnlyWhereTheSeaFillsTheView) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetEulerAngles({50, 30, 0});
+    auto& sky = GameObject::Create("Sky").AddComponent<engine::Environment>();
+    sky.zenith = sky.horizon = Color{1, 0, 1, 1};
+    sky.sunDisc = false;
+    sky.clouds = 0;
+    sky.fogStart = 5000;
+    sky.fogEnd = 9000;
+    GameObject& camera = Camera({0, 30, 0}, {90, 0, 0});
+    GameObject& sea = GameObject::Create("Sea");
+    sea.AddComponent<engine::MeshFilter>().sharedMesh =
+        content::MakeGrid(120, 120, 40, 40, {0.1f, 0.38f, 0.62f, 1});
+    sea.AddComponent<engine::MeshRenderer>().surface = engine::Surface::Water;
+    engine::QualitySettings::SetQualityLevel(2);
+    struct View {
+        const char* what;
+        Vector3 eye, euler;
+        float seaTurn;  // about the upright, degrees
+        bool skyShows;
+    };
+    const View views[] = {
+        {"down on the middle of the sea", {0, 30, 0}, {90, 0, 0}, 0, false},
+        {"down on the sea, tilted", {0, 30, -10}, {60, 20, 0}, 0, false},
+        {"down where the sea ends", {55, 30, 0}, {90, 0, 0}, 0, true},
+        {"down on a turned sea, its corner in view", {55, 20, 30}, {90, 0, 0}, 45, true},
+        {"over the sea towards the horizon", {0, 5, 0}, {10, 0, 0}, 0, true},
+    };
+    for (const View& view : views) {
+        camera.transform().SetPosition(view.eye);
+        camera.transform().SetEulerAngles(view.euler);
+        sea.transform().SetEulerAngles({0, view.seaTurn, 0});
+        Frame(2);
+        const Picture picture = Read();
+        int skyPixels = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const unsigned char* p = picture.At(x, y);
+                skyPixels += p[0] > 200 && p[1] < 80 && p[2] > 200 ? 1 : 0;
+            }
+        EXPECT_EQ(session().renderer().lastFrame().sky, view.skyShows) << view.what;
+        if (view.skyShows)
+            EXPECT_GT(skyPixels, picture.width * picture.height / 100) << view.what;
+        else
+            EXPECT_EQ(skyPixels, 0) << view.what;
+    }
 }
 
 TEST_F(GlRendererLookTest, TheSeaTakesItsLookAndTheIceShowsOnItAsFoam) {

@@ -513,6 +513,8 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
     casting.clear();
     uint64_t key = 1469598103934665603ull ^ static_cast<uint64_t>(size);
     auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    // Which casters are in the box, and their meshes, wherever they stand.
+    uint64_t who = 1469598103934665603ull;
     for (float v : light.m) mix(std::bit_cast<uint32_t>(v));
     for (const Item& item : opaque) {
         if (!item.renderer->castShadows || item.renderer->surface == engine::Surface::Water) continue;
@@ -524,35 +526,46 @@ void GlRenderer::DrawShadowMap(const std::vector<Item>& opaque, int size, bool o
         for (float v : item.model.m) mix(std::bit_cast<uint32_t>(v));
         mix(item.buffers->version);
         mix(item.buffers->vertexArray);
+        for (uint64_t v : {static_cast<uint64_t>(reinterpret_cast<uintptr_t>(item.renderer)),
+                           item.buffers->version, static_cast<uint64_t>(item.buffers->vertexArray)})
+            who = (who ^ v) * 1099511628211ull;
     }
     if (recording_)
         for (const Item* item : casting) casters_.push_back(item->renderer);
-    shadowLight_ = light;
-    casterSquares_.clear();
-    // Wider by a few texels: a pixel reads the map a little off its own place, and its neighbours.
-    const float margin = 8.0f / static_cast<float>(size);
-    for (const Item* item : casting) {
-        std::array<float, 4> square = InSunsView(light, item->low, item->high);
-        casterSquares_.push_back(
-            {square[0] - margin, square[1] - margin, square[2] + margin, square[3] + margin});
-    }
-    Matrix4x4 bias = Matrix4x4::identity();
-    for (int i = 0; i < 3; ++i) {
-        bias(i, i) = 0.5f;
-        bias(i, 3) = 0.5f;
-    }
     // The map is drawn again only when the sun's box or a caster in it has moved: on a software
-    // rasteriser every caster's corners are worked out on the game's own thread.
+    // rasteriser every caster's corners are worked out on the game's own thread. While something
+    // moves on (the walrus does all the time) it is drawn every other frame, and the frame between
+    // keeps the last one with the sun's box it was drawn in: what stands still is shaded exactly,
+    // what moves throws its shadow from where it stood a frame ago. A caster that comes or goes (an
+    // item taken, a meteor landing) has the map drawn again at once.
     const bool same = key == shadowKey_ && shadowMap_.size() == size;
-    if (!same) {
+    const bool keepLast = !same && shadowKey_ != 0 && shadowMap_.size() == size &&
+                          shadowFrame_ + 1 == frame_ && who == shadowCasters_;
+    if (!same && !keepLast) {
         shadowKey_ = 0;
+        shadowLight_ = light;
+        casterSquares_.clear();
+        // Wider by a few texels: a pixel reads the map a little off its own place, and its neighbours.
+        const float margin = 8.0f / static_cast<float>(size);
+        for (const Item* item : casting) {
+            std::array<float, 4> square = InSunsView(light, item->low, item->high);
+            casterSquares_.push_back(
+                {square[0] - margin, square[1] - margin, square[2] + margin, square[3] + margin});
+        }
         if (!shadowMap_.Begin(size)) return;
         DrawCasters(casting, light);
         shadowKey_ = key;
+        shadowCasters_ = who;
+        shadowFrame_ = frame_;
         ++shadowDraws_;
+        Matrix4x4 bias = Matrix4x4::identity();
+        for (int i = 0; i < 3; ++i) {
+            bias(i, i) = 0.5f;
+            bias(i, 3) = 0.5f;
+        }
+        shadowMatrix_ = bias * shadowLight_;
+        shadowOffset_ = texel * 1.5f;
     }
-    shadowMatrix_ = bias * light;
-    shadowOffset_ = texel * 1.5f;
     shadows_ = true;
     if (recording_) {
         record_.shadowMapSize = size;
@@ -759,21 +772,60 @@ void GlRenderer::DrawClouds(const engine::Environment& environment, engine::Came
     if (recording_) record_.clouds = count;
 }
 
-void GlRenderer::DrawSky(const engine::Environment& environment, engine::Camera& camera) {
+bool GlRenderer::SeaFillsTheView(const std::vector<Item>& opaque) const {
+    const Item* sea = nullptr;
+    for (const Item& item : opaque)
+        if (item.renderer->surface == engine::Surface::Water) sea = &item;
+    if (!sea || !view_.valid || sea->buffers->parts.empty()) return false;
+    // The sea is one unbroken sheet over its bounds: only one that lies square to the world's axes
+    // fills the box its bounds make.
+    const Matrix4x4& m = sea->model;
+    for (const auto& [row, column] : {std::pair{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}})
+        if (std::abs(m(row, column)) > 1e-5f) return false;
+    if (m(0, 0) <= 0 || m(1, 1) <= 0 || m(2, 2) <= 0) return false;
+    // Its heights as they were last uploaded, waves and all.
+    Vector3 localLow = sea->buffers->parts.front().low, localHigh = sea->buffers->parts.front().high;
+    for (const MeshCache::Part& part : sea->buffers->parts) {
+        localLow = Vector3::Min(localLow, part.low);
+        localHigh = Vector3::Max(localHigh, part.high);
+    }
+    Vector3 low, high;
+    WorldBounds(engine::Bounds((localLow + localHigh) * 0.5f, localHigh - localLow), m, low, high);
+    // Every corner of the view runs from above the highest wave at the near plane to below the
+    // lowest at the far plane, and crosses that layer inside the sea's bounds: then so does every
+    // line of sight between them, and each meets the sheet.
+    const float insetX = (high.x - low.x) * 1e-3f, insetZ = (high.z - low.z) * 1e-3f;
+    const Matrix4x4 inverse = view_.viewProjection.inverse();
+    for (const auto& [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
+        const Vector3 near = inverse.MultiplyPoint({x, y, -1.0f}), far = inverse.MultiplyPoint({x, y, 1.0f});
+        if (!(near.y > high.y) || !(far.y < low.y)) return false;
+        for (float level : {high.y, low.y}) {
+            const Vector3 p = near + (far - near) * ((near.y - level) / (near.y - far.y));
+            if (!(p.x > low.x + insetX && p.x < high.x - insetX && p.z > low.z + insetZ &&
+                  p.z < high.z - insetZ))
+                return false;
+        }
+    }
+    return true;
+}
+
+void GlRenderer::DrawSky(const engine::Environment& environment, engine::Camera& camera, bool gradient) {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.id);
-    Uniform3(sky_.zenith, lighting_.zenith);
-    Uniform3(sky_.horizon, lighting_.horizon);
-    Uniform3(sky_.sunDirection, lighting_.towardsSun);
-    Uniform3(sky_.sunColor, lighting_.sunColor);
-    glUniform1f(sky_.sunDisc, environment.sunDisc ? 1.0f : 0.0f);
-    const Matrix4x4 inverse = view_.viewProjection.inverse();
-    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_TRUE, inverse.m);
-    glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    if (recording_) record_.sky = true;
+    if (gradient) {
+        glUseProgram(sky_.id);
+        Uniform3(sky_.zenith, lighting_.zenith);
+        Uniform3(sky_.horizon, lighting_.horizon);
+        Uniform3(sky_.sunDirection, lighting_.towardsSun);
+        Uniform3(sky_.sunColor, lighting_.sunColor);
+        glUniform1f(sky_.sunDisc, environment.sunDisc ? 1.0f : 0.0f);
+        const Matrix4x4 inverse = view_.viewProjection.inverse();
+        glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_TRUE, inverse.m);
+        glBindVertexArray(emptyVertexArray_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (recording_) record_.sky = true;
+    }
 
     const int stars = std::clamp(environment.stars, 0, 4000);
     if (stars > 0) {
@@ -887,8 +939,12 @@ void GlRenderer::DrawScene(engine::Camera* camera, const engine::QualityPreset& 
         DrawItems(opaque, false, preset);
         DrawItems(opaque, true, preset);
         if (env) {
-            DrawClouds(*env, *camera);
-            DrawSky(*env, *camera);
+            // Where every line of sight ends on the sea, the sky and its clouds (all above the
+            // camera) cannot show: they are left out. The stars are drawn all the same, since some
+            // lie a little below the horizon.
+            const bool skyInView = !SeaFillsTheView(opaque);
+            if (skyInView) DrawClouds(*env, *camera);
+            DrawSky(*env, *camera, skyInView);
         }
         if (!transparent.empty()) {
             glEnable(GL_CULL_FACE);

@@ -137,7 +137,10 @@ class GlRenderer final : public engine::Renderer {
     // Draws the mesh of an item; with `cull`, only its parts in the camera's sight.
     void DrawMesh(const Item& item, bool cull);
     void DrawItems(const std::vector<Item>& items, bool sea, const engine::QualityPreset& preset);
-    void DrawSky(const engine::Environment& environment, engine::Camera& camera);
+    // Whether the sea fills every line of sight, below the camera and before the far plane.
+    bool SeaFillsTheView(const std::vector<Item>& opaque) const;
+    // The sky's gradient (and its sun) where `gradient`, then the stars.
+    void DrawSky(const engine::Environment& environment, engine::Camera& camera, bool gradient);
     void DrawClouds(const engine::Environment& environment, engine::Camera& camera);
 
     Window& window_;
@@ -160,6 +163,8 @@ class GlRenderer final : public engine::Renderer {
     bool shadows_ = false;
     uint64_t shadowKey_ = 0;  // what the shadow map was last drawn for
     uint64_t shadowDraws_ = 0;
+    uint64_t shadowFrame_ = 0;    // the frame it was last drawn in
+    uint64_t shadowCasters_ = 0;  // and which casters it holds
     std::vector<const Item*> castingScratch_;
     engine::Matrix4x4 shadowLight_;                    // the sun's view of the map
     std::vector<std::array<float, 4>> casterSquares_;  // what each caster covers of it
