@@ -52,26 +52,27 @@ TEST_F(FontAtlasTablesTest, TextsMeasureAsAnUntouchedFontMeasuresThem) {
     ASSERT_TRUE(atlas.built());
 
     // The letters of the smallest size, as the atlas asks for them; U+E000 is in no font's letters.
-    const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2013, 0x2014, 0x2018, 0x201E, 0x2022,
-                              0x2022, 0x2026, 0x2026, 0x20AC, 0x20AC, 0x2605, 0x2606, 0x2665, 0x2665,
-                              0xFFFD, 0xFFFD, 0};
+    const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2013, 0x2014, 0x2018,
+                              0x201E, 0x2022, 0x2022, 0x2026, 0x2026, 0x20AC, 0x20AC,
+                              0x2605, 0x2606, 0x2665, 0x2665, 0xFFFD, 0xFFFD, 0};
     ImFont* ours = atlas.Pick(16, false);
     ASSERT_NE(ours, nullptr);
     ImFontAtlas reference;
     ImFontConfig config;
     config.OversampleH = ours->FontSize < 24 ? 2 : 1;
     config.OversampleV = 1;
-    ImFont* plain = reference.AddFontFromFileTTF(atlas.regularPath().c_str(), ours->FontSize, &config, ranges);
+    ImFont* plain =
+        reference.AddFontFromFileTTF(atlas.regularPath().c_str(), ours->FontSize, &config, ranges);
     ASSERT_NE(plain, nullptr);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     reference.GetTexDataAsAlpha8(&pixels, &w, &h);
     ASSERT_EQ(plain->IndexLookup.Size, 0xFFFD + 1) << "the untouched font's tables reach the sign";
 
-    const char* texts[] = {"Walrus 123", "Ærøskøbing Łódź", "€ 1–2 “ice” …", "★☆♥",
-                           "\xEF\xBF\xBD",       // the replacement sign itself
-                           "a\xEE\x80\x80z",     // a letter no font has
-                           "bad \xC3 byte",      // damaged UTF-8
+    const char* texts[] = {"Walrus 123",     "Ærøskøbing Łódź", "€ 1–2 “ice” …", "★☆♥",
+                           "\xEF\xBF\xBD",    // the replacement sign itself
+                           "a\xEE\x80\x80z",  // a letter no font has
+                           "bad \xC3 byte",   // damaged UTF-8
                            "tab\there"};
     for (const char* text : texts) {
         const float a = ours->CalcTextSizeA(ours->FontSize, 1e9f, 0, text).x;
