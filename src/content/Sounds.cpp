@@ -152,12 +152,7 @@ enum class Lead { Pluck, Whistle, Square };
 Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float bpm, Lead lead) {
     const float beat = 60.0f / bpm;
     const size_t loop = static_cast<size_t>(beat * static_cast<float>(melody.size()) * kMusicRate);
-    // Room from the start for the notes that ring past the end (none is longer than two beats, no
-    // drum than a fifth of a second): the samples are never moved while the tune grows, and need
-    // no copy of their own size to be trimmed afterwards.
-    Samples out;
-    out.reserve(loop + static_cast<size_t>((2.0f * beat + 0.2f) * kMusicRate) + 1);
-    out.assign(loop, 0.0f);
+    Samples out(loop, 0.0f);
     for (size_t i = 0; i < melody.size(); ++i) {
         if (melody[i] <= -99) continue;
         const float at = beat * static_cast<float>(i), f = Note(melody[i]);
@@ -193,6 +188,9 @@ Samples Tune(const std::vector<int>& melody, const std::vector<int>& bass, float
     }
     for (size_t i = loop; i < out.size(); ++i) out[i - loop] += out[i];
     out.resize(loop);
+    // The notes that rang past the end grew the samples' storage to about twice the loop: the
+    // tune is kept for the whole run, its storage need be no larger than it.
+    out.shrink_to_fit();
     float peak = 0;
     for (const float v : out) peak = std::max(peak, std::abs(v));
     if (peak > 0.9f)
