@@ -94,6 +94,35 @@ std::string FindFont(std::initializer_list<const char*> names, std::vector<unsig
     return {};
 }
 
+// Whether `font` has a glyph of its own for `c`: its replacement sign counts, though the lookup
+// tables no longer reach it (TrimLookupTables).
+bool HasGlyph(const ImFont& font, ImWchar c) {
+    return font.FindGlyphNoFallback(c) ||
+           (font.FallbackGlyph && font.FallbackGlyph->Codepoint == c && c == font.FallbackChar);
+}
+
+// The atlas gives every font two tables indexed by letter, as long as its highest letter: the
+// replacement sign (U+FFFD) alone stretches them to 64K entries, about 384 KiB a font. The sign is
+// what the font falls back on anyway, so the tables end after the highest other letter and the
+// sign is found as the fallback; text is drawn and measured just as before.
+void TrimLookupTables(ImFont& font) {
+    const ImFontGlyph* fallback = font.FallbackGlyph;
+    if (!fallback || fallback->Codepoint != font.FallbackChar) return;
+    int last = -1;
+    for (const ImFontGlyph& g : font.Glyphs)
+        if (g.Codepoint != fallback->Codepoint) last = std::max(last, static_cast<int>(g.Codepoint));
+    if (last < 0 || static_cast<int>(fallback->Codepoint) <= last || last + 1 >= font.IndexLookup.Size)
+        return;
+    const int size = last + 1;
+    ImVector<float> advances;
+    advances.resize(size);
+    std::copy(font.IndexAdvanceX.begin(), font.IndexAdvanceX.begin() + size, advances.begin());
+    ImVector<ImWchar> lookup;
+    lookup.resize(size);
+    std::copy(font.IndexLookup.begin(), font.IndexLookup.begin() + size, lookup.begin());
+    font.IndexAdvanceX.swap(advances);
+    font.IndexLookup.swap(lookup);
+}
 }  // namespace
 
 FontAtlas::FontAtlas() {
@@ -221,6 +250,7 @@ void FontAtlas::Build(int pixelHeight, bool bold) {
 #endif
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)));
+    for (ImFont* font : atlas.Fonts) TrimLookupTables(*font);
     // Only the glyphs are needed from now on: the atlas's copy of the font file for every size, and
     // the picture it was rasterised into, go.
     atlas.ClearTexData();
@@ -252,7 +282,7 @@ ImFont* FontAtlas::Pick(float pixels, bool bold, std::string_view text) const {
         while (p < end) {
             unsigned int c = 0;
             p += std::max(1, ImTextCharFromUtf8(&c, p, end));
-            if (c >= 0x20 && !font->FindGlyphNoFallback(static_cast<ImWchar>(c))) return false;
+            if (c >= 0x20 && !HasGlyph(*font, static_cast<ImWchar>(c))) return false;
         }
         return true;
     };
@@ -269,8 +299,7 @@ void FontAtlas::Want(std::string_view text, const ImFont& font) const {
     while (p < end) {
         unsigned int c = 0;
         p += std::max(1, ImTextCharFromUtf8(&c, p, end));
-        if (c < 0x20 || c > 0xFFFF || GlyphShaper::IsPositioned(c) ||
-            font.FindGlyphNoFallback(static_cast<ImWchar>(c)))
+        if (c < 0x20 || c > 0xFFFF || GlyphShaper::IsPositioned(c) || HasGlyph(font, static_cast<ImWchar>(c)))
             continue;
         const auto w = static_cast<ImWchar>(c);
         if (std::binary_search(extra_.begin(), extra_.end(), w) ||
@@ -435,7 +464,7 @@ int FontAtlas::Missing(const ImFont& font, std::string_view text) {
     while (p < end) {
         unsigned int c = 0;
         p += std::max(1, ImTextCharFromUtf8(&c, p, end));
-        if (c >= 0x20 && (c > 0xFFFF || !font.FindGlyphNoFallback(static_cast<ImWchar>(c)))) ++missing;
+        if (c >= 0x20 && (c > 0xFFFF || !HasGlyph(font, static_cast<ImWchar>(c)))) ++missing;
     }
     return missing;
 }
