@@ -353,6 +353,26 @@ exec ${JSON.stringify(browser)} "$@"
   return started;
 }
 
+// What the widget painter drew in its last frame (its frame record, parsed); null before the first
+// call, which starts the recording.
+export async function frameRecord(page) {
+  const text = await page.evaluate(`Module.ccall("icefloe_frame_record", "string", [], [])`);
+  return text ? JSON.parse(text) : null;
+}
+
+// A runner script (URI-encoded, for the page's `script=`) that plays level 1 once for each of `names`:
+// points (one more each time), the time up, the name typed and saved, and again.
+export function savesScript(names) {
+  const lines = [];
+  names.forEach((name, k) => {
+    const at = 6 + 10 * k;
+    for (let p = 0; p <= k; ++p) lines.push(`${(at + 0.1 * p).toFixed(1)} event IncreaseOnePoint`);
+    lines.push(`${at + 2} event TimeOver`, `${at + 3} type NameInput ${name}`, `${at + 3.5} click SaveBtn`);
+    if (k + 1 < names.length) lines.push(`${at + 5} click RetryBtn`);
+  });
+  return encodeURIComponent(lines.join("\n"));
+}
+
 // The page's CPU slowed `rate` times (1: full speed again), as on a slow or busy phone.
 export function throttle(page, rate) {
   return page.send("Emulation.setCPUThrottlingRate", { rate });

@@ -12,29 +12,15 @@ const results = new H.Results();
 const check = (...a) => results.check(...a);
 
 const names = ["Иван", "Ελένη", "محمد", "שרה", "José"];
-// Level 1 played once for each name: points, the time up, the name typed and saved, and again.
-function savesScript() {
-  const lines = [];
-  names.forEach((name, k) => {
-    const at = 6 + 10 * k;
-    for (let p = 0; p <= k; ++p) lines.push(`${(at + 0.1 * p).toFixed(1)} event IncreaseOnePoint`);
-    lines.push(`${at + 2} event TimeOver`, `${at + 3} type NameInput ${name}`, `${at + 3.5} click SaveBtn`);
-    if (k + 1 < names.length) lines.push(`${at + 5} click RetryBtn`);
-  });
-  return encodeURIComponent(lines.join("\n"));
-}
 
 const server = await H.startServer(root);
 const browser = await H.startBrowser(chromium, { windowSize: "844,390" });
 const page = await H.openPage(browser, server.base);
 const traced = (pattern) => page.traceLines().findIndex((l) => pattern.test(l));
-const record = async () => {
-  const text = await page.evaluate(`Module.ccall("icefloe_frame_record", "string", [], [])`);
-  return text ? JSON.parse(text) : null;
-};
+const record = () => H.frameRecord(page);
 try {
   await H.emulatePhone(page);
-  await page.navigate(`scene=1&trace-ui&speed=8&script=${savesScript()}`);
+  await page.navigate(`scene=1&trace-ui&speed=8&script=${H.savesScript(names)}`);
   if (!check("the page starts as a phone", await page.started())) throw new Error("the game did not start");
 
   // The fonts the page carries: DejaVu Sans and its bold, cut to the letters of the game's scripts.

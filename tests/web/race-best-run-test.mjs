@@ -30,21 +30,8 @@ async function load(query) {
   await page.navigate(query);
   return page.started();
 }
-// The stored text of one file of the data folder, read from IndexedDB as the page keeps it.
-function stored(file) {
-  return page.evaluate(`new Promise((done) => {
-    const q = indexedDB.open("/icefloe/data", 21);
-    q.onerror = () => done(null);
-    setTimeout(() => done(null), 15000);
-    q.onsuccess = () => {
-      const db = q.result, get = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get("/icefloe/data/${file}");
-      get.onsuccess = () => { db.close(); done(get.result ? new TextDecoder().decode(get.result.contents) : null); };
-      get.onerror = () => { db.close(); done(null); };
-    };
-  })`);
-}
 const raceStored = async () => {
-  const text = await stored("settings.json");
+  const text = await H.storedDataFile(page, "settings.json");
   try { return JSON.parse(text).ints.RaceBestRun; } catch { return undefined; }
 };
 const toggleArea = () => page.widget("RaceBestRunToggle");

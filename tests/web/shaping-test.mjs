@@ -15,16 +15,6 @@ const check = (...a) => results.check(...a);
 // The last one saved is the board's first row, drawn on its highlight: the two Josés lie on the
 // board's own colour, two rows apart, where the rows' places differ by whole pixels.
 const names = ["Jos\u00E9", "Walrus", "Jose\u0301", "Ana"];
-function savesScript() {
-  const lines = [];
-  names.forEach((name, k) => {
-    const at = 6 + 10 * k;
-    for (let p = 0; p <= k; ++p) lines.push(`${(at + 0.1 * p).toFixed(1)} event IncreaseOnePoint`);
-    lines.push(`${at + 2} event TimeOver`, `${at + 3} type NameInput ${name}`, `${at + 3.5} click SaveBtn`);
-    if (k + 1 < names.length) lines.push(`${at + 5} click RetryBtn`);
-  });
-  return encodeURIComponent(lines.join("\n"));
-}
 
 // Which pixels of a box hold ink: those unlike the box's most common colour (the row behind the text).
 function inkMask(picture, box, scale) {
@@ -53,13 +43,10 @@ const server = await H.startServer(root);
 const browser = await H.startBrowser(chromium, { windowSize: "844,390" });
 const page = await H.openPage(browser, server.base);
 const traced = (pattern) => page.traceLines().findIndex((l) => pattern.test(l));
-const record = async () => {
-  const text = await page.evaluate(`Module.ccall("icefloe_frame_record", "string", [], [])`);
-  return text ? JSON.parse(text) : null;
-};
+const record = () => H.frameRecord(page);
 try {
   await H.emulatePhone(page);
-  await page.navigate(`scene=1&trace-ui&speed=8&script=${savesScript()}`);
+  await page.navigate(`scene=1&trace-ui&speed=8&script=${H.savesScript(names)}`);
   if (!check("the page starts as a phone", await page.started())) throw new Error("the game did not start");
   const last = names[names.length - 1];
   check("the names saved", await page.until("the last name", () => traced(new RegExp(` text Name ${last}$`)) >= 0, 240));

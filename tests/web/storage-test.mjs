@@ -19,7 +19,7 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { Results, emulatePhone, openPage, sleep, source, startBrowser, startBrowserWithPreferences, startServer, testSetup } from "./harness.mjs";
+import { Results, emulatePhone, openPage, sleep, source, startBrowser, startBrowserWithPreferences, startServer, storedDataFile, testSetup } from "./harness.mjs";
 
 const { root, out, browser: chromium, option } = testSetup("storage-test");
 const sim = resolve(option("--sim", join(source, "build/bin/icefloe-sim")));
@@ -106,19 +106,6 @@ async function look(page) {
   return { started: true, names, stars, notice: has(page, / active StorageNotice 1$/) };
 }
 const same = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
-// The stored text of one file of the data folder, read from IndexedDB as the page keeps it.
-function stored(page, file) {
-  return page.evaluate(`new Promise((done) => {
-    const q = indexedDB.open("/icefloe/data", 21);
-    q.onerror = () => done(null);
-    setTimeout(() => done(null), 15000);
-    q.onsuccess = () => {
-      const db = q.result, get = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get("/icefloe/data/${file}");
-      get.onsuccess = () => { db.close(); done(get.result ? new TextDecoder().decode(get.result.contents) : null); };
-      get.onerror = () => { db.close(); done(null); };
-    };
-  })`);
-}
 // Another connection of the page holds a read-write transaction on the folder's store open, so that
 // the game's copies wait behind it, until release() (or the site's data is cleared).
 function holdTheStore(page) {
@@ -182,7 +169,7 @@ async function quota() {
 
     await page.send("Storage.overrideQuotaForOrigin", { origin });
     check("quota: once there is room the retry keeps what was saved meanwhile (the name)",
-          (await storedAgain(page, await stores(page), 30)) && /"Name": "Bea"/.test((await stored(page, "settings.json")) || ""));
+          (await storedAgain(page, await stores(page), 30)) && /"Name": "Bea"/.test((await storedDataFile(page, "settings.json")) || ""));
     const from = await pressSave(page);
     check("quota: the next press saves the score", from >= 0 && (await outcome(page, from)) === "saved");
     seen = await look(page);
@@ -205,7 +192,7 @@ async function cleared() {
       const before = await stores(page);
       await page.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
       check("cleared: the folder is stored again at once",
-            (await storedAgain(page, before, 10)) && (await stored(page, "SHS.db")) !== null);
+            (await storedAgain(page, before, 10)) && (await storedDataFile(page, "SHS.db")) !== null);
     }
     // Cleared while a save's copy waits: the save says so; the next press keeps it.
     await page.until("the name typed", () => has(page, / text NameInputTxt Bea$/), 120);

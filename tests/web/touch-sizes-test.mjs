@@ -8,7 +8,7 @@
 // Exit code 0 when all pass, 1 when one fails, 77 (skipped) without the page or the browser.
 
 import { join } from "node:path";
-import { Results, emulatePhone, openPage, sleep, startBrowser, startServer, testSetup } from "./harness.mjs";
+import { Results, emulatePhone, frameRecord, openPage, sleep, startBrowser, startServer, testSetup } from "./harness.mjs";
 
 const { root, out, browser: browserPath } = testSetup("touch-sizes");
 
@@ -89,10 +89,7 @@ try {
   await page.navigate("");
   if (!results.check("the page starts as a phone", await page.started())) throw new Error("the game did not start");
 
-  const record = async () => {
-    const text = await page.evaluate(`Module.ccall("icefloe_frame_record", "string", [], [])`);
-    return text ? JSON.parse(text) : null;
-  };
+  const record = () => frameRecord(page);
   // A record of a frame drawn at the size the page has now, once what a tap or a turn started has settled.
   const settledRecord = async () => {
     await record();  // the first call starts the recording
